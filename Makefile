@@ -1,0 +1,33 @@
+# Every set-up step lives here or in scripts/, so a fresh Debian 12 machine
+# needs nothing but these targets.
+JOBS ?= $(shell nproc)
+BUILD_RELEASE ?= build-release
+BUILD_TEST ?= build
+BUILD_ASAN ?= build-asan
+
+.PHONY: all deps install test test-plain test-asan clean
+
+all: install
+
+deps:
+	./scripts/install-deps.sh
+
+install: deps
+	cmake -S . -B $(BUILD_RELEASE) -DCMAKE_BUILD_TYPE=Release -DSKARN_TESTS=OFF -DSKARN_BENCHMARKS=OFF
+	cmake --build $(BUILD_RELEASE) -j$(JOBS)
+	cmake --install $(BUILD_RELEASE) --prefix "$(HOME)"
+
+test: deps test-plain test-asan
+
+test-plain:
+	cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=Release -DSKARN_WERROR=ON
+	cmake --build $(BUILD_TEST) -j$(JOBS)
+	cd $(BUILD_TEST) && ctest --output-on-failure -j$(JOBS)
+
+test-asan:
+	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKARN_WERROR=ON -DSKARN_SANITIZE=ON -DSKARN_BENCHMARKS=OFF
+	cmake --build $(BUILD_ASAN) -j$(JOBS)
+	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
+
+clean:
+	rm -rf $(BUILD_RELEASE) $(BUILD_TEST) $(BUILD_ASAN)

@@ -1,0 +1,38 @@
+#!/bin/sh
+# Installs every Debian package the build, the tests and the modules need.
+# Idempotent: packages already present are left alone.
+set -eu
+
+PACKAGES="
+build-essential cmake make pkg-config git
+libgtest-dev libgmock-dev libbenchmark-dev
+juce-modules-source-data fst-dev
+libpng-dev zlib1g-dev
+libcairo2-dev libfreetype-dev fonts-liberation2 fonts-dejavu-core
+libxcb1-dev libxcb-shm0-dev libxkbcommon-x11-dev
+xvfb xauth xdotool
+clang libclang-rt-dev
+zenity xdg-utils
+"
+
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+
+if [ -z "$missing" ]; then
+    exit 0
+fi
+
+if [ "$(id -u)" -eq 0 ]; then
+    SUDO=""
+else
+    SUDO="sudo"
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+# shellcheck disable=SC2086
+$SUDO apt-get install -y -q --no-install-recommends $missing
