@@ -1,0 +1,14 @@
+#pragma once
+
+namespace Morvane {
+
+// The pseudo-random sequence the curves are built from:
+// state := state * 214013 + 2531011 (mod 2^32), result (state >> 16) & 0x7FFF.
+// Each thread has its own state, as the platform's rand had, so curves come out
+// identical whichever thread builds them. Never use the C library's rand here.
+constexpr int kRandMax = 0x7FFF;
+
+void Srand(unsigned int seed);
+int Rand();
+
+} // namespace Morvane
