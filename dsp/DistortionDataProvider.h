@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Morvane {
+
+// One built-in table of 512 points over the inputs -1 ... +1.
+struct CurveTable {
+    std::uint16_t count = 0;
+    double* data = nullptr;
+
+    void Free();
+    void Smooth();
+};
+
+// Scales values so that the largest magnitude equals peak (nothing when all are 0).
+void NormalizePeak(double* values, int count, double peak);
+// Every value into -1 ... +1.
+void ClampCurve(double* values, int count);
+
+// The bank of 83 built-in curves, built once per instance, read-only afterwards.
+struct DistortionDataProvider {
+    static constexpr int kTableCount = 83;
+    static constexpr int kTableLength = 512;
+
+    DistortionDataProvider();
+    virtual ~DistortionDataProvider();
+    DistortionDataProvider(const DistortionDataProvider&) = delete;
+    DistortionDataProvider& operator=(const DistortionDataProvider&) = delete;
+
+    void GenerateCurves();
+    static void BuildSoftKnee(CurveTable& table, double threshold, double kneeWidth, double ratio);
+
+    CurveTable tables[kTableCount];
+};
+
+} // namespace Morvane
