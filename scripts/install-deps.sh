@@ -12,6 +12,7 @@ libcairo2-dev libfreetype-dev fonts-liberation2 fonts-dejavu-core
 libxcb1-dev libxcb-shm0-dev libxkbcommon-x11-dev
 xvfb xauth xdotool
 clang libclang-rt-dev
+locales
 zenity xdg-utils
 "
 
@@ -22,17 +23,22 @@ for p in $PACKAGES; do
     fi
 done
 
-if [ -z "$missing" ]; then
-    exit 0
-fi
-
 if [ "$(id -u)" -eq 0 ]; then
     SUDO=""
 else
     SUDO="sudo"
 fi
 
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -q
-# shellcheck disable=SC2086
-$SUDO apt-get install -y -q --no-install-recommends $missing
+if [ -n "$missing" ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    $SUDO apt-get update -q
+    # shellcheck disable=SC2086
+    $SUDO apt-get install -y -q --no-install-recommends $missing
+fi
+
+# A decimal-comma locale, so the tests can show that numbers in files ignore
+# the host's locale.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+    $SUDO sh -c "grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' >> /etc/locale.gen"
+    $SUDO locale-gen de_DE.UTF-8 >/dev/null
+fi

@@ -1,0 +1,92 @@
+#include "dsp/DistortionCurve.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace Morvane;
+
+namespace {
+double Identity(int i) { return i * (2.0 / 511) - 1.0; }
+} // namespace
+
+TEST(DistortionCurve, NewCurveIsTheCosineIdentity)
+{
+    DistortionCurve c;
+    EXPECT_EQ(c.length, 512);
+    EXPECT_EQ(c.maxIndex, 511.0);
+    EXPECT_EQ(c.interpolation, DistortionCurve::kCosine);
+    EXPECT_TRUE(c.name.empty());
+    EXPECT_EQ(c.points.data[0], -1.0);
+    EXPECT_EQ(c.points.data[511], 1.0);
+    for (int i = 0; i < 512; ++i) ASSERT_EQ(c.workingPoints.data[i], c.points.data[i]);
+}
+
+struct LookupCase {
+    int interpolation;
+    double x;
+    double expected;
+    double tolerance;
+};
+
+TEST(DistortionCurve, LookupTable)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const LookupCase cases[] = {
+        {1, 0.0, 0.0, 1e-15},          {1, 0.3, 0.3, 1e-15},         {1, -0.77, -0.77, 1e-15},
+        {5, 0.3, 0.3, 1e-15},          {0, 0.0, Identity(255), 0},   {0, 0.9999, Identity(510), 0},
+        {2, 0.0, 0.0, 1e-15},          {2, 0.3, 0.3, 0.00041},       {2, Identity(300), Identity(300), 1e-15},
+    };
+    for (const auto& c : cases) {
+        DistortionCurve curve;
+        curve.interpolation = c.interpolation;
+        EXPECT_NEAR(curve.Lookup(c.x, curve.workingPoints.data), c.expected, c.tolerance)
+            << "mode " << c.interpolation << " x " << c.x;
+    }
+    for (int mode : {0, 1, 2}) {
+        DistortionCurve curve;
+        curve.interpolation = mode;
+        curve.points.data[0] = -0.5;
+        curve.points.data[511] = 0.75;
+        const double* t = curve.points.data;
+        EXPECT_EQ(curve.Lookup(1.0, t), 0.75) << mode;
+        EXPECT_EQ(curve.Lookup(3.5, t), 0.75) << mode;
+        EXPECT_EQ(curve.Lookup(-1.0, t), -0.5) << mode;
+        EXPECT_EQ(curve.Lookup(-2.0, t), -0.5) << mode;
+        EXPECT_EQ(curve.Lookup(nan, t), -0.5) << mode;
+        EXPECT_EQ(curve.Lookup(INFINITY, t), 0.75) << mode;
+        EXPECT_EQ(curve.Lookup(-INFINITY, t), -0.5) << mode;
+    }
+}
+
+TEST(DistortionCurve, CosineIdentityStaysClose)
+{
+    DistortionCurve c;
+    double worst = 0.0;
+    for (int k = -10000; k <= 10000; ++k) {
+        const double x = k / 10000.0;
+        worst = std::max(worst, std::fabs(c.Lookup(x, c.workingPoints.data) - x));
+    }
+    EXPECT_LT(worst, 0.000415);
+}
+
+TEST(DistortionCurve, ShapeComposesFirstAndRespectsN)
+{
+    DistortionCurve c;
+    c.interpolation = DistortionCurve::kNone;
+    for (int i = 0; i < 512; ++i) c.points.data[i] = 0.25;
+    StereoBuffer block;
+    block.EnsureSize(4);
+    for (int i = 0; i < 4; ++i) block.left[i] = block.right[i] = 0.5;
+    c.Shape(block, 0);
+    EXPECT_EQ(block.left[0], 0.5);
+    c.Shape(block, 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(block.left[i], 0.25);
+        EXPECT_EQ(block.right[i], 0.25);
+    }
+    EXPECT_EQ(c.workingPoints.data[100], 0.25);
+    c.Reset();
+    EXPECT_EQ(c.workingPoints.data[0], -1.0);
+}
