@@ -1,0 +1,156 @@
+#include "dsp/Distortion.h"
+
+#include "dsp/Clamp.h"
+#include "dsp/DistortionDataProvider.h"
+#include "dsp/DistortionType.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace Morvane {
+
+namespace {
+
+// Loudness modes 1 and 2 tame the gain of the types whose curves are already
+// loud on their own.
+double TypeGainFactor(int type)
+{
+    switch (type) {
+    case kDistortionCompressor:
+    case kDistortionSoftKneeCompressor:
+    case kDistortionSoftKneeLimiter:
+        return 0.5;
+    case kDistortionLimiter:
+    case kDistortionWarmSaturation:
+    case kDistortionClassicSaturation:
+    case kDistortionHardOverload:
+        return 0.777;
+    default:
+        return 1.0;
+    }
+}
+
+int CurveIndexOfType(int type)
+{
+    return type == Distortion::kSharedTypeId ? Distortion::kSharedWithTypeId : type;
+}
+
+} // namespace
+
+Distortion::Distortion(DistortionDataProvider* bank) : provider(bank)
+{
+    // Never null, so shaping and editing work even before Init.
+    currentCurve = &typeCurves[0];
+    work.EnsureSize(kInitialBlockFrames);
+}
+
+Distortion::~Distortion() = default;
+
+DistortionCurve* Distortion::CurveOfType(int type)
+{
+    if (type < 0 || type >= kTypeCount) return nullptr;
+    return &typeCurves[CurveIndexOfType(type)];
+}
+
+void Distortion::Init()
+{
+    typeCurves[0].Reset();
+    for (int type = 1; type < kTypeCount; ++type) {
+        if (type == kSharedTypeId) continue;
+        const double* table = OriginalTable(type);
+        if (table == nullptr) continue;
+        DistortionCurve& c = *CurveOfType(type);
+        std::copy_n(table, std::min<int>(c.length, DistortionDataProvider::kTableLength),
+                    c.points.data);
+    }
+    stagingCurve.Reset();
+    currentCurve = &typeCurves[0];
+    driveSmoother.SetCoefficient(kDriveCoefficient);
+    typeMap.clear();
+    for (int type = 0; type < kTypeCount; ++type) typeMap[type] = CurveOfType(type);
+    // The shared curve is named twice and keeps the name of the later id.
+    for (auto& [type, curve] : typeMap) curve->name = GetDistortionTypeName(type);
+}
+
+void Distortion::Process(StereoBuffer& block, int n)
+{
+    if (off || drive == 0.0 || currentCurve == nullptr) return;
+    if (n <= 0 || n > work.size) return;
+    std::copy_n(block.left, n, work.left);
+    std::copy_n(block.right, n, work.right);
+    currentCurve->Shape(work, n);
+    const bool loud = loudnessMode == 1 || loudnessMode == 2;
+    const bool softClip = loudnessMode == 2;
+    const double typeFactor = TypeGainFactor(typeId);
+    constexpr double halfPi = std::numbers::pi / 2.0;
+    for (int i = 0; i < n; ++i) {
+        const double d = driveSmoother.Step(drive);
+        const double g = loud ? (d * gainRange + 1.0) * typeFactor : 2.0 * d;
+        double yL = std::clamp(g * work.left[i], -1.0, 1.0);
+        double yR = std::clamp(g * work.right[i], -1.0, 1.0);
+        if (softClip) {
+            yL = 2.0 * std::sin(yL * halfPi);
+            yR = 2.0 * std::sin(yR * halfPi);
+        }
+        const double h = d * 0.5;
+        block.left[i] = (1.0 - h) * block.left[i] + h * yL;
+        block.right[i] = (1.0 - h) * block.right[i] + h * yR;
+    }
+}
+
+void Distortion::SetType(double v)
+{
+    typeId = SteppedValue(ClampUnit(v), kTypeCount - 1);
+    const auto it = typeMap.find(typeId);
+    currentCurve = it != typeMap.end() ? it->second : &typeCurves[0];
+}
+
+void Distortion::SetInterpolation(double v)
+{
+    const int mode = SteppedValue(v, 2);
+    for (auto& [type, curve] : typeMap) curve->interpolation = mode;
+}
+
+void Distortion::SetDrive(double v)
+{
+    drive = ClampUnit(v);
+}
+
+void Distortion::SetLoudnessMode(double v)
+{
+    loudnessMode = SteppedValue(ClampUnit(v), 2);
+}
+
+void Distortion::SetBlockSize(int n)
+{
+    work.EnsureSize(n);
+    std::fill_n(work.left, work.size, 0.0);
+    std::fill_n(work.right, work.size, 0.0);
+}
+
+const double* Distortion::OriginalTable(int type) const
+{
+    if (provider == nullptr) return nullptr;
+    const int table = type >= 1 && type < kTypeCount ? GetDistortionTypeTable(type) : 0;
+    return provider->tables[table].data;
+}
+
+void Distortion::CopyCurveFrom(const Distortion* other)
+{
+    if (currentCurve == nullptr || other == nullptr || other->currentCurve == nullptr) return;
+    DistortionCurve& to = *currentCurve;
+    const DistortionCurve& from = *other->currentCurve;
+    to.interpolation = from.interpolation;
+    if (&to == &from) return;
+    to.name = from.name;
+    if (to.length != from.length) {
+        to.length = from.length;
+        to.points.EnsureSize(to.length);
+        to.workingPoints.EnsureSize(to.length);
+        to.maxIndex = to.length - 1;
+    }
+    std::copy_n(from.points.data, to.length, to.points.data);
+}
+
+} // namespace Morvane

@@ -1,0 +1,206 @@
+#include "dsp/DistortionChain.h"
+
+#include "dsp/Clamp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace Morvane {
+
+namespace {
+
+double SinePeriodPoint(int j)
+{
+    return std::sin(2.0 * std::numbers::pi * j / DistortionChain::kSignalPreviewPoints);
+}
+
+} // namespace
+
+DistortionChain::DistortionChain(DistortionDataProvider* provider) : distortion(provider)
+{
+    previewBlock.EnsureSize(kSignalPreviewPoints);
+}
+
+DistortionChain::~DistortionChain() = default;
+
+int DistortionChain::PreparedFrames() const
+{
+    return std::min(distortion.BlockFrames(), rateConverter.HoldFrames());
+}
+
+void DistortionChain::Process(StereoBuffer& block, int n)
+{
+    if (n <= 0 || n > PreparedFrames()) return;
+    rateConverter.Process(block, n);
+    Quantize(block, n);
+    Gate(block, n);
+    distortion.Process(block, n);
+    Shape(block, n);
+}
+
+void DistortionChain::Quantize(StereoBuffer& block, int n)
+{
+    if (quantizerOff || quantizerAmount == 1.0) return;
+    // Truncation on the double: the scaled sample can exceed any integer type.
+    const double levels = quantizerLevels;
+    for (int i = 0; i < n; ++i) {
+        block.left[i] = std::trunc(block.left[i] * levels) / levels;
+        block.right[i] = std::trunc(block.right[i] * levels) / levels;
+    }
+}
+
+double DistortionChain::GateSample(double x) const
+{
+    const double m = std::fabs(x);
+    if (m < gateThreshold) return 0.0;
+    if (m >= kneeEnd) return x;
+    // Right after the threshold drops below the smoothed level the knee is
+    // far wider than its width; the capped factor keeps its output below
+    // twice the knee end instead of amplifying by a hundred.
+    const double factor = std::min(1.0, (m - gateThreshold) / kneeWidth);
+    const double y = factor * kneeEnd + m;
+    return x < 0.0 ? -y : y;
+}
+
+void DistortionChain::Gate(StereoBuffer& block, int n)
+{
+    if (gateThreshold == 0.0) return;
+    for (int i = 0; i < n; ++i) {
+        const double c = gateLevel.Step(gateThreshold);
+        kneeWidth = std::min(c, kKneeWidth);
+        kneeEnd = kneeWidth + c;
+        block.left[i] = GateSample(block.left[i]);
+        block.right[i] = GateSample(block.right[i]);
+    }
+}
+
+void DistortionChain::Shape(StereoBuffer& block, int n)
+{
+    if (shaper.FadeSkipsBlock() || shaper.targetAmount == 0.0) return;
+    const bool boost = shaper.BoostsInput();
+    for (int i = 0; i < n; ++i) {
+        const double c = shaper.amount.Step(shaper.targetAmount) * shaper.fade;
+        double l = block.left[i];
+        double r = block.right[i];
+        if (boost) {
+            l = std::clamp(DynShaper::kBoostGain * c * l, -1.0, 1.0);
+            r = std::clamp(DynShaper::kBoostGain * c * r, -1.0, 1.0);
+        }
+        block.left[i] = shaper.Shape(l, c);
+        block.right[i] = shaper.Shape(r, c);
+        shaper.FadeStep();
+    }
+}
+
+void DistortionChain::SetBlockSize(int n)
+{
+    distortion.SetBlockSize(n);
+    rateConverter.SetBlockSize(n);
+}
+
+void DistortionChain::SetSampleRate(double rate)
+{
+    distortion.sampleRate = rate;
+    shaper.SetSampleRate(rate);
+    rateConverter.SetSampleRate(rate);
+}
+
+void DistortionChain::RenderCurvePreview(double* curvePoints, double* signalPoints)
+{
+    DistortionCurve* curve = distortion.currentCurve;
+    if (curve != nullptr) {
+        curve->Compose();
+        for (int i = 0; i < kCurvePreviewPoints; ++i)
+            curvePoints[i] = curve->Lookup(i * (2.0 / (kCurvePreviewPoints - 1)) - 1.0,
+                                           curve->workingPoints.data);
+    }
+    for (int j = 0; j < kSignalPreviewPoints; ++j) {
+        previewBlock.left[j] = SinePeriodPoint(j);
+        previewBlock.right[j] = previewBlock.left[j];
+    }
+    distortion.Process(previewBlock, kSignalPreviewPoints);
+    std::copy_n(previewBlock.left, kSignalPreviewPoints, signalPoints);
+}
+
+void DistortionChain::RenderShaperPreview(double* shaperPoints, double* shaperSignal) const
+{
+    const double b = shaper.targetAmount;
+    for (int i = 0; i < kShaperPreviewPoints; ++i) shaperPoints[i] = shaper.Shape(i / 64.0 - 1.0, b);
+    for (int j = 0; j < kSignalPreviewPoints; ++j) shaperSignal[j] = shaper.Shape(SinePeriodPoint(j), b);
+}
+
+void DistortionChain::SetSampleRateReduction(double v)
+{
+    rateConverter.SetFactor(v);
+}
+
+void DistortionChain::SetQuantization(double v)
+{
+    const double c = ClampUnit(v);
+    quantizerAmount = c * c;
+    quantizerBits = quantizerAmount == 1.0 ? kFullBits : 63.0 * quantizerAmount + 1.0;
+    quantizerLevels = std::exp2(quantizerBits);
+}
+
+void DistortionChain::SetGateLevel(double v)
+{
+    const double c = ClampUnit(v);
+    gateThreshold = c * c * c * c;
+}
+
+void DistortionChain::SetDrive(double v)
+{
+    distortion.SetDrive(v);
+}
+
+void DistortionChain::SetDistortionType(double v)
+{
+    distortion.SetType(v);
+}
+
+void DistortionChain::SetLoudness(double v)
+{
+    distortion.SetLoudnessMode(v);
+}
+
+void DistortionChain::SetInterpolation(double v)
+{
+    distortion.SetInterpolation(v);
+}
+
+void DistortionChain::SetUnitOn(double v)
+{
+    const bool off = NanToZero(v) == 0.0;
+    distortion.SetOff(off);
+    quantizerOff = off;
+    shaper.SetBypass(off);
+    rateConverter.SetBypass(off);
+}
+
+void DistortionChain::SetShaperAmount(double v)
+{
+    shaper.SetAmount(v);
+}
+
+void DistortionChain::SetShaperInvert(double v)
+{
+    shaper.SetInvert(v);
+}
+
+void DistortionChain::SetShaperWaveform(double v)
+{
+    shaper.SetWaveform(v);
+}
+
+void DistortionChain::SetShaperMode(double v)
+{
+    shaper.SetMode(v);
+}
+
+void DistortionChain::SetShaperPolarity(double v)
+{
+    shaper.SetPolarity(v);
+}
+
+} // namespace Morvane

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "dsp/AudioProcessingUnit.h"
+#include "dsp/StereoBuffer.h"
+
+namespace Morvane {
+
+// Sample-rate reduction: keeps the share f of a block's samples and stretches
+// them back over the block. Each block starts afresh, so the hold pattern
+// depends on the block size. It obeys its bypass flag at once (no fade).
+class SmpRateConverter : public AudioProcessingUnit {
+public:
+    static constexpr int kInitialHoldFrames = 1024;
+
+    SmpRateConverter();
+    ~SmpRateConverter() override = default;
+
+    // A block larger than the hold buffer, or empty, is left untouched.
+    void Process(StereoBuffer& block, int n);
+    // Grows the hold buffer (never shrinks) and clears it.
+    void SetBlockSize(int n);
+    // Parameter value 0 ... 1 (NaN counts as 0): f = v^3.
+    void SetFactor(double v);
+    int HoldFrames() const { return hold.size; }
+
+    double factor = 1.0;
+    StereoBuffer hold;
+};
+
+} // namespace Morvane
