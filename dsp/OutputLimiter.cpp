@@ -1,0 +1,46 @@
+#include "dsp/OutputLimiter.h"
+
+#include "dsp/Clamp.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Morvane {
+
+void OutputLimiter::SetMode(double v)
+{
+    mode = SafeToInt(std::floor(NanToZero(v) + 0.5));
+}
+
+void OutputLimiter::UpdateFrame()
+{
+    smoothedLevel = levelCoeff * smoothedLevel + levelInputCoeff * level;
+    ratio = 1000.0;
+    kneeWidth = std::min(smoothedLevel, 0.02);
+    kneeStart = smoothedLevel - kneeWidth / 2.0;
+    kneeEnd = smoothedLevel + kneeWidth / 2.0;
+}
+
+double OutputLimiter::Transfer(double x) const
+{
+    const double s = x < 0.0 ? -1.0 : 1.0;
+    const double a = std::fabs(x);
+    // The threshold is the smoothed level the knee is built around: pairing
+    // the knee with the raw level would throw a gliding level's samples far
+    // outside the curve, even across zero.
+    const double t = smoothedLevel;
+    const double w = kneeWidth;
+    if (a < kneeStart) return s * a;
+    if (a < kneeEnd) {
+        const double d = a - t + w / 2.0;
+        return s * (a + (1.0 / ratio - 1.0) * d * d / (2.0 * w));
+    }
+    return s * ((a - t) / ratio + t);
+}
+
+void OutputLimiter::Process(double* left, double* right, int n)
+{
+    for (int i = 0; i < n; ++i) ProcessFrame(left[i], right[i]);
+}
+
+} // namespace Morvane

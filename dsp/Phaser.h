@@ -1,0 +1,55 @@
+#pragma once
+
+#include "dsp/AudioProcessingUnit.h"
+#include "dsp/SmoothedValue.h"
+#include "dsp/StereoBuffer.h"
+
+namespace Morvane {
+
+// Six first-order all-pass stages per channel with a common coefficient swept
+// by a sine LFO and feedback around the chain; the all-pass signal is added to
+// the dry signal by a smoothed depth.
+class Phaser : public AudioProcessingUnit {
+public:
+    static constexpr int kStages = 6;
+    static constexpr double kMaxFeedback = 0.999;
+
+    struct Stage {
+        double coefficient = 0.0;
+        double memory = 0.0;
+    };
+
+    Phaser();
+
+    // Parameter values 0 ... 1.
+    void SetDepth(double v) { depthTarget = v; }
+    void SetFeedback(double v) { feedback = kMaxFeedback * v; }
+    // LFO at 20*v Hz for the sample rate stored now.
+    void SetRate(double v);
+
+    // One stereo frame (left, right); returns out.
+    double* ProcessFrame(double out[2], const double in[2]);
+
+    // The block, in place; leaves block and state untouched while faded out
+    // or at a depth of exactly 0.
+    void Process(StereoBuffer& block, int n);
+    bool SkipsBlock() const { return FadeSkipsBlock() || depthTarget == 0.0; }
+
+    Stage left[kStages];
+    Stage right[kStages];
+    // Normalised to the construction rate and kept so across rate changes.
+    double sweepMin;
+    double sweepMax;
+    double feedback = 0.5;
+    double lfoPhase = 0.0;
+    double lfoIncrement;
+    double depthTarget = 0.0;
+    SmoothedValue depth{0.9777};
+    double leftFeedbackMemory = 0.0;
+    double rightFeedbackMemory = 0.0;
+
+private:
+    static double AllPassChain(Stage* stages, double x, double a);
+};
+
+} // namespace Morvane

@@ -1,0 +1,93 @@
+#include "dsp/RingModulator.h"
+
+#include "dsp/Clamp.h"
+
+#include <cmath>
+
+namespace Morvane {
+
+RingModulator::RingModulator() = default;
+
+void RingModulator::SetSampleRate(double rate)
+{
+    // A rate of zero or less (or NaN) would turn every phase into NaN for good.
+    if (!(rate > 0.0) || !std::isfinite(rate)) return;
+    sampleRate = rate;
+    for (PolyBLEP* osc : {&osc1, &osc2, &osc3}) {
+        // Keep each oscillator's frequency in Hz across the change.
+        const double hz = osc->increment * osc->sampleRate;
+        osc->sampleRate = rate;
+        osc->increment = hz / rate;
+    }
+}
+
+void RingModulator::SetFrequency(double v)
+{
+    frequencyValue = v;
+    const double f = v * maxFrequency;
+    osc1.increment = f / osc1.sampleRate;
+    osc2.increment = 2.0 * f / osc2.sampleRate;
+    osc3.increment = 4.0 * f / osc3.sampleRate;
+}
+
+void RingModulator::SetWaveform(double v)
+{
+    waveform = SteppedValue(ClampUnit(v), 4);
+    switch (waveform) {
+    case kPulse:
+        osc1.waveform = PolyBLEP::kSquare;
+        break;
+    case kSaw:
+        osc1.waveform = PolyBLEP::kSawtooth;
+        break;
+    default:
+        osc1.waveform = osc2.waveform = osc3.waveform = PolyBLEP::kSine;
+        break;
+    }
+}
+
+double RingModulator::Modulator()
+{
+    switch (waveform) {
+    case kSine2: {
+        // Oscillator 1 steps twice per frame and so sounds 2f; oscillator 2
+        // only keeps its phase running.
+        osc1.AdvancePhase();
+        osc2.AdvancePhase();
+        const double e = osc1.CurrentValue();
+        osc1.AdvancePhase();
+        return e;
+    }
+    case kSine3: {
+        const double a = osc1.CurrentValue();
+        osc1.AdvancePhase();
+        const double b = osc2.CurrentValue();
+        osc2.AdvancePhase();
+        const double c = osc3.CurrentValue();
+        osc3.AdvancePhase();
+        return (c + (b - a)) * 0.3;
+    }
+    default: {
+        const double e = osc1.CurrentValue();
+        osc1.AdvancePhase();
+        return e;
+    }
+    }
+}
+
+void RingModulator::Process(StereoBuffer& block, int n)
+{
+    if (FadeSkipsBlock()) return;
+    if (frequencyValue == 0.0 || amountTarget == 0.0) return;
+    double* left = block.left;
+    double* right = block.right;
+    for (int i = 0; i < n; ++i) {
+        const double e = Modulator();
+        const double g = amount.Step(amountTarget) * fade;
+        left[i] = left[i] * g * e + (1.0 - g) * left[i];
+        right[i] = (1.0 - g) * right[i] + g * right[i] * e;
+        DoubleFadeStep();
+    }
+}
+
+} // namespace Morvane

@@ -1,0 +1,235 @@
+#include "dsp/Phaser.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Morvane::Phaser;
+using Morvane::StereoBuffer;
+
+constexpr double kTwoPi = 6.283185307179586;
+
+// The coefficient of the middle of the sweep (LFO sine at 0) at construction.
+double MidCoefficient()
+{
+    const double lo = 440.0 / 22050.0;
+    const double hi = 1600.0 / 22050.0;
+    const double d = 0.5 * (hi - lo) + lo;
+    return (1.0 - d) / (1.0 + d);
+}
+
+std::vector<double> Impulse(int n)
+{
+    std::vector<double> x(n, 0.0);
+    x[0] = 1.0;
+    return x;
+}
+
+TEST(Phaser, Defaults)
+{
+    Phaser p;
+    EXPECT_EQ(p.sweepMin, 440.0 / 22050.0);
+    EXPECT_EQ(p.sweepMax, 1600.0 / 22050.0);
+    EXPECT_EQ(p.feedback, 0.5);
+    EXPECT_EQ(p.lfoIncrement, 0.1 / 44100.0 * kTwoPi * 20.0);
+    EXPECT_EQ(p.depthTarget, 0.0);
+    EXPECT_EQ(p.depth.state, 0.0);
+    EXPECT_EQ(p.fade, 1.0);
+}
+
+TEST(Phaser, ParameterSetters)
+{
+    Phaser p;
+    p.SetFeedback(1.0);
+    EXPECT_EQ(p.feedback, 0.999);
+    p.SetSampleRate(48000.0);
+    p.SetRate(0.5);
+    EXPECT_EQ(p.lfoIncrement, 0.5 / 48000.0 * kTwoPi * 20.0);
+    // The sweep limits keep their construction values across rate changes.
+    EXPECT_EQ(p.sweepMin, 440.0 / 22050.0);
+    p.SetSampleRate(0.0);
+    p.SetRate(0.7);
+    EXPECT_EQ(p.lfoIncrement, 0.5 / 48000.0 * kTwoPi * 20.0);
+}
+
+// With the LFO frozen in the middle of the sweep and no feedback, each stage is
+// H(z) = (-a + z^-1) / (1 - a z^-1) = -a + (1 - a^2) z^-1 + a (1 - a^2) z^-2 + ...
+// and six of them in series answer an impulse with
+// a^6, -6 a^5 (1 - a^2), 15 a^4 (1 - a^2)^2 - 6 a^6 (1 - a^2).
+TEST(Phaser, ImpulseThroughTheFrozenSixStageChain)
+{
+    Phaser p;
+    p.SetRate(0.0);
+    p.SetFeedback(0.0);
+    p.SetDepth(1.0);
+    const double a = MidCoefficient();
+    const double b = 1.0 - a * a;
+    const double allPass[3] = {std::pow(a, 6), -6.0 * std::pow(a, 5) * b,
+                               15.0 * std::pow(a, 4) * b * b - 6.0 * std::pow(a, 6) * b};
+    const std::vector<double> x = Impulse(3);
+    double depth = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        depth = (1.0 - 0.9777) * 1.0 + 0.9777 * depth;
+        const double in[2] = {x[i], -x[i]};
+        double out[2];
+        EXPECT_EQ(p.ProcessFrame(out, in), out);
+        EXPECT_NEAR(out[0], x[i] + depth * allPass[i], 1e-15) << i;
+        EXPECT_NEAR(out[1], -x[i] - depth * allPass[i], 1e-15) << i;
+        EXPECT_EQ(p.left[5].coefficient, a);
+        EXPECT_EQ(p.right[0].coefficient, a);
+    }
+}
+
+// The second frame of an impulse with the default LFO and feedback: the
+// coefficient has moved with the LFO and the chain's last output comes back
+// through the feedback path.
+TEST(Phaser, ImpulseSecondFrameWithLfoAndFeedback)
+{
+    Phaser p;
+    p.SetDepth(1.0);
+    const double lo = p.sweepMin, hi = p.sweepMax;
+    const double a0 = MidCoefficient();
+    const double d1 = (std::sin(p.lfoIncrement) + 1.0) * 0.5 * (hi - lo) + lo;
+    const double a1 = (1.0 - d1) / (1.0 + d1);
+
+    double out[2];
+    const double first[2] = {1.0, 1.0};
+    p.ProcessFrame(out, first);
+    const double y0 = std::pow(a0, 6);
+    EXPECT_NEAR(out[0], 1.0 + (1.0 - 0.9777) * y0, 1e-15);
+
+    // Stage k kept z = (-a0)^(k-1) (1 - a0^2) from the first frame; now its
+    // input starts as feedback * y0 and runs through coefficient a1.
+    double x = 0.5 * y0;
+    for (int k = 0; k < 6; ++k) {
+        const double z = std::pow(-a0, k) * (1.0 - a0 * a0);
+        x = z - a1 * x;
+    }
+    const double depth1 = 0.9777 * (1.0 - 0.9777) + (1.0 - 0.9777);
+    const double zero[2] = {0.0, 0.0};
+    p.ProcessFrame(out, zero);
+    EXPECT_NEAR(out[0], depth1 * x, 1e-15);
+    EXPECT_NEAR(out[1], depth1 * x, 1e-15);
+}
+
+TEST(Phaser, CoefficientSweepsBetweenTheConstructionLimits)
+{
+    Phaser p;
+    p.SetDepth(1.0);
+    p.SetRate(1.0); // 20 Hz: one LFO cycle in 2205 frames
+    const double aLow = (1.0 - 440.0 / 22050.0) / (1.0 + 440.0 / 22050.0);
+    const double aHigh = (1.0 - 1600.0 / 22050.0) / (1.0 + 1600.0 / 22050.0);
+    double lo = 1.0, hi = -1.0;
+    for (int i = 0; i < 2205; ++i) {
+        const double in[2] = {0.0, 0.0};
+        double out[2];
+        p.ProcessFrame(out, in);
+        lo = std::min(lo, p.left[0].coefficient);
+        hi = std::max(hi, p.left[0].coefficient);
+        ASSERT_LT(p.lfoPhase, kTwoPi);
+    }
+    // Frame-sampled extremes of the sine lie within a step of the limits.
+    EXPECT_NEAR(lo, aHigh, 1e-7);
+    EXPECT_NEAR(hi, aLow, 1e-7);
+    EXPECT_GE(lo, aHigh);
+    EXPECT_LE(hi, aLow);
+}
+
+struct NoiseBlock {
+    explicit NoiseBlock(int n)
+    {
+        std::mt19937 gen(7);
+        std::uniform_real_distribution<double> dist(-1.0, 1.0);
+        for (int i = 0; i < n; ++i) {
+            left.push_back(dist(gen));
+            right.push_back(dist(gen));
+        }
+    }
+    StereoBuffer View() { return StereoBuffer::View(left.data(), right.data(), static_cast<int>(left.size())); }
+    std::vector<double> left, right;
+};
+
+TEST(Phaser, DepthZeroLeavesBlockBitIdenticalAndStateFrozen)
+{
+    Phaser p;
+    p.SetDepth(0.7);
+    NoiseBlock warm(100);
+    StereoBuffer warmView = warm.View();
+    p.Process(warmView, 100);
+
+    p.SetDepth(0.0);
+    const double phase = p.lfoPhase;
+    const double depth = p.depth.state;
+    const double memory = p.left[3].memory;
+    NoiseBlock block(256);
+    const NoiseBlock original(256);
+    StereoBuffer view = block.View();
+    p.Process(view, 256);
+    EXPECT_EQ(block.left, original.left);
+    EXPECT_EQ(block.right, original.right);
+    EXPECT_EQ(p.lfoPhase, phase);
+    EXPECT_EQ(p.depth.state, depth);
+    EXPECT_EQ(p.left[3].memory, memory);
+}
+
+TEST(Phaser, FadedOutIsSkippedWhileAFadeRunsMixes)
+{
+    Phaser p;
+    p.SetDepth(1.0);
+    p.SetBypass(true);
+    NoiseBlock block(499);
+    StereoBuffer view = block.View();
+    p.Process(view, 499);
+    EXPECT_EQ(p.fade, 0.0);
+    EXPECT_TRUE(p.SkipsBlock());
+
+    const double phase = p.lfoPhase;
+    NoiseBlock next(64);
+    const NoiseBlock original(64);
+    StereoBuffer nextView = next.View();
+    p.Process(nextView, 64);
+    EXPECT_EQ(next.left, original.left);
+    EXPECT_EQ(p.lfoPhase, phase);
+}
+
+TEST(Phaser, ProcessMatchesFrameByFrame)
+{
+    Phaser a, b;
+    for (Phaser* p : {&a, &b}) {
+        p->SetDepth(0.8);
+        p->SetFeedback(0.9);
+        p->SetRate(0.3);
+    }
+    NoiseBlock block(300);
+    const NoiseBlock original(300);
+    StereoBuffer view = block.View();
+    a.Process(view, 300);
+    for (int i = 0; i < 300; ++i) {
+        const double in[2] = {original.left[i], original.right[i]};
+        double out[2];
+        b.ProcessFrame(out, in);
+        ASSERT_EQ(block.left[i], out[0]);
+        ASSERT_EQ(block.right[i], out[1]);
+    }
+}
+
+TEST(Phaser, SilenceAfterSignalDecays)
+{
+    Phaser p;
+    p.SetDepth(1.0);
+    NoiseBlock noise(1000);
+    StereoBuffer view = noise.View();
+    p.Process(view, 1000);
+    std::vector<double> l(44100, 0.0), r(44100, 0.0);
+    StereoBuffer silence = StereoBuffer::View(l.data(), r.data(), 44100);
+    p.Process(silence, 44100);
+    for (int i = 0; i < 44100; ++i) ASSERT_TRUE(std::isfinite(l[i]));
+    EXPECT_LT(std::fabs(l.back()), 1e-3);
+    EXPECT_LT(std::fabs(r.back()), 1e-3);
+}
+
+} // namespace
