@@ -1,0 +1,32 @@
+#include "dsp/Phaser.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int kBlock = 512;
+
+// Stereo at 48 kHz with depth, feedback and a moving LFO; ns per frame.
+void BM_Phaser(benchmark::State& state)
+{
+    Morvane::Phaser unit;
+    unit.SetSampleRate(48000.0);
+    unit.SetDepth(0.8);
+    unit.SetFeedback(0.6);
+    unit.SetRate(0.2);
+    std::vector<double> l(kBlock, 0.25), r(kBlock, -0.25);
+    auto block = Morvane::StereoBuffer::View(l.data(), r.data(), kBlock);
+    for (auto _ : state) {
+        unit.Process(block, kBlock);
+        benchmark::DoNotOptimize(l.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["ns_per_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kBlock,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Phaser);
+
+} // namespace
