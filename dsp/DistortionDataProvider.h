@@ -32,6 +32,10 @@ struct DistortionDataProvider {
     static void BuildSoftKnee(CurveTable& table, double threshold, double kneeWidth, double ratio);
 
     CurveTable tables[kTableCount];
+
+    // The hand-shaped curves that tables 61 and 78 are copied from.
+    static const double kStoredTable61[kTableLength];
+    static const double kStoredTable78[kTableLength];
 };
 
 } // namespace Morvane

@@ -42,9 +42,10 @@ int FindDistortionType(const std::string& name)
 
 std::string FormatDistortionTypeLabel(int id)
 {
-    // Widest case: an 11-character int, ": ", and the longest display name.
+    // Widened so the largest id does not overflow; the buffer holds the
+    // widest number, ": " and the longest display name.
     char label[64];
-    std::snprintf(label, sizeof label, "%02d: %s", id + 1, GetDistortionTypeName(id));
+    std::snprintf(label, sizeof label, "%02lld: %s", static_cast<long long>(id) + 1, GetDistortionTypeName(id));
     return label;
 }
 
