@@ -1,0 +1,308 @@
+#include "platform/dspfilters/Analog.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace Dsp::Analog {
+
+namespace {
+
+constexpr int kMaxTableOrder = 2 * kMaxPairs;
+
+// cos and sin of the pole angles (2k - 1) pi / (2N) of every order, computed
+// once: the designs run at every sample of a glide.
+struct AngleTable {
+    double cosine[kMaxTableOrder + 1][kMaxPairs] = {};
+    double sine[kMaxTableOrder + 1][kMaxPairs] = {};
+
+    AngleTable()
+    {
+        for (int n = 1; n <= kMaxTableOrder; ++n)
+            for (int k = 0; k < n / 2; ++k) {
+                const double theta = (2 * k + 1) * std::numbers::pi / (2.0 * n);
+                cosine[n][k] = std::cos(theta);
+                sine[n][k] = std::sin(theta);
+            }
+    }
+};
+
+const AngleTable& Angles()
+{
+    static const AngleTable table;
+    return table;
+}
+
+int ClampOrder(int order)
+{
+    return order < 1 ? 1 : (order > kMaxTableOrder ? kMaxTableOrder : order);
+}
+
+Complex Conj(Complex c) { return {c.real(), -c.imag()}; }
+
+// Bilinear image of an analog root: (1 + s) / (1 - s).
+Complex Image(Complex s) { return (1.0 + s) / (1.0 - s); }
+
+} // namespace
+
+double SafeRate(double rate)
+{
+    return std::isfinite(rate) && rate > 0.0 ? rate : 44100.0;
+}
+
+double ClampValue(double v, double lo, double hi)
+{
+    if (std::isnan(v)) v = 0.0;
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+double ClampFrequency(double hz, double rate)
+{
+    return ClampValue(hz, kLowestFrequency * rate, kHighestFrequency * rate);
+}
+
+Band ClampBand(double centre, double widthHz, double rate)
+{
+    const double floor = kLowestFrequency * rate;
+    const double top = kHighestFrequency * rate;
+    const double c = ClampFrequency(centre, rate);
+    const double w = ClampValue(widthHz, floor, top);
+    Band b{c - 0.5 * w, c + 0.5 * w};
+    if (b.low < floor) b.low = floor;
+    if (b.high > top) b.high = top;
+    if (b.high - b.low < floor) {
+        if (b.low + floor <= top)
+            b.high = b.low + floor;
+        else
+            b.low = b.high - floor;
+    }
+    return b;
+}
+
+double Prewarp(double hz, double rate)
+{
+    return std::tan(std::numbers::pi * hz / rate);
+}
+
+void Butterworth(int order, Prototype& out)
+{
+    order = ClampOrder(order);
+    const AngleTable& t = Angles();
+    out.numPairs = order / 2;
+    for (int k = 0; k < out.numPairs; ++k) out.pairs[k] = {-t.sine[order][k], t.cosine[order][k]};
+    out.hasReal = (order & 1) != 0;
+    out.real = -1.0;
+    out.gain = 1.0;
+}
+
+void ChebyshevI(int order, double rippleDb, Prototype& out)
+{
+    order = ClampOrder(order);
+    const double r = ClampValue(rippleDb, 1e-4, 40.0);
+    const double eps = std::sqrt(std::expm1(r * std::numbers::ln10 / 10.0));
+    const double mu = std::asinh(1.0 / eps) / order;
+    const double e = std::exp(mu);
+    const double sh = 0.5 * (e - 1.0 / e);
+    const double ch = 0.5 * (e + 1.0 / e);
+    const AngleTable& t = Angles();
+    out.numPairs = order / 2;
+    for (int k = 0; k < out.numPairs; ++k) out.pairs[k] = {-sh * t.sine[order][k], ch * t.cosine[order][k]};
+    out.hasReal = (order & 1) != 0;
+    out.real = -sh;
+    // Even orders start the pass band at the bottom of the ripple.
+    out.gain = out.hasReal ? 1.0 : 1.0 / std::sqrt(1.0 + eps * eps);
+}
+
+void Bessel(int order, Prototype& out)
+{
+    // Upper-half poles normalised to -3 dB at 1 rad/s, then the real pole.
+    struct Row {
+        int pairs;
+        Complex p[4];
+        double real;
+    };
+    static const Row rows[9] = {
+        {0, {}, 0.0},
+        {0, {}, -1.0},
+        {1, {{-1.1016013305921615, 0.63600982475703438}}, 0.0},
+        {1, {{-1.0474091610089356, 0.99926443628063721}}, -1.3226757999104444},
+        {2, {{-0.99520876435027361, 1.2571057394546665}, {-1.3700678305514435, 0.41024971749375289}}, 0.0},
+        {2, {{-0.95767654856268059, 1.4711243207303941}, {-1.3808773258604408, 0.71790958762676793}},
+         -1.5023162714474818},
+        {3,
+         {{-0.93065652294685941, 1.661863268942591},
+          {-1.3818580975965646, 0.97147189071157802},
+          {-1.5714904036160275, 0.32089637422264228}},
+         0.0},
+        {3,
+         {{-0.90986778062346618, 1.8364513530363928},
+          {-1.3789032167954418, 1.1915667778006251},
+          {-1.6120387662260607, 0.58924450693151309}},
+         -1.6843681792731546},
+        {4,
+         {{-0.89286971884714095, 1.9983258436413041},
+          {-1.3738412176373382, 1.3883565758775831},
+          {-1.636939418126907, 0.8227956251397458},
+          {-1.7574084004017283, 0.27286757510230414}},
+         0.0},
+    };
+    if (order < 1) order = 1;
+    if (order > 8) order = 8;
+    const Row& row = rows[order];
+    out.numPairs = row.pairs;
+    for (int k = 0; k < row.pairs; ++k) out.pairs[k] = row.p[k];
+    out.hasReal = (order & 1) != 0;
+    out.real = row.real;
+    out.gain = 1.0;
+}
+
+Biquad Bilinear(const Section& s)
+{
+    Complex k = s.gain;
+    Complex q[2] = {0.0, 0.0};
+    Complex r[2] = {-1.0, -1.0}; // poles in excess of zeros put zeros at Nyquist
+    for (int i = 0; i < s.numPoles; ++i) {
+        q[i] = Image(s.poles[i]);
+        k /= 1.0 - s.poles[i];
+    }
+    for (int i = 0; i < s.numZeros; ++i) {
+        r[i] = Image(s.zeros[i]);
+        k *= 1.0 - s.zeros[i];
+    }
+    const double g = k.real();
+    Biquad b;
+    b.a1 = -(q[0] + q[1]).real();
+    b.a2 = (q[0] * q[1]).real();
+    if (s.numPoles >= 2) {
+        b.b0 = g;
+        b.b1 = -g * (r[0] + r[1]).real();
+        b.b2 = g * (r[0] * r[1]).real();
+    } else {
+        b.b0 = g;
+        b.b1 = -g * r[0].real();
+        b.b2 = 0.0;
+    }
+    return b;
+}
+
+void QuadraticRoots(Complex a, double w0sq, Complex& first, Complex& second)
+{
+    Complex d = std::sqrt(a * a - 4.0 * w0sq);
+    if ((Conj(a) * d).real() < 0.0) d = -d;
+    first = 0.5 * (a + d);
+    second = w0sq / first;
+}
+
+int LowPass(const Prototype& p, double wc, Biquad* stages)
+{
+    int n = 0;
+    for (int k = 0; k < p.numPairs; ++k) {
+        Section s;
+        s.poles[0] = p.pairs[k] * wc;
+        s.poles[1] = Conj(s.poles[0]);
+        s.numPoles = 2;
+        s.gain = std::norm(s.poles[0]);
+        stages[n++] = Bilinear(s);
+    }
+    if (p.hasReal) {
+        Section s;
+        s.poles[0] = p.real * wc;
+        s.numPoles = 1;
+        s.gain = -p.real * wc;
+        stages[n++] = Bilinear(s);
+    }
+    stages[0].b0 *= p.gain;
+    stages[0].b1 *= p.gain;
+    stages[0].b2 *= p.gain;
+    return n;
+}
+
+int HighPass(const Prototype& p, double wc, Biquad* stages)
+{
+    int n = 0;
+    for (int k = 0; k < p.numPairs; ++k) {
+        Section s;
+        s.poles[0] = wc / p.pairs[k];
+        s.poles[1] = Conj(s.poles[0]);
+        s.numPoles = 2;
+        s.numZeros = 2;
+        stages[n++] = Bilinear(s);
+    }
+    if (p.hasReal) {
+        Section s;
+        s.poles[0] = wc / p.real;
+        s.numPoles = 1;
+        s.numZeros = 1;
+        stages[n++] = Bilinear(s);
+    }
+    stages[0].b0 *= p.gain;
+    stages[0].b1 *= p.gain;
+    stages[0].b2 *= p.gain;
+    return n;
+}
+
+int BandPass(const Prototype& p, double w1, double w2, Biquad* stages)
+{
+    const double bw = w2 - w1;
+    const double w0sq = w1 * w2;
+    int n = 0;
+    for (int k = 0; k < p.numPairs; ++k) {
+        Complex r1, r2;
+        QuadraticRoots(p.pairs[k] * bw, w0sq, r1, r2);
+        for (Complex r : {r1, r2}) {
+            Section s;
+            s.poles[0] = r;
+            s.poles[1] = Conj(r);
+            s.numPoles = 2;
+            s.numZeros = 1;
+            s.gain = std::abs(p.pairs[k]) * bw;
+            stages[n++] = Bilinear(s);
+        }
+    }
+    if (p.hasReal) {
+        Section s;
+        QuadraticRoots(p.real * bw, w0sq, s.poles[0], s.poles[1]);
+        s.numPoles = 2;
+        s.numZeros = 1;
+        s.gain = -p.real * bw;
+        stages[n++] = Bilinear(s);
+    }
+    stages[0].b0 *= p.gain;
+    stages[0].b1 *= p.gain;
+    stages[0].b2 *= p.gain;
+    return n;
+}
+
+int BandStop(const Prototype& p, double w1, double w2, Biquad* stages)
+{
+    const double bw = w2 - w1;
+    const double w0sq = w1 * w2;
+    const Complex notch(0.0, std::sqrt(w0sq));
+    int n = 0;
+    auto add = [&](Complex pole1, Complex pole2) {
+        Section s;
+        s.poles[0] = pole1;
+        s.poles[1] = pole2;
+        s.numPoles = 2;
+        s.zeros[0] = notch;
+        s.zeros[1] = Conj(notch);
+        s.numZeros = 2;
+        stages[n++] = Bilinear(s);
+    };
+    for (int k = 0; k < p.numPairs; ++k) {
+        Complex r1, r2;
+        QuadraticRoots(bw / p.pairs[k], w0sq, r1, r2);
+        add(r1, Conj(r1));
+        add(r2, Conj(r2));
+    }
+    if (p.hasReal) {
+        Complex r1, r2;
+        QuadraticRoots(bw / p.real, w0sq, r1, r2);
+        add(r1, r2);
+    }
+    stages[0].b0 *= p.gain;
+    stages[0].b1 *= p.gain;
+    stages[0].b2 *= p.gain;
+    return n;
+}
+
+} // namespace Dsp::Analog

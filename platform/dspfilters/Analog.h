@@ -1,0 +1,75 @@
+#pragma once
+
+// Shared pieces of the designs: parameter clamping, normalised analog
+// prototypes, the frequency transforms and the bilinear transform.
+// The analog variable is scaled so that s = (1 - z^-1) / (1 + z^-1); a digital
+// frequency f maps to the analog frequency tan(pi f / rate).
+
+#include "platform/dspfilters/Biquad.h"
+
+#include <complex>
+
+namespace Dsp::Analog {
+
+using Complex = std::complex<double>;
+
+constexpr double kHighestFrequency = 0.4999; // x rate
+constexpr double kLowestFrequency = 1e-5;    // x rate, also the narrowest band
+constexpr int kMaxPairs = 8;
+
+// A rate that is not finite and positive reads as 44100.
+double SafeRate(double rate);
+// NaN reads as 0; the result lies in [kLowest, kHighest] x rate.
+double ClampFrequency(double hz, double rate);
+// NaN reads as 0, then the value is clamped into [lo, hi].
+double ClampValue(double v, double lo, double hi);
+
+// Band edges centre -/+ width/2 clamped inside (0, rate/2), at least
+// kLowestFrequency x rate apart.
+struct Band {
+    double low;
+    double high;
+};
+Band ClampBand(double centre, double widthHz, double rate);
+
+// tan(pi f / rate) of a clamped frequency.
+double Prewarp(double hz, double rate);
+
+// A normalised low-pass prototype (pass-band edge at 1 rad/s): upper-half
+// poles, each standing with its conjugate, an optional real pole, and the
+// factor that sets the pass-band peak to 1.
+struct Prototype {
+    int numPairs = 0;
+    Complex pairs[kMaxPairs];
+    bool hasReal = false;
+    double real = 0.0;
+    double gain = 1.0;
+};
+
+void Butterworth(int order, Prototype& out);
+void ChebyshevI(int order, double rippleDb, Prototype& out);
+void Bessel(int order, Prototype& out);
+
+// gain * prod(s - zeros) / prod(s - poles), one or two of each; the poles and
+// zeros are conjugate pairs or real.
+struct Section {
+    Complex poles[2];
+    int numPoles = 0;
+    Complex zeros[2];
+    int numZeros = 0;
+    double gain = 1.0;
+};
+
+Biquad Bilinear(const Section& s);
+
+// Roots of s^2 - a s + w0sq, the larger first, the second from the product so
+// that neither loses precision.
+void QuadraticRoots(Complex a, double w0sq, Complex& first, Complex& second);
+
+// Transforms of a prototype to digital sections; each returns the count.
+int LowPass(const Prototype& p, double wc, Biquad* stages);
+int HighPass(const Prototype& p, double wc, Biquad* stages);
+int BandPass(const Prototype& p, double w1, double w2, Biquad* stages);
+int BandStop(const Prototype& p, double w1, double w2, Biquad* stages);
+
+} // namespace Dsp::Analog

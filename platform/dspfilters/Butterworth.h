@@ -1,0 +1,115 @@
+#pragma once
+
+#include "platform/dspfilters/Biquad.h"
+#include "platform/dspfilters/Params.h"
+
+// Maximally flat designs through the bilinear transform, prewarped so that the
+// analog -3 dB points (shelves: the half-gain points) land on the requested
+// frequencies. Band designs put their -3 dB points on centre -/+ width/2.
+namespace Dsp::Butterworth {
+
+constexpr int kMaxSupportedOrder = 16;
+
+int DesignLowPass(double rate, int order, double frequency, Biquad* stages);
+int DesignHighPass(double rate, int order, double frequency, Biquad* stages);
+int DesignBandPass(double rate, int order, double centre, double widthHz, Biquad* stages);
+int DesignBandStop(double rate, int order, double centre, double widthHz, Biquad* stages);
+// Shelves: gain in dB inside the shelf, 0 dB outside, half the gain at the
+// cutoff (low/high) or at the band edges (band shelf).
+int DesignLowShelf(double rate, int order, double frequency, double gainDb, Biquad* stages);
+int DesignHighShelf(double rate, int order, double frequency, double gainDb, Biquad* stages);
+int DesignBandShelf(double rate, int order, double centre, double widthHz, double gainDb, Biquad* stages);
+
+} // namespace Dsp::Butterworth
+
+namespace Dsp::Butterworth::Design {
+
+template <int MaxOrder>
+struct LowPass {
+    static_assert(MaxOrder >= 1 && MaxOrder <= kMaxSupportedOrder);
+    static constexpr int kNumParams = 3, kMaxStages = (MaxOrder + 1) / 2, kMaxOrder = MaxOrder;
+    static ParamId Id(int i)
+    {
+        constexpr ParamId ids[kNumParams] = {kParamSampleRate, kParamOrder, kParamFrequency};
+        return ids[i];
+    }
+    static int Setup(const Params& p, Biquad* s) { return DesignLowPass(p[0], OrderOf(p[1], MaxOrder), p[2], s); }
+};
+
+template <int MaxOrder>
+struct HighPass {
+    static_assert(MaxOrder >= 1 && MaxOrder <= kMaxSupportedOrder);
+    static constexpr int kNumParams = 3, kMaxStages = (MaxOrder + 1) / 2, kMaxOrder = MaxOrder;
+    static ParamId Id(int i) { return LowPass<MaxOrder>::Id(i); }
+    static int Setup(const Params& p, Biquad* s) { return DesignHighPass(p[0], OrderOf(p[1], MaxOrder), p[2], s); }
+};
+
+template <int MaxOrder>
+struct BandPass {
+    static_assert(MaxOrder >= 1 && MaxOrder <= kMaxSupportedOrder);
+    static constexpr int kNumParams = 4, kMaxStages = MaxOrder, kMaxOrder = MaxOrder;
+    static ParamId Id(int i)
+    {
+        constexpr ParamId ids[kNumParams] = {kParamSampleRate, kParamOrder, kParamFrequency, kParamBandwidthHz};
+        return ids[i];
+    }
+    static int Setup(const Params& p, Biquad* s)
+    {
+        return DesignBandPass(p[0], OrderOf(p[1], MaxOrder), p[2], p[3], s);
+    }
+};
+
+template <int MaxOrder>
+struct BandStop {
+    static_assert(MaxOrder >= 1 && MaxOrder <= kMaxSupportedOrder);
+    static constexpr int kNumParams = 4, kMaxStages = MaxOrder, kMaxOrder = MaxOrder;
+    static ParamId Id(int i) { return BandPass<MaxOrder>::Id(i); }
+    static int Setup(const Params& p, Biquad* s)
+    {
+        return DesignBandStop(p[0], OrderOf(p[1], MaxOrder), p[2], p[3], s);
+    }
+};
+
+template <int MaxOrder>
+struct LowShelf {
+    static_assert(MaxOrder >= 1 && MaxOrder <= kMaxSupportedOrder);
+    static constexpr int kNumParams = 4, kMaxStages = (MaxOrder + 1) / 2, kMaxOrder = MaxOrder;
+    static ParamId Id(int i)
+    {
+        constexpr ParamId ids[kNumParams] = {kParamSampleRate, kParamOrder, kParamFrequency, kParamGain};
+        return ids[i];
+    }
+    static int Setup(const Params& p, Biquad* s)
+    {
+        return DesignLowShelf(p[0], OrderOf(p[1], MaxOrder), p[2], p[3], s);
+    }
+};
+
+template <int MaxOrder>
+struct HighShelf {
+    static_assert(MaxOrder >= 1 && MaxOrder <= kMaxSupportedOrder);
+    static constexpr int kNumParams = 4, kMaxStages = (MaxOrder + 1) / 2, kMaxOrder = MaxOrder;
+    static ParamId Id(int i) { return LowShelf<MaxOrder>::Id(i); }
+    static int Setup(const Params& p, Biquad* s)
+    {
+        return DesignHighShelf(p[0], OrderOf(p[1], MaxOrder), p[2], p[3], s);
+    }
+};
+
+template <int MaxOrder>
+struct BandShelf {
+    static_assert(MaxOrder >= 1 && MaxOrder <= kMaxSupportedOrder);
+    static constexpr int kNumParams = 5, kMaxStages = MaxOrder, kMaxOrder = MaxOrder;
+    static ParamId Id(int i)
+    {
+        constexpr ParamId ids[kNumParams] = {kParamSampleRate, kParamOrder, kParamFrequency, kParamBandwidthHz,
+                                             kParamGain};
+        return ids[i];
+    }
+    static int Setup(const Params& p, Biquad* s)
+    {
+        return DesignBandShelf(p[0], OrderOf(p[1], MaxOrder), p[2], p[3], p[4], s);
+    }
+};
+
+} // namespace Dsp::Butterworth::Design

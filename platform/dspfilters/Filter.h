@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/dspfilters/Params.h"
+
+#include <complex>
+
+namespace Dsp {
+
+// A multi-channel filter processing doubles in place, seen through its
+// parameter array. Owners hold filters through this interface.
+class Filter {
+public:
+    virtual ~Filter() = default;
+
+    virtual int getNumParams() const = 0;
+    virtual ParamInfo getParamInfo(int index) const = 0;
+    // The parameters last set (for a smoothed design: the target of a glide).
+    virtual Params getParams() const = 0;
+    virtual void setParams(const Params& parameters) = 0;
+    virtual int getNumChannels() const = 0;
+    // Clears the memory of every channel; coefficients and glides stay.
+    virtual void reset() = 0;
+    // Filters channels[0 ... getNumChannels()-1][0 ... numSamples-1] in place.
+    virtual void process(int numSamples, double* const* channels) = 0;
+    // Response of the coefficients in force now, cycles per sample.
+    virtual std::complex<double> response(double normalizedFrequency) const = 0;
+    // Smoothed designs: the glide length for later settings, and the
+    // remaining length of a glide in progress. Plain designs ignore it.
+    virtual void SetTransitionLength(int samples) = 0;
+
+    // Every parameter at its default.
+    Params getDefaultParams() const;
+    // Index of the last parameter of that kind (scanning from the end), or -1.
+    int findParamId(ParamId id) const;
+    // Sets the whole array with one entry replaced (ignored for index < 0).
+    void setParam(int index, double nativeValue);
+};
+
+} // namespace Dsp

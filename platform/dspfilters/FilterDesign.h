@@ -1,0 +1,195 @@
+#pragma once
+
+#include "platform/dspfilters/Biquad.h"
+#include "platform/dspfilters/Filter.h"
+
+namespace Dsp {
+
+// What a design class offers (see RBJ.h, Butterworth.h, ChebyshevI.h, Bessel.h):
+//   static constexpr int kNumParams, kMaxStages, kMaxOrder;
+//   static ParamId Id(int index);
+//   static int Setup(const Params&, Biquad* stages);  // returns the stage count
+// Setup is closed-form and never fails: out-of-range or non-finite values are
+// clamped, so the sections it returns are always finite and stable.
+
+template <class DesignClass>
+ParamInfo DesignParamInfo(int index)
+{
+    if (index < 0 || index >= DesignClass::kNumParams) return ParamInfo();
+    return ParamInfo(DesignClass::Id(index), DesignClass::kMaxOrder);
+}
+
+template <class DesignClass>
+Params DesignDefaultParams()
+{
+    Params p;
+    for (int i = 0; i < DesignClass::kNumParams; ++i) p[i] = DesignParamInfo<DesignClass>(i).getDefaultValue();
+    return p;
+}
+
+// The sections of a design with their per-channel memory.
+template <class DesignClass, int Channels, class StateType>
+class DesignedCascade {
+public:
+    static_assert(Channels >= 1, "a filter has at least one channel");
+    static constexpr int kStages = DesignClass::kMaxStages;
+
+    void Design(const Params& p)
+    {
+        const int count = DesignClass::Setup(p, stages_);
+        // Sections dropped by a lower order start from silence when they return.
+        for (int s = count; s < numStages_; ++s)
+            for (int c = 0; c < Channels; ++c) state_[c][s].reset();
+        numStages_ = count;
+    }
+
+    void Reset()
+    {
+        for (int c = 0; c < Channels; ++c)
+            for (int s = 0; s < kStages; ++s) state_[c][s].reset();
+    }
+
+    void ProcessFrame(double* const* channels, int i)
+    {
+        for (int c = 0; c < Channels; ++c) {
+            double x = channels[c][i];
+            for (int s = 0; s < numStages_; ++s) x = state_[c][s].process1(x, stages_[s]);
+            channels[c][i] = x;
+        }
+    }
+
+    void ProcessRange(double* const* channels, int begin, int end)
+    {
+        for (int i = begin; i < end; ++i) ProcessFrame(channels, i);
+    }
+
+    std::complex<double> Response(double f) const { return CascadeResponse(stages_, numStages_, f); }
+    int NumStages() const { return numStages_; }
+    const Biquad& Stage(int s) const { return stages_[s]; }
+
+private:
+    Biquad stages_[kStages];
+    StateType state_[Channels][kStages];
+    int numStages_ = 0;
+};
+
+// A design whose settings take effect at once.
+template <class DesignClass, int Channels = 2, class StateType = DirectFormII>
+class FilterDesign : public Filter {
+public:
+    FilterDesign() : params_(DesignDefaultParams<DesignClass>()) { cascade_.Design(params_); }
+
+    int getNumParams() const override { return DesignClass::kNumParams; }
+    ParamInfo getParamInfo(int index) const override { return DesignParamInfo<DesignClass>(index); }
+    Params getParams() const override { return params_; }
+    void setParams(const Params& parameters) override
+    {
+        params_ = parameters;
+        cascade_.Design(params_);
+    }
+    int getNumChannels() const override { return Channels; }
+    void reset() override { cascade_.Reset(); }
+    void process(int numSamples, double* const* channels) override
+    {
+        cascade_.ProcessRange(channels, 0, numSamples);
+    }
+    std::complex<double> response(double f) const override { return cascade_.Response(f); }
+    void SetTransitionLength(int) override {}
+
+    const DesignedCascade<DesignClass, Channels, StateType>& cascade() const { return cascade_; }
+
+private:
+    Params params_;
+    DesignedCascade<DesignClass, Channels, StateType> cascade_;
+};
+
+// A design whose settings glide. The first setting takes effect at once; each
+// later one moves every parameter linearly, sample by sample, from the values
+// in force to the new ones over the transition length, redesigning the
+// sections at every sample of the glide.
+template <class DesignClass, int Channels = 2, class StateType = DirectFormII>
+class SmoothedFilterDesign : public Filter {
+public:
+    explicit SmoothedFilterDesign(int transitionSamples)
+        : target_(DesignDefaultParams<DesignClass>()), current_(target_), transitionLength_(transitionSamples)
+    {
+        cascade_.Design(current_);
+    }
+
+    int getNumParams() const override { return DesignClass::kNumParams; }
+    ParamInfo getParamInfo(int index) const override { return DesignParamInfo<DesignClass>(index); }
+    Params getParams() const override { return target_; }
+    void setParams(const Params& parameters) override
+    {
+        target_ = parameters;
+        if (firstSetting_ || transitionLength_ <= 0) {
+            firstSetting_ = false;
+            Finish();
+            return;
+        }
+        remaining_ = transitionLength_;
+    }
+    int getNumChannels() const override { return Channels; }
+    void reset() override { cascade_.Reset(); }
+
+    void process(int numSamples, double* const* channels) override
+    {
+        int i = 0;
+        for (; i < numSamples && remaining_ > 0; ++i) {
+            Step();
+            cascade_.ProcessFrame(channels, i);
+        }
+        cascade_.ProcessRange(channels, i, numSamples);
+    }
+
+    std::complex<double> response(double f) const override { return cascade_.Response(f); }
+
+    // Before any setting this only makes the next setting glide; afterwards a
+    // glide in progress ends `samples` frames from now.
+    void SetTransitionLength(int samples) override
+    {
+        transitionLength_ = samples;
+        if (firstSetting_) {
+            firstSetting_ = false;
+            return;
+        }
+        if (remaining_ == 0) return;
+        if (samples <= 0) {
+            Finish();
+            return;
+        }
+        remaining_ = samples;
+    }
+
+    int getTransitionLength() const { return transitionLength_; }
+    // Samples left in the glide in progress (0 when settled).
+    int getRemainingTransition() const { return remaining_; }
+    // The values in force now, part-way through a glide.
+    Params getCurrentParams() const { return current_; }
+    const DesignedCascade<DesignClass, Channels, StateType>& cascade() const { return cascade_; }
+
+private:
+    void Step()
+    {
+        const double r = static_cast<double>(remaining_);
+        for (int k = 0; k < DesignClass::kNumParams; ++k) current_[k] += (target_[k] - current_[k]) / r;
+        if (--remaining_ == 0) current_ = target_;
+        cascade_.Design(current_);
+    }
+
+    void Finish()
+    {
+        remaining_ = 0;
+        current_ = target_;
+        cascade_.Design(current_);
+    }
+
+    Params target_;
+    Params current_;
+    int transitionLength_;
+    int remaining_ = 0;
+    bool firstSetting_ = true;
+    DesignedCascade<DesignClass, Channels, StateType> cascade_;
+};
+
+} // namespace Dsp
