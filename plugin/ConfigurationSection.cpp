@@ -1,0 +1,202 @@
+#include "plugin/ConfigurationSection.h"
+
+#include "dsp/Clamp.h"
+#include "dsp/FileIo.h"
+#include "dsp/NumberText.h"
+#include "plugin/ProgramFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace Morvane {
+
+namespace {
+
+void CopyPath(char (&field)[ConfigurationSection::kPathFieldSize], std::string_view path)
+{
+    const std::size_t n = std::min(path.size(), ConfigurationSection::kPathFieldSize - 1);
+    std::memcpy(field, path.data(), n);
+    field[n] = '\0';
+}
+
+bool CanOpenForReading(const std::string& path)
+{
+    return ReadRegularFileInPieces(path.c_str(), 1, [](const char*, std::size_t) { return false; });
+}
+
+void AppendLine(std::string& text, const char* key, std::string_view value)
+{
+    text += key;
+    text += ConfigText::kSeparator;
+    text += value;
+    text += ConfigText::kTerminator;
+    text += '\n';
+}
+
+} // namespace
+
+ConfigurationSection::ConfigurationSection()
+    : visibleTab_(kDefaultVisibleTab),
+      scopeDrawMode_(kDefaultScopeDrawMode),
+      scopeDrawInput_(1.0),
+      scopeDrawOutput_(1.0),
+      scopeZoom_(kDefaultScopeZoom)
+{
+    lastProgramFile_[0] = '\0';
+    lastCurveFile_[0] = '\0';
+}
+
+ConfigurationSection::ConfigurationSection(const ConfigurationSection& other) : ConfigurationSection()
+{
+    *this = other;
+}
+
+ConfigurationSection& ConfigurationSection::operator=(const ConfigurationSection& other)
+{
+    if (this == &other) return *this;
+    std::memcpy(lastProgramFile_, other.lastProgramFile_, kPathFieldSize);
+    std::memcpy(lastCurveFile_, other.lastCurveFile_, kPathFieldSize);
+    visibleTab_.store(other.VisibleTab(), std::memory_order_relaxed);
+    scopeDrawMode_ = other.scopeDrawMode_;
+    scopeDrawInput_ = other.scopeDrawInput_;
+    scopeDrawOutput_ = other.scopeDrawOutput_;
+    scopeZoom_.store(other.ScopeZoom(), std::memory_order_relaxed);
+    return *this;
+}
+
+std::string ConfigurationSection::Text() const
+{
+    std::string text = ConfigText::kHeader;
+    text += '\n';
+    AppendLine(text, ConfigText::kLastProgramFile, SingleLineText(lastProgramFile_));
+    AppendLine(text, ConfigText::kLastCurveFile, SingleLineText(lastCurveFile_));
+    AppendLine(text, ConfigText::kVisibleTab, FormatG(VisibleTab()));
+    AppendLine(text, ConfigText::kScopeDrawMode, FormatG(scopeDrawMode_));
+    AppendLine(text, ConfigText::kScopeDrawInput, FormatG(scopeDrawInput_));
+    AppendLine(text, ConfigText::kScopeDrawOutput, FormatG(scopeDrawOutput_));
+    AppendLine(text, ConfigText::kScopeZoom, FormatG(ScopeZoom()));
+    return text;
+}
+
+bool ConfigurationSection::Write(const std::string& path) const
+{
+    if (path.empty()) return false;
+    std::FILE* file = std::fopen(path.c_str(), "a");
+    if (!file) return false;
+    const std::string text = Text();
+    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    ok = (std::fclose(file) == 0) && ok;
+    return ok;
+}
+
+bool ConfigurationSection::Read(const std::string& path)
+{
+    return ForEachFileLine(path, [this](std::string_view line) { TakeLine(line); });
+}
+
+void ConfigurationSection::TakeLine(std::string_view line)
+{
+    auto has = [line](const char* key) { return line.find(key) != std::string_view::npos; };
+    if (has(ConfigText::kLastProgramFile)) {
+        const std::string t = TextValue(line);
+        if (!t.empty() && CanOpenForReading(t)) SetLastProgramFile(t);
+    }
+    if (has(ConfigText::kLastCurveFile)) {
+        const std::string t = TextValue(line);
+        if (!t.empty() && CanOpenForReading(t)) SetLastCurveFile(t);
+    }
+    if (has(ConfigText::kVisibleTab)) visibleTab_.store(NumberValue(line), std::memory_order_relaxed);
+    if (has(ConfigText::kScopeDrawMode)) scopeDrawMode_ = NumberValue(line);
+    if (has(ConfigText::kScopeDrawInput)) scopeDrawInput_ = NumberValue(line);
+    if (has(ConfigText::kScopeDrawOutput)) scopeDrawOutput_ = NumberValue(line);
+    if (has(ConfigText::kScopeZoom)) scopeZoom_.store(NumberValue(line), std::memory_order_relaxed);
+}
+
+std::string ConfigurationSection::TextValue(std::string_view line)
+{
+    if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::size_t separator = line.find(ConfigText::kSeparator);
+    if (separator == std::string_view::npos || line.find(ConfigText::kTerminator) == std::string_view::npos) {
+        return std::string();
+    }
+    const std::size_t start = separator + std::strlen(ConfigText::kSeparator);
+    if (line.size() < start + 2) return std::string();
+    return std::string(line.substr(start, line.size() - 1 - start));
+}
+
+double ConfigurationSection::NumberValue(std::string_view line)
+{
+    return NanToZero(ParseDouble(TextValue(line).c_str()));
+}
+
+void ConfigurationSection::SetLastProgramFile(std::string_view path)
+{
+    CopyPath(lastProgramFile_, path);
+}
+
+void ConfigurationSection::SetLastCurveFile(std::string_view path)
+{
+    CopyPath(lastCurveFile_, path);
+}
+
+void ConfigurationSection::SetVisibleTab(double tab)
+{
+    visibleTab_.store(NanToZero(tab), std::memory_order_relaxed);
+}
+
+void ConfigurationSection::SetScopeDrawMode(int mode)
+{
+    scopeDrawMode_ = mode;
+}
+
+void ConfigurationSection::SetScopeShowInput(bool on)
+{
+    scopeDrawInput_ = on ? 1.0 : 0.0;
+}
+
+void ConfigurationSection::SetScopeShowOutput(bool on)
+{
+    scopeDrawOutput_ = on ? 1.0 : 0.0;
+}
+
+void ConfigurationSection::SetScopeZoom(double percent)
+{
+    scopeZoom_.store(NanToZero(percent), std::memory_order_relaxed);
+}
+
+void ConfigurationSection::ZoomScope(bool zoomIn, double amount)
+{
+    const double step = 10.0 * NanToZero(amount);
+    const double zoom = ScopeZoomInRange() + (zoomIn ? step : -step);
+    scopeZoom_.store(Clamp(zoom, kMinScopeZoom, kMaxScopeZoom), std::memory_order_relaxed);
+}
+
+int ConfigurationSection::VisibleTabIndex() const
+{
+    const int tab = SafeToInt(VisibleTab());
+    return (tab >= kPluginTab && tab <= kAboutTab) ? tab : kNoTab;
+}
+
+int ConfigurationSection::ScopeDrawMode() const
+{
+    return std::clamp(SafeToInt(scopeDrawMode_), 0, kScopeDrawModeCount - 1);
+}
+
+double ConfigurationSection::ScopeZoomInRange() const
+{
+    return Clamp(ScopeZoom(), kMinScopeZoom, kMaxScopeZoom);
+}
+
+std::uint32_t ConfigurationSection::ScopeDecimation(double sampleRate) const
+{
+    constexpr double kScopePoints = 520.0;
+    constexpr double kMaxRate = 4294967295.0;
+    const double span = std::trunc(Clamp(sampleRate * (1.0 / (ScopeZoomInRange() / 100.0)), 0.0, kMaxRate));
+    const auto step = static_cast<std::uint32_t>(span) / static_cast<std::uint32_t>(kScopePoints);
+    return step < 1 ? 1 : step;
+}
+
+} // namespace Morvane

@@ -1,0 +1,237 @@
+#include "plugin/SkarnFxProgram.h"
+
+#include "dsp/Clamp.h"
+#include "dsp/DistortionType.h"
+#include "dsp/FileIo.h"
+#include "dsp/NumberText.h"
+#include "plugin/ConfigurationSection.h"
+#include "plugin/ParameterTable.h"
+#include "plugin/ProgramFile.h"
+
+#include <cstring>
+
+namespace Morvane {
+
+namespace {
+
+// TEMPORARY stand-in for the filter unit's type name table (long names and
+// the names it also accepts), until that unit's TypeName/FindType can be used
+// here; replace both functions by those calls then.
+constexpr int kFilterTypeCount = 10;
+constexpr const char* kFilterTypeNames[kFilterTypeCount] = {
+    "RBJ LowPass",
+    "RBJ HighPass",
+    "RBJ BandPass 1",
+    "RBJ BandStop",
+    "Chebyshev HighPass 12dB",
+    "Chebyshev HighPass 24dB",
+    "Chebyshev LowPass 12dB",
+    "Chebyshev LowPass 24dB",
+    "Butterworth BandPass 12dB",
+    "Butterworth BandStop 12dB",
+};
+struct FilterAlias {
+    const char* name;
+    int type;
+};
+constexpr FilterAlias kFilterAliases[] = {
+    {"RBJ-LP", 0}, {"RBJ-HP", 1}, {"RBJ-BP", 2}, {"RBJ-BP1", 2}, {"RBJ-BS", 3}, {"HP 12dB", 4},
+    {"HP 24dB", 5}, {"LP 12dB", 6}, {"LP 24dB", 7}, {"BP 12dB", 8}, {"BS 12dB", 9},
+};
+
+const char* FilterTypeName(int type)
+{
+    return (type >= 0 && type < kFilterTypeCount) ? kFilterTypeNames[type] : "";
+}
+
+int FindFilterType(std::string_view name)
+{
+    for (int type = 0; type < kFilterTypeCount; ++type) {
+        if (name == kFilterTypeNames[type]) return type;
+    }
+    for (const FilterAlias& alias : kFilterAliases) {
+        if (name == alias.name) return alias.type;
+    }
+    return 0;
+}
+
+constexpr int kFilterTypeSteps = 9;
+constexpr int kDistortionTypeSteps = kDistortionTypeCount - 1;
+
+// The order in which the key table is laid out (the keys are unique, so the
+// order only matters to whoever walks the table).
+constexpr int kKeyTableOrder[kParameterCount] = {
+    0,  1,  2,  3,  33, 34, 35, 36, 21, 20, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32,
+    4,  6,  7,  8,  9,  10, 5,  11, 12, 13, 14, 15, 16, 17, 18, 19, 37, 38, 39, 40, 41,
+    42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62,
+};
+
+void NameParameter(NamedParameter& p, int id, const char* displayName, const char* key)
+{
+    p.id = id;
+    p.displayName = displayName;
+    p.key = key;
+}
+
+void AppendValueLine(std::string& text, const char* key, std::string_view value)
+{
+    text += key;
+    text += ConfigText::kSeparator;
+    text += value;
+    text += ConfigText::kTerminator;
+    text += '\n';
+}
+
+} // namespace
+
+SkarnFxProgram::SkarnFxProgram()
+{
+    BuildKeyTable();
+    NameParameters();
+    Reset(kDefaultVolume);
+    name = "Basic Distortion";
+    values.quantization = 0.0;
+    values.sampleRate = 1.0;
+    values.filterBalance = 1.0;
+    values.filterCutoff = 0.0;
+    values.filterResonance = 0.0;
+    values.distortion = 0.0;
+    values.distortionType = 0.0;
+    values.distortionMode = 0.0;
+    values.curveInterpolation = 0.0;
+}
+
+SkarnFxProgram::~SkarnFxProgram() = default;
+
+void SkarnFxProgram::BuildKeyTable()
+{
+    keyTable_.reserve(kParameterCount);
+    for (int id : kKeyTableOrder) keyTable_.push_back({FindParameterInfo(id)->key, id});
+}
+
+void SkarnFxProgram::NameParameters()
+{
+    NameParameter(values.limiterLevel, Param::kLimiterLevel, "Output Limiter Level", "LimiterLevel");
+    NameParameter(values.limiterMode, Param::kLimiterMode, "Output Limiter Mode", "LimiterMode");
+    NameParameter(values.oversampling, Param::kOversampling, "Oversampling Mode", "Oversampling");
+    NameParameter(values.volume, Param::kVolume, "Output Volume", "Volume");
+}
+
+void SkarnFxProgram::Reset(double volume)
+{
+    for (int id = 0; id < kProgramParameterCount; ++id) {
+        if (id == Param::kLimiterMode || id == Param::kOversampling) continue;
+        values.SetValue(id, ParameterDefault(id));
+    }
+    values.SetValue(Param::kVolume, volume);
+}
+
+double SkarnFxProgram::ValueOf(int id) const
+{
+    return values.Value(id);
+}
+
+bool SkarnFxProgram::SetValue(int id, double value)
+{
+    return values.SetValue(id, value);
+}
+
+int SkarnFxProgram::IdOfKey(std::string_view key) const
+{
+    for (const ParameterKeyEntry& entry : keyTable_) {
+        if (key == entry.key) return entry.id;
+    }
+    return kUnknownParameterId;
+}
+
+const char* SkarnFxProgram::KeyOf(int id) const
+{
+    for (const ParameterKeyEntry& entry : keyTable_) {
+        if (entry.id == id) return entry.key.c_str();
+    }
+    return "";
+}
+
+std::string SkarnFxProgram::FileText(const std::string& curveText) const
+{
+    std::string text;
+    text.reserve(2048 + curveText.size());
+    AppendValueLine(text, kProgramNameKey, SingleLineText(name));
+    for (int id = 0; id < kParameterCount; ++id) {
+        const double v = ClampUnit(ValueOf(id));
+        if (id == Param::kFilterMode1 || id == Param::kFilterMode2) {
+            AppendValueLine(text, KeyOf(id), FilterTypeName(SteppedValue(v, kFilterTypeSteps)));
+        } else if (id == Param::kDistortionType) {
+            AppendValueLine(text, KeyOf(id), GetDistortionTypeName(SteppedValue(v, kDistortionTypeSteps)));
+        } else {
+            AppendValueLine(text, KeyOf(id), FormatG(NanToZero(ValueOf(id))));
+        }
+    }
+    AppendValueLine(text, kCurveDataKey, SingleLineText(curveText));
+    return text;
+}
+
+bool SkarnFxProgram::WriteFile(const std::string& path, const std::string& curveText) const
+{
+    if (path.empty()) return false;
+    return WriteFileAtomically(path.c_str(), FileText(curveText));
+}
+
+bool SkarnFxProgram::ReadFile(const std::string& path, std::string& curveText)
+{
+    SkarnFxProgram read(*this);
+    std::string curve;
+    bool firstLine = true;
+    const bool ok = ForEachFileLine(path, [&](std::string_view line) {
+        read.TakeLine(line, firstLine, curve);
+        firstLine = false;
+    });
+    if (!ok) return false;
+    *this = std::move(read);
+    curveText = std::move(curve);
+    return true;
+}
+
+void SkarnFxProgram::ReadText(std::string_view text, std::string& curveText)
+{
+    std::string curve;
+    bool firstLine = true;
+    ForEachTextLine(text, [&](std::string_view line) {
+        TakeLine(line, firstLine, curve);
+        firstLine = false;
+    });
+    curveText = std::move(curve);
+}
+
+void SkarnFxProgram::TakeLine(std::string_view line, bool firstLine, std::string& curveText)
+{
+    const std::size_t eq = line.find('=');
+    const std::size_t semi = line.find(';');
+    const bool valuePart = eq != std::string_view::npos && semi != std::string_view::npos && semi > eq + 2;
+    if (!valuePart) return;
+    const std::string_view value = line.substr(eq + 2, semi - eq - 2);
+    if (!firstLine && line.find(kCurveDataKey) != std::string_view::npos) {
+        curveText.assign(value);
+        return;
+    }
+    if (eq < 3) return;
+    if (firstLine) {
+        name.assign(value.substr(0, kMaxReadNameLength));
+        return;
+    }
+    // The key is what stands before the "=" less the blank of " = ".
+    TakeValue(IdOfKey(line.substr(0, eq - 1)), value);
+}
+
+void SkarnFxProgram::TakeValue(int id, std::string_view value)
+{
+    if (id == Param::kDistortionType) {
+        values.distortionType = FindDistortionType(std::string(value)) / static_cast<double>(kDistortionTypeSteps);
+    } else if (id == Param::kFilterMode1 || id == Param::kFilterMode2) {
+        values.SetValue(id, FindFilterType(value) / static_cast<double>(kFilterTypeSteps));
+    } else if (id >= 0 && id < kProgramParameterCount) {
+        values.SetValue(id, ClampUnit(ParseDouble(std::string(value).c_str())));
+    }
+}
+
+} // namespace Morvane
