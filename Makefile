@@ -5,7 +5,7 @@ BUILD_RELEASE ?= build-release
 BUILD_TEST ?= build
 BUILD_ASAN ?= build-asan
 
-.PHONY: all deps install test test-plain test-asan clean
+.PHONY: all deps install test test-plain test-asan fuzz clean
 
 all: install
 
@@ -29,5 +29,17 @@ test-asan:
 	cmake --build $(BUILD_ASAN) -j$(JOBS)
 	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
 
+# Runs each fuzz target for FUZZ_SECONDS on a copy of its seed corpus.
+FUZZ_SECONDS ?= 600
+BUILD_FUZZ ?= build-fuzz
+fuzz: deps
+	cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DSKARN_FUZZ=ON
+	cmake --build $(BUILD_FUZZ) -j$(JOBS) --target curve_text_fuzzer wav_file_fuzzer
+	for t in curve_text wav_file; do \
+		mkdir -p $(BUILD_FUZZ)/corpus/$$t && cp -n tests/fuzz/corpus/$$t/* $(BUILD_FUZZ)/corpus/$$t/ ; \
+		$(BUILD_FUZZ)/tests/fuzz/$${t}_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
+			$(BUILD_FUZZ)/corpus/$$t || exit 1; \
+	done
+
 clean:
-	rm -rf $(BUILD_RELEASE) $(BUILD_TEST) $(BUILD_ASAN)
+	rm -rf $(BUILD_RELEASE) $(BUILD_TEST) $(BUILD_ASAN) $(BUILD_FUZZ)
