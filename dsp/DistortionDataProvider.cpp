@@ -1,5 +1,6 @@
 #include "dsp/DistortionDataProvider.h"
 
+#include "dsp/Clamp.h"
 #include "dsp/Random.h"
 
 #include <algorithm>
@@ -59,8 +60,8 @@ void FillOdd(CurveTable& t, Shape shape)
     MirrorOdd(t);
 }
 
-void Normalize(CurveTable& t) { NormalizePeak(t.data, t.count, 1.0); }
-void Clamp(CurveTable& t) { ClampCurve(t.data, t.count); }
+void NormalizeTable(CurveTable& t) { NormalizePeak(t.data, t.count, 1.0); }
+void ClampTable(CurveTable& t) { ClampCurve(t.data, t.count); }
 void CopyTable(CurveTable& to, const CurveTable& from) { std::memcpy(to.data, from.data, sizeof(double) * kLength); }
 
 double ClampUnipolar(double v) { return std::max(0.0, std::min(1.0, v)); }
@@ -172,7 +173,7 @@ void BuildSigmoidTables(Tables t)
         return c * 0.75 * u + x * 0.5 + u * 0.25;
     });
     for (int i = 19; i <= 22; ++i) t[i].Smooth();
-    for (int i = 19; i <= 22; ++i) Normalize(t[i]);
+    for (int i = 19; i <= 22; ++i) NormalizeTable(t[i]);
 }
 
 // Tables 23 ... 26: running filters of the noise, 704 draws.
@@ -211,7 +212,7 @@ void BuildGlitchTables(Tables t)
         a = pa;
         b = pb;
     }
-    for (int i = 23; i <= 26; ++i) Clamp(t[i]);
+    for (int i = 23; i <= 26; ++i) ClampTable(t[i]);
     for (int i = 23; i <= 26; ++i) t[i].Smooth();
 }
 
@@ -235,8 +236,8 @@ void BuildBigDriveTables(Tables t)
     }
     MirrorOdd(t[27]);
     MirrorOdd(t[28]);
-    Clamp(t[27]);
-    Clamp(t[28]);
+    ClampTable(t[27]);
+    ClampTable(t[28]);
     t[27].Smooth();
     t[28].Smooth();
 }
@@ -244,7 +245,7 @@ void BuildBigDriveTables(Tables t)
 void BuildCrunchyTables(Tables t)
 {
     FillOdd(t[29], [](int k, double x, double c) { return ((k % 51) - 25) / 50.0 * c + x; });
-    Normalize(t[29]);
+    NormalizeTable(t[29]);
 
     double m = 0.5;
     double s = 1;
@@ -259,8 +260,8 @@ void BuildCrunchyTables(Tables t)
         if (k % 32 == 0) m = -m;
         if (k % 25 == 0) s = -s;
     }
-    Normalize(t[30]);
-    Normalize(t[31]);
+    NormalizeTable(t[30]);
+    NormalizeTable(t[31]);
 
     for (int k = 0; k < kHalf; ++k) {
         const double x = InputAt(k);
@@ -268,7 +269,7 @@ void BuildCrunchyTables(Tables t)
         Pos(t[32], k) = std::sin(x * kFourPi) * 1.25 * c + x;
         Neg(t[32], k) = -(std::sin(x * kEightPi) * 1.5 * c * c + x);
     }
-    Clamp(t[32]);
+    ClampTable(t[32]);
 }
 
 // Table 33 is not read by anything, but its 512 draws come before any later
@@ -288,7 +289,7 @@ void BuildNoiseTable(Tables t)
         Pos(t[33], k) = std::sin(x * 3 * kPi) * 1.5 * c + x + std::sin(x * 6 * kPi) * c + (u1 * 0.5 + x) * (c * c * c);
         Neg(t[33], k) = -(std::cos(x * 5 * kPi) * 1.25 * c + x + std::sin(x * 10 * kPi) * c + (u2 * 0.5 + x) * (c * c * c));
     }
-    Clamp(t[33]);
+    ClampTable(t[33]);
 }
 
 void BuildSineTables(Tables t)
@@ -308,7 +309,7 @@ void BuildSineTables(Tables t)
     }
     for (int i = 35; i <= 37; ++i) {
         MirrorOdd(t[i]);
-        Clamp(t[i]);
+        ClampTable(t[i]);
     }
 
     FillOdd(t[38], [](int k, double, double) { return 1 - k * 0.00392156862745098; });
@@ -340,7 +341,7 @@ void BuildMorvaneDriveTables(Tables t)
     }
     for (int i = 41; i <= 44; ++i) {
         MirrorOdd(t[i]);
-        Normalize(t[i]);
+        NormalizeTable(t[i]);
     }
 }
 
@@ -421,10 +422,10 @@ void BuildHardcoreTables(Tables t)
             Neg(table, k) = -h.w[2 * i + 1][k];
         }
     }
-    Clamp(t[45]);
-    Clamp(t[46]);
-    Normalize(t[47]);
-    Normalize(t[48]);
+    ClampTable(t[45]);
+    ClampTable(t[46]);
+    NormalizeTable(t[47]);
+    NormalizeTable(t[48]);
     t[48].Smooth();
 }
 
@@ -451,7 +452,7 @@ void BuildIndustrialTable(Tables t)
     for (int k = 25; k <= 74; ++k) Neg(table, k) = Neg(table, k) * 0.1;
     for (int k = 100; k <= 116; ++k) Pos(table, k) = Pos(table, k) * 0.25;
     for (int k = 200; k <= 216; ++k) Neg(table, k) = Neg(table, k) * 0.25;
-    Clamp(table);
+    ClampTable(table);
 }
 
 // Of the stored tables 53 ... 78 only the two that types use are carried.
@@ -473,7 +474,7 @@ void BuildSaturatorTables(Tables t)
     FillOdd(t[82], [](int, double x, double) {
         return (std::sin((x + x) * kPi) * (1 - x) + x) - std::cos(x * 3 * kPi) * x - std::cos(x * 6 * kPi) * (x * x);
     });
-    Normalize(t[82]);
+    NormalizeTable(t[82]);
 }
 
 } // namespace
@@ -510,7 +511,8 @@ void NormalizePeak(double* values, int count, double peak)
 
 void ClampCurve(double* values, int count)
 {
-    for (int i = 0; i < count; ++i) values[i] = std::max(-1.0, std::min(1.0, values[i]));
+    // Clamp maps NaN to 0; a plain min/max pair would turn it into +1.
+    for (int i = 0; i < count; ++i) values[i] = Morvane::Clamp(values[i], -1.0, 1.0);
 }
 
 DistortionDataProvider::DistortionDataProvider()

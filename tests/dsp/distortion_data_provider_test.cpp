@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -282,9 +283,10 @@ TEST(NormalizePeakTest, ScalesToThePeakOrLeavesSilenceAlone)
 
 TEST(ClampCurveTest, LimitsToTheUnitRange)
 {
-    std::vector<double> v = {-3, -1, -0.5, 0, 0.75, 1, 1e300};
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> v = {-3, -1, -0.5, 0, 0.75, 1, 1e300, -inf, std::nan("")};
     ClampCurve(v.data(), static_cast<int>(v.size()));
-    EXPECT_EQ(v, (std::vector<double>{-1, -1, -0.5, 0, 0.75, 1, 1}));
+    EXPECT_EQ(v, (std::vector<double>{-1, -1, -0.5, 0, 0.75, 1, 1, -1, 0}));
 }
 
 TEST(BuildSoftKneeTest, HoldsTheLastKneeValueAboveTheKnee)
