@@ -36,7 +36,7 @@ double InputAt(int k) { return (2.0 / 511) * (kHalf + k) - 1; }
 double Square(double s) { return s * s; }
 
 // A draw of the shared generator as a value in -1 ... +1.
-double Bipolar(int r) { return r / 32767.0 + r / 32767.0 - 1; }
+double Bipolar(int r) { return r / static_cast<double>(kRandMax) + r / static_cast<double>(kRandMax) - 1; }
 double DrawBipolar() { return Bipolar(Rand()); }
 
 void FillRamp(CurveTable& t)
@@ -429,7 +429,7 @@ void BuildHardcoreTables(Tables t)
     t[48].Smooth();
 }
 
-// Table 49; its two unread companions 50 and 51 stay empty.
+// Table 49. Tables 50 ... 52 are never read and stay empty.
 void BuildIndustrialTable(Tables t)
 {
     CurveTable& table = t[49];
