@@ -1,0 +1,186 @@
+#pragma once
+
+#include "platform/igraphics/IBitmap.h"
+#include "platform/igraphics/IControl.h"
+#include "platform/igraphics/IGeometry.h"
+#include "platform/igraphics/IGraphicsOverlays.h"
+#include "platform/igraphics/IPlatformServices.h"
+#include "platform/igraphics/IPopupMenu.h"
+#include "platform/igraphics/IText.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class IGraphicsHost;
+typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo cairo_t;
+
+// The editor's graphics context: it owns the controls, draws them in list order
+// into an offscreen ARGB32 image, dispatches mouse and key events and draws popup
+// menus, the text entry field and tooltips inside the same image. A window layer
+// shows the image and feeds the events and the timer; tests do the same directly.
+//
+// Threads: controls are added on the thread that builds the editor, before any
+// other thread uses the context. Afterwards the editor thread runs events, ticks
+// and drawing; any thread may set control values, texts, tooltips and dirty marks
+// (ApplyParameterToControls included).
+class IGraphics {
+public:
+    static constexpr int kDefaultTooltipDelayTicks = 12;
+
+    IGraphics(IGraphicsHost* host, int width, int height, int fps);
+    ~IGraphics();
+    IGraphics(const IGraphics&) = delete;
+    IGraphics& operator=(const IGraphics&) = delete;
+
+    int Width() const { return mWidth; }
+    int Height() const { return mHeight; }
+    int FPS() const { return mFps; }
+    IGraphicsHost* Host() const { return mHost; }
+
+    // The image with that id from the module's images, decoded once per process.
+    // The name only has to end in ".png" (any case); otherwise, or when the id has
+    // no image, the bitmap is empty and draws nothing.
+    IBitmap LoadResourceBitmap(int id, const char* name, int frames = 1);
+
+    // Takes ownership; returns the control's index (its position in the list).
+    int AddControl(IControl* control);
+    // A bitmap control at (0, 0) without parameter, drawn by plain copy, put first.
+    int InsertBackground(const IBitmap& bitmap);
+    int NControls() const { return static_cast<int>(mControls.size()); }
+    IControl* GetControl(int index) const;
+    // Sets value on every control bound to the parameter; normalized false means
+    // value is in the parameter's own units and the host converts it.
+    void ApplyParameterToControls(int paramIdx, double value, bool normalized);
+    void SetAllControlsDirty();
+
+    void SetMouseOverEnabled(bool on) { mMouseOverEnabled = on; }
+    bool MouseOverEnabled() const { return mMouseOverEnabled; }
+    void SetTooltipsEnabled(bool on);
+    bool TooltipsEnabled() const { return mTooltipsEnabled; }
+    void SetTooltipDelayTicks(int ticks) { mTooltipDelayTicks = ticks < 0 ? 0 : ticks; }
+
+    // Services (not owned).
+    void SetPlatformServices(IPlatformServices* services) { mServices = services; }
+    void SetModalEventPump(IModalEventPump* pump) { mPump = pump; }
+
+    // Shows the menu below the rectangle (above it when there is no room) and
+    // returns once it closed: true when an item was chosen. Without an event pump
+    // the menu closes unchosen at once.
+    bool ShowPopupMenu(IPopupMenu& menu, const IRect& rect);
+    // Opens an editable field over rect; Enter hands the text to
+    // control->AcceptEnteredText, Escape or a click elsewhere drops it.
+    void ShowTextEntry(IControl* control, const IText& style, const IRect& rect, const char* initialText);
+    // fileName and folder in and out. A cancelled dialog leaves fileName empty and
+    // returns false.
+    bool ShowFileDialog(std::string& fileName, EFileAction action, std::string& folder, const char* extensions);
+    bool OpenWebAddress(const char* url);
+
+    bool ModalActive() const { return mPopup.Open(); }
+    void CancelModal();
+    // Where item index of the open menu at level (0 the menu, 1 its open submenu, ...)
+    // lies; false when there is no such item.
+    bool PopupItemRect(int level, int index, IRect& rect) const { return mPopup.ItemRect(level, index, rect); }
+    bool TextEntryActive() const { return mTextEntry.Active(); }
+    const std::string& TextEntryText() const { return mTextEntry.Text(); }
+    bool TooltipShown() const { return mTooltip.shown; }
+
+    // Events from the window (or tests), in surface coordinates.
+    void OnMouseDown(int x, int y, const IMouseMod& mod);
+    void OnMouseDoubleClick(int x, int y, const IMouseMod& mod);
+    void OnMouseUp(int x, int y, const IMouseMod& mod);
+    // A move; while a control holds the press it is a drag.
+    void OnMouseMove(int x, int y, const IMouseMod& mod);
+    void OnMouseWheel(int x, int y, const IMouseMod& mod, double notches);
+    void OnMouseOut();
+    bool OnKeyDown(IKey key);
+    void OnTextInput(const char* utf8);
+
+    // The timer: redraws the whole surface when a visible control is dirty or an
+    // overlay changed; true when it drew.
+    bool OnTick();
+    void Redraw();
+    int RedrawCount() const { return mRedrawCount; }
+
+    // The topmost control at the point that takes mouse events; -1 for none.
+    int ControlIndexAt(int x, int y) const;
+    IControl* CapturedControl() const { return mCapture; }
+    IControl* HoverControl() const { return mHover; }
+
+    // Drawing for the controls' Render. A null blend is plain blending at weight 1.
+    void DrawBitmap(const IBitmap& bitmap, const IRect& dest, int srcX, int srcY, const IBlend* blend = nullptr);
+    // The frame, clamped into the strip, with its top-left corner at dest's.
+    void DrawBitmapFrame(const IBitmap& bitmap, const IRect& dest, int frame, const IBlend* blend = nullptr);
+    // A one-pixel line without anti-aliasing, both end points included; the end
+    // points are truncated to whole pixels and the line is clipped to the surface.
+    void DrawLine(const IColor& color, double x1, double y1, double x2, double y2, const IBlend* blend = nullptr);
+    // Fills the pixels of rect (right and bottom exclusive).
+    void FillRect(const IColor& color, const IRect& rect, const IBlend* blend = nullptr);
+    // Outlines the rectangle through its corner points (L, T) and (R, B), both included.
+    void DrawRect(const IColor& color, const IRect& rect, const IBlend* blend = nullptr);
+    void FillTriangle(const IColor& color, int x1, int y1, int x2, int y2, int x3, int y3,
+                      const IBlend* blend = nullptr);
+    // One line of text in the style, top-aligned in rect, aligned left, centre or
+    // right, not clipped to rect. Empty text draws nothing and returns false.
+    bool DrawText(const IText& style, const char* text, const IRect& rect);
+    // Width of the text in the style, in pixels.
+    int MeasureText(const IText& style, const char* text);
+
+    cairo_surface_t* Surface() const { return mSurface; }
+    // Premultiplied ARGB32 pixel at (x, y); 0 outside.
+    std::uint32_t PixelAt(int x, int y);
+    bool SavePng(const char* path);
+
+    void MarkLayoutChanged() { mLayoutChanged.store(true, std::memory_order_release); }
+
+private:
+    int PressControl(int x, int y, const IMouseMod& mod, bool doubleClick);
+    void ReleaseCapture(int x, int y, const IMouseMod& mod);
+    void UpdateHover(int x, int y);
+    void SetHover(IControl* control);
+    void HideTooltip();
+    void StepTooltip();
+    void DrawTooltip();
+    void BlendPixel(int x, int y, std::uint32_t premultiplied, std::uint32_t alpha);
+    void PrepareSource(const IColor& color, const IBlend* blend);
+    bool BackgroundCoversSurface() const;
+
+    IGraphicsHost* mHost;
+    int mWidth, mHeight, mFps;
+    cairo_surface_t* mSurface = nullptr;
+    cairo_t* mCr = nullptr;
+    std::vector<std::unique_ptr<IControl>> mControls;
+    IControl* mBackground = nullptr;
+
+    IPlatformServices* mServices = nullptr;
+    IModalEventPump* mPump = nullptr;
+
+    bool mMouseOverEnabled = false;
+    bool mTooltipsEnabled = false;
+    int mTooltipDelayTicks = kDefaultTooltipDelayTicks;
+
+    int mMouseX = -1, mMouseY = -1;
+    IControl* mCapture = nullptr;
+    int mCaptureParam = -1;
+    IControl* mHover = nullptr;
+    bool mUpDuringModal = false;
+    int mUpX = 0, mUpY = 0;
+    IMouseMod mUpMod;
+
+    struct TooltipState {
+        IControl* control = nullptr;
+        int ticks = 0;
+        bool shown = false;
+        int x = 0, y = 0;
+    } mTooltip;
+
+    Morvane::PopupMenuView mPopup;
+    Morvane::TextEntryView mTextEntry;
+
+    std::atomic<bool> mLayoutChanged{true};
+    std::atomic<bool> mOverlayChanged{false};
+    int mRedrawCount = 0;
+};
