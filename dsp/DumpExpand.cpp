@@ -1,0 +1,101 @@
+#include "dsp/DumpExpand.h"
+
+#include "dsp/Clamp.h"
+
+#include <algorithm>
+
+namespace Morvane {
+
+DumpExpand::DumpExpand()
+{
+    // First settings at the designs' defaults take effect at once; the next
+    // ones glide from there.
+    lowPass.setParams(lowPass.getDefaultParams());
+    highPass.setParams(highPass.getDefaultParams());
+    SetOrderAndFrequency(highPass, highPassParams, kLowestCutoff);
+    SetOrderAndFrequency(lowPass, lowPassParams, kHighestCutoff);
+    ClearMemory();
+    EnsureBlockSize(kInitialBlock);
+    SetAmount(0.5);
+}
+
+void DumpExpand::SetOrderAndFrequency(Dsp::Filter& filter, Dsp::Params& params, double hz)
+{
+    params = filter.getParams();
+    const int order = filter.findParamId(Dsp::kParamOrder);
+    if (order >= 0) params[order] = kOrder;
+    const int frequency = filter.findParamId(Dsp::kParamFrequency);
+    if (frequency >= 0) params[frequency] = hz;
+    filter.setParams(params);
+}
+
+void DumpExpand::SetSampleRate(double rate)
+{
+    sampleRate = rate;
+    highPassParams[0] = rate;
+    lowPassParams[0] = rate;
+    highPass.setParams(highPassParams);
+    lowPass.setParams(lowPassParams);
+}
+
+void DumpExpand::MoveCutoff(Dsp::Filter& filter, Dsp::Params& params, double c)
+{
+    params = filter.getParams();
+    const int index = filter.findParamId(Dsp::kParamFrequency);
+    if (index < 0) return;
+    double f = filter.getParamInfo(index).toNativeValue(c);
+    if (sampleRate <= kLimitRate) f = std::clamp(f, kLowestCutoff, kHighestCutoff);
+    params[index] = f;
+    filter.setParams(params);
+}
+
+void DumpExpand::SetAmount(double x)
+{
+    amount = ClampUnit(x);
+    const double h = ClampUnit((amount - 0.5) * 2.0);
+    const double l = ClampUnit(amount * 2.0);
+    MoveCutoff(highPass, highPassParams, h);
+    MoveCutoff(lowPass, lowPassParams, l);
+}
+
+double DumpExpand::ActiveCutoff() const
+{
+    const Dsp::Filter& filter = HighPassActive() ? static_cast<const Dsp::Filter&>(highPass) : lowPass;
+    const int index = filter.findParamId(Dsp::kParamFrequency);
+    return index < 0 ? 0.0 : filter.getParams()[index];
+}
+
+void DumpExpand::Reset(double rate, int blockSize)
+{
+    SetSampleRate(rate);
+    EnsureBlockSize(blockSize);
+    ClearMemory();
+}
+
+void DumpExpand::EnsureBlockSize(int blockSize)
+{
+    dry.EnsureSize(blockSize);
+    wet.EnsureSize(blockSize);
+}
+
+void DumpExpand::ClearMemory()
+{
+    highPass.reset();
+    lowPass.reset();
+}
+
+void DumpExpand::Process(StereoBuffer& block, int n)
+{
+    if (FadeSkipsBlock() || n > dry.size || n > wet.size || n <= 0) return;
+    std::copy_n(block.left, n, dry.left);
+    std::copy_n(block.right, n, dry.right);
+    std::copy_n(block.left, n, wet.left);
+    std::copy_n(block.right, n, wet.right);
+    double* const channels[2] = {wet.left, wet.right};
+    lowPass.process(n, channels);
+    highPass.process(n, channels);
+    std::copy_n(wet.left, n, block.left);
+    std::copy_n(wet.right, n, block.right);
+}
+
+} // namespace Morvane

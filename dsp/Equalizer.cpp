@@ -1,0 +1,104 @@
+#include "dsp/Equalizer.h"
+
+#include <algorithm>
+
+namespace Morvane {
+
+namespace {
+constexpr double kShelfOrder = 2.0;
+} // namespace
+
+Equalizer::Equalizer()
+{
+    lowParams = lowShelf.getDefaultParams();
+    bandParams = bandShelf.getDefaultParams();
+    highParams = highShelf.getDefaultParams();
+
+    SetEntry(lowShelf, lowParams, Dsp::kParamFrequency, lowFrequency);
+    SetEntry(lowShelf, lowParams, Dsp::kParamOrder, kShelfOrder);
+    SetEntry(highShelf, highParams, Dsp::kParamFrequency, highFrequency);
+    SetEntry(highShelf, highParams, Dsp::kParamOrder, kShelfOrder);
+    SetEntry(bandShelf, bandParams, Dsp::kParamFrequency, bandFrequency);
+    SetEntry(bandShelf, bandParams, Dsp::kParamBandwidthHz, bandWidth);
+    SetEntry(bandShelf, bandParams, Dsp::kParamOrder, kShelfOrder);
+
+    // First settings take effect at once. The gains keep the designs' default
+    // until the band parameters first arrive.
+    lowShelf.setParams(lowParams);
+    bandShelf.setParams(bandParams);
+    highShelf.setParams(highParams);
+    ClearMemory();
+    work.EnsureSize(kInitialBlock);
+}
+
+void Equalizer::SetEntry(const Dsp::Filter& filter, Dsp::Params& params, Dsp::ParamId id, double value)
+{
+    const int index = filter.findParamId(id);
+    if (index >= 0) params[index] = value;
+}
+
+void Equalizer::SetSampleRate(double rate)
+{
+    sampleRate = rate;
+    lowParams[0] = rate;
+    bandParams[0] = rate;
+    highParams[0] = rate;
+    lowShelf.setParams(lowParams);
+    bandShelf.setParams(bandParams);
+    highShelf.setParams(highParams);
+}
+
+void Equalizer::ApplyGain(Dsp::Filter& filter, Dsp::Params& params, double v)
+{
+    const int index = filter.findParamId(Dsp::kParamGain);
+    if (index < 0) return;
+    params[index] = filter.getParamInfo(index).toNativeValue(v);
+    filter.setParams(params);
+}
+
+void Equalizer::SetBassAmount(double v)
+{
+    bassAmount = v;
+    ApplyGain(lowShelf, lowParams, v);
+}
+
+void Equalizer::SetMidAmount(double v)
+{
+    midAmount = v;
+    ApplyGain(bandShelf, bandParams, v);
+}
+
+void Equalizer::SetHighAmount(double v)
+{
+    highAmount = v;
+    ApplyGain(highShelf, highParams, v);
+}
+
+void Equalizer::Reset(double rate, int blockSize)
+{
+    SetSampleRate(rate);
+    EnsureBlockSize(blockSize);
+    ClearMemory();
+}
+
+void Equalizer::ClearMemory()
+{
+    lowShelf.reset();
+    bandShelf.reset();
+    highShelf.reset();
+}
+
+void Equalizer::Process(StereoBuffer& block, int n)
+{
+    if (FadeSkipsBlock() || n > work.size || n <= 0) return;
+    std::copy_n(block.left, n, work.left);
+    std::copy_n(block.right, n, work.right);
+    double* const channels[2] = {work.left, work.right};
+    lowShelf.process(n, channels);
+    bandShelf.process(n, channels);
+    highShelf.process(n, channels);
+    std::copy_n(work.left, n, block.left);
+    std::copy_n(work.right, n, block.right);
+}
+
+} // namespace Morvane
