@@ -3,10 +3,10 @@
 #include "dsp/Clamp.h"
 #include "dsp/DistortionDataProvider.h"
 #include "dsp/DistortionType.h"
+#include "dsp/DynShaper.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace Morvane {
 
@@ -83,20 +83,23 @@ void Distortion::Process(StereoBuffer& block, int n)
     const bool loud = loudnessMode == 1 || loudnessMode == 2;
     const bool softClip = loudnessMode == 2;
     const double typeFactor = TypeGainFactor(typeId);
-    constexpr double halfPi = std::numbers::pi / 2.0;
+    SmoothedValue smoother = driveSmoother;  // kept in registers over the loop
+    const double target = drive;
+    const double range = gainRange;
     for (int i = 0; i < n; ++i) {
-        const double d = driveSmoother.Step(drive);
-        const double g = loud ? (d * gainRange + 1.0) * typeFactor : 2.0 * d;
+        const double d = smoother.Step(target);
+        const double g = loud ? (d * range + 1.0) * typeFactor : 2.0 * d;
         double yL = std::clamp(g * work.left[i], -1.0, 1.0);
         double yR = std::clamp(g * work.right[i], -1.0, 1.0);
         if (softClip) {
-            yL = 2.0 * std::sin(yL * halfPi);
-            yR = 2.0 * std::sin(yR * halfPi);
+            yL = 2.0 * SinPi(0.5 * yL);
+            yR = 2.0 * SinPi(0.5 * yR);
         }
         const double h = d * 0.5;
         block.left[i] = (1.0 - h) * block.left[i] + h * yL;
         block.right[i] = (1.0 - h) * block.right[i] + h * yR;
     }
+    driveSmoother = smoother;
 }
 
 void Distortion::SetType(double v)

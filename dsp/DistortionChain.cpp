@@ -50,47 +50,68 @@ void DistortionChain::Quantize(StereoBuffer& block, int n)
     }
 }
 
-double DistortionChain::GateSample(double x) const
+namespace {
+
+double GateSample(double x, double threshold, double width, double end)
 {
     const double m = std::fabs(x);
-    if (m < gateThreshold) return 0.0;
-    if (m >= kneeEnd) return x;
+    if (m < threshold) return 0.0;
+    if (m >= end) return x;
     // Right after the threshold drops below the smoothed level the knee is
     // far wider than its width; the capped factor keeps its output below
     // twice the knee end instead of amplifying by a hundred.
-    const double factor = std::min(1.0, (m - gateThreshold) / kneeWidth);
-    const double y = factor * kneeEnd + m;
+    const double factor = std::min(1.0, (m - threshold) / width);
+    const double y = factor * end + m;
     return x < 0.0 ? -y : y;
 }
+
+} // namespace
 
 void DistortionChain::Gate(StereoBuffer& block, int n)
 {
     if (gateThreshold == 0.0) return;
+    const double t = gateThreshold;
+    double k = kneeWidth;
+    double e = kneeEnd;
+    // Locals, so the per-frame state stays in registers rather than being
+    // stored for every frame (the block could alias it as far as the
+    // compiler knows).
+    SmoothedValue level = gateLevel;
     for (int i = 0; i < n; ++i) {
-        const double c = gateLevel.Step(gateThreshold);
-        kneeWidth = std::min(c, kKneeWidth);
-        kneeEnd = kneeWidth + c;
-        block.left[i] = GateSample(block.left[i]);
-        block.right[i] = GateSample(block.right[i]);
+        const double c = level.Step(t);
+        k = std::min(c, kKneeWidth);
+        e = k + c;
+        block.left[i] = GateSample(block.left[i], t, k, e);
+        block.right[i] = GateSample(block.right[i], t, k, e);
     }
+    gateLevel = level;
+    kneeWidth = k;
+    kneeEnd = e;
 }
 
 void DistortionChain::Shape(StereoBuffer& block, int n)
 {
     if (shaper.FadeSkipsBlock() || shaper.targetAmount == 0.0) return;
-    const bool boost = shaper.BoostsInput();
+    // A copy keeps the settings and the per-frame state in registers (the
+    // block could alias them as far as the compiler knows); the state goes
+    // back afterwards.
+    DynShaper s = shaper;
+    const double target = s.targetAmount;
+    const bool boost = s.BoostsInput();
     for (int i = 0; i < n; ++i) {
-        const double c = shaper.amount.Step(shaper.targetAmount) * shaper.fade;
+        const double c = s.amount.Step(target) * s.fade;
         double l = block.left[i];
         double r = block.right[i];
         if (boost) {
             l = std::clamp(DynShaper::kBoostGain * c * l, -1.0, 1.0);
             r = std::clamp(DynShaper::kBoostGain * c * r, -1.0, 1.0);
         }
-        block.left[i] = shaper.Shape(l, c);
-        block.right[i] = shaper.Shape(r, c);
-        shaper.FadeStep();
+        block.left[i] = s.Shape(l, c);
+        block.right[i] = s.Shape(r, c);
+        s.FadeStep();
     }
+    shaper.amount = s.amount;
+    shaper.fade = s.fade;
 }
 
 void DistortionChain::SetBlockSize(int n)

@@ -80,8 +80,6 @@ public:
     SmpRateConverter rateConverter;
 
 private:
-    double GateSample(double x) const;
-
     // The preview's one sine period: allocated with the chain so rendering
     // never allocates (it also runs on the audio thread after a drawn curve).
     StereoBuffer previewBlock;

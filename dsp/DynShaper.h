@@ -3,7 +3,32 @@
 #include "dsp/AudioProcessingUnit.h"
 #include "dsp/SmoothedValue.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Morvane {
+
+// sin(pi*t) for -1 <= t <= 1 within about an ulp of the library's sine, at a
+// fraction of its cost: folded into -0.5 ... 0.5 and summed as the Taylor
+// series up to degree 23, whose remainder there is below 2e-18. Used where a
+// sine runs per sample (shaper bump, soft clip).
+inline double SinPi(double t)
+{
+    if (t > 0.5)
+        t = 1.0 - t;
+    else if (t < -0.5)
+        t = -1.0 - t;
+    constexpr double c[] = {
+        3.141592653589793,      -5.16771278004997,       2.5501640398773455,
+        -0.5992645293207921,    0.08214588661112823,     -0.0073704309457143504,
+        0.00046630280576761255, -2.1915353447830217e-05, 7.952054001475513e-07,
+        -2.2948428997269873e-08, 5.392664662608129e-10,  -1.0518471716932065e-11,
+    };
+    const double t2 = t * t;
+    double p = c[11];
+    for (int k = 10; k >= 0; --k) p = p * t2 + c[k];
+    return p * t;
+}
 
 // Adds a bump to the magnitude of samples that fall inside a window of width
 // w; the window slides from the loudest magnitudes towards zero as the amount
@@ -23,7 +48,7 @@ public:
 
     ~DynShaper() override = default;
 
-    // The transfer for one sample at amount b.
+    // The transfer for one sample at amount b (inline: it runs per sample).
     double Shape(double x, double b) const;
 
     bool BoostsInput() const { return mode == kBoostShaper || mode == kBoostSatShaper; }
@@ -47,5 +72,35 @@ public:
 private:
     double Bump(double f) const;
 };
+
+inline double DynShaper::Bump(double f) const
+{
+    switch (waveform) {
+    case kSine:
+        return SinPi(f);
+    case kTriangle:
+        return f < 0.5 ? 2.0 * f : 1.0 - 2.0 * (f - 0.5);
+    case kPulse:
+        return (f > 0.0 && f < 0.5) ? 1.0 : 0.0;
+    default:
+        return 0.0;
+    }
+}
+
+inline double DynShaper::Shape(double x, double b) const
+{
+    if (width == 0.0 || b == 0.0) return x;
+    if (x < 0.0 && polarity == kPositiveOnly) return x;
+    if (x >= 0.0 && polarity == kNegativeOnly) return x;
+    const double h = width * 0.5;
+    const double sign = x < 0.0 ? -1.0 : 1.0;
+    const double m = std::fabs(x);
+    const double p = (1.0 - b) * (1.0 - 2.0 * h) + h;
+    const double f = (p - h < m && m < p + h) ? (m - (p - h)) / width : 0.0;
+    double bump = Bump(f) * (b * kBumpScale);
+    if (invert) bump = -bump;
+    if (Saturates()) return (std::min(1.0, kSatGain * b * bump) + m) * sign;
+    return (bump + m) * sign;
+}
 
 } // namespace Morvane

@@ -1,0 +1,75 @@
+#include "dsp/DistortionSection.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using Morvane::DistortionChain;
+using Morvane::DistortionSection;
+using Morvane::StereoBuffer;
+
+constexpr int kBlock = 256;
+
+// Every stage on: reducer, quantizer, gate, distortion with cosine lookup and
+// the sine soft clip, sine shaper in the boost and saturation mode.
+void EveryStageOn(DistortionChain& c)
+{
+    c.SetSampleRateReduction(0.8);
+    c.SetQuantization(0.6);
+    c.SetGateLevel(0.2);
+    c.SetDrive(0.8);
+    c.SetDistortionType(33.0 / 41.0);
+    c.SetLoudness(1.0);
+    c.SetInterpolation(1.0);
+    c.SetShaperAmount(0.6);
+    c.SetShaperWaveform(0.0);
+    c.SetShaperMode(1.0);
+    c.SetShaperPolarity(0.0);
+}
+
+void BM_AudioChainEveryStageOn(benchmark::State& state)
+{
+    DistortionSection section;
+    section.Init();
+    section.SetBlockSize(kBlock);
+    EveryStageOn(section.audio);
+    StereoBuffer input, block;
+    input.EnsureSize(kBlock);
+    block.EnsureSize(kBlock);
+    for (int i = 0; i < kBlock; ++i) {
+        input.left[i] = 0.8 * std::sin(2.0 * std::numbers::pi * i / 97.0);
+        input.right[i] = 0.6 * std::sin(2.0 * std::numbers::pi * i / 61.0);
+    }
+    for (auto _ : state) {
+        std::copy_n(input.left, kBlock, block.left);
+        std::copy_n(input.right, kBlock, block.right);
+        section.audio.Process(block, kBlock);
+        benchmark::DoNotOptimize(block.left);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kBlock);
+    state.counters["ns_per_frame"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * kBlock,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_AudioChainEveryStageOn);
+
+void BM_CurvePreview(benchmark::State& state)
+{
+    DistortionSection section;
+    section.Init();
+    section.preview.SetDrive(0.8);
+    double points[128], signal[120];
+    for (auto _ : state) {
+        section.RenderCurvePreview(points, signal);
+        benchmark::DoNotOptimize(points);
+        benchmark::DoNotOptimize(signal);
+    }
+}
+BENCHMARK(BM_CurvePreview);
+
+} // namespace
