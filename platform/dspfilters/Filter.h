@@ -24,6 +24,11 @@ public:
     virtual void process(int numSamples, double* const* channels) = 0;
     // Response of the coefficients in force now, cycles per sample.
     virtual std::complex<double> response(double normalizedFrequency) const = 0;
+    // The values in force now (part-way through a glide on a smoothed
+    // design), the samples left of that glide and the stored glide length.
+    virtual Params getCurrentParams() const { return getParams(); }
+    virtual int getRemainingTransition() const { return 0; }
+    virtual int getTransitionLength() const { return 0; }
     // Smoothed designs: the glide length for later settings, and the
     // remaining length of a glide in progress. Plain designs ignore it.
     virtual void SetTransitionLength(int samples) = 0;

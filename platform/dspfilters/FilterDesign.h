@@ -161,11 +161,9 @@ public:
         remaining_ = samples;
     }
 
-    int getTransitionLength() const { return transitionLength_; }
-    // Samples left in the glide in progress (0 when settled).
-    int getRemainingTransition() const { return remaining_; }
-    // The values in force now, part-way through a glide.
-    Params getCurrentParams() const { return current_; }
+    int getTransitionLength() const override { return transitionLength_; }
+    int getRemainingTransition() const override { return remaining_; }
+    Params getCurrentParams() const override { return current_; }
     const DesignedCascade<DesignClass, Channels, StateType>& cascade() const { return cascade_; }
 
 private:

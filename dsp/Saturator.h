@@ -1,0 +1,42 @@
+#pragma once
+
+#include "dsp/AudioProcessingUnit.h"
+#include "dsp/DistortionCurve.h"
+#include "dsp/SmoothedValue.h"
+#include "dsp/StereoBuffer.h"
+
+namespace Morvane {
+
+struct DistortionDataProvider;
+
+// Curve-based soft saturator with one control, its drive. Below the blend
+// threshold of smoothed drive the shaped signal is mixed with the dry one, so
+// the output moves continuously from the dry signal to the fully shaped one.
+class Saturator : public AudioProcessingUnit {
+public:
+    static constexpr int kWorkFrames = 1024;
+
+    // mode 0 shapes with built-in table 80, mode 1 with table 82.
+    explicit Saturator(int mode);
+    ~Saturator() override;
+
+    void LoadCurve(const DistortionDataProvider& bank);
+    // In place on the first n frames; a block longer than `work` is shaped in
+    // slices of its size.
+    void Process(StereoBuffer& block, int n);
+
+    double drive = 0.0;
+    double blendThreshold = 0.5;
+    double blendSlope = 2.0;
+    double gainTarget = 5.0;
+    SmoothedValue driveSmoother;
+    SmoothedValue gainSmoother;
+    DistortionCurve curve;
+    int mode;
+    StereoBuffer work;
+
+private:
+    void ProcessSlice(double* left, double* right, int n);
+};
+
+} // namespace Morvane
