@@ -1,0 +1,190 @@
+#include "tools/artwork/Paint.h"
+
+#include <cairo-ft.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+namespace Morvane::Artwork {
+namespace {
+
+const char* FontPath(Face face)
+{
+    switch (face) {
+    case Face::Sans: return "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+    case Face::SansBold: return "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf";
+    case Face::DejaVu: return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    case Face::DejaVuBold: return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    case Face::DejaVuCondensedBold: return "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf";
+    }
+    return "";
+}
+
+// FreeType stays loaded for the life of the program; cairo owns each face and
+// releases the FreeType face through the user-data hook.
+FT_Library Library()
+{
+    static FT_Library library = [] {
+        FT_Library lib = nullptr;
+        if (FT_Init_FreeType(&lib) != 0) {
+            std::fprintf(stderr, "artwork: FreeType did not start\n");
+            return static_cast<FT_Library>(nullptr);
+        }
+        return lib;
+    }();
+    return library;
+}
+
+void ReleaseFtFace(void* face)
+{
+    FT_Done_Face(static_cast<FT_Face>(face));
+}
+
+cairo_font_face_t* LoadFace(Face face)
+{
+    static std::array<cairo_font_face_t*, 5> faces{};
+    cairo_font_face_t*& slot = faces[static_cast<std::size_t>(face)];
+    if (slot)
+        return slot;
+    FT_Face ft = nullptr;
+    if (!Library() || FT_New_Face(Library(), FontPath(face), 0, &ft) != 0) {
+        std::fprintf(stderr, "artwork: cannot load font %s, using cairo's default\n", FontPath(face));
+        slot = cairo_toy_font_face_create("sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        return slot;
+    }
+    slot = cairo_ft_font_face_create_for_ft_face(ft, 0);
+    static cairo_user_data_key_t key;
+    cairo_font_face_set_user_data(slot, &key, ft, ReleaseFtFace);
+    return slot;
+}
+
+void SelectFont(cairo_t* cr, const TextStyle& style)
+{
+    cairo_set_font_face(cr, LoadFace(style.face));
+    cairo_set_font_size(cr, style.size);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, style.antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+}
+
+} // namespace
+
+Colour Mix(Colour a, Colour b, double t)
+{
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+Colour WithAlpha(Colour c, double alpha)
+{
+    c.a = alpha;
+    return c;
+}
+
+void SetColour(cairo_t* cr, Colour c)
+{
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
+
+void RoundedRect(cairo_t* cr, Box b, double radius)
+{
+    const double r = std::min(radius, std::min(b.w, b.h) / 2);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, b.x + b.w - r, b.y + r, r, -M_PI / 2, 0);
+    cairo_arc(cr, b.x + b.w - r, b.y + b.h - r, r, 0, M_PI / 2);
+    cairo_arc(cr, b.x + r, b.y + b.h - r, r, M_PI / 2, M_PI);
+    cairo_arc(cr, b.x + r, b.y + r, r, M_PI, 3 * M_PI / 2);
+    cairo_close_path(cr);
+}
+
+void FillRounded(cairo_t* cr, Box b, double radius, Colour c)
+{
+    RoundedRect(cr, b, radius);
+    SetColour(cr, c);
+    cairo_fill(cr);
+}
+
+void StrokeRounded(cairo_t* cr, Box b, double radius, double width, Colour c)
+{
+    const double inset = width / 2;
+    RoundedRect(cr, {b.x + inset, b.y + inset, b.w - width, b.h - width}, radius);
+    SetColour(cr, c);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+}
+
+void VerticalGradient(cairo_t* cr, Box b, double radius, Colour top, Colour bottom)
+{
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, b.y, 0, b.y + b.h);
+    cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, top.a);
+    cairo_pattern_add_color_stop_rgba(p, 1, bottom.r, bottom.g, bottom.b, bottom.a);
+    RoundedRect(cr, b, radius);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_pattern_destroy(p);
+}
+
+double TextWidth(cairo_t* cr, const std::string& text, const TextStyle& style)
+{
+    cairo_save(cr);
+    SelectFont(cr, style);
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, text.c_str(), &ext);
+    cairo_restore(cr);
+    const double letters = text.empty() ? 0 : static_cast<double>(text.size() - 1);
+    return ext.x_advance + style.tracking * letters;
+}
+
+double FitSize(cairo_t* cr, const std::string& text, const TextStyle& style, double width)
+{
+    TextStyle s = style;
+    while (s.size > 5 && TextWidth(cr, text, s) > width)
+        s.size -= 0.25;
+    return s.size;
+}
+
+void DrawText(cairo_t* cr, const std::string& text, Box b, const TextStyle& style)
+{
+    cairo_save(cr);
+    SelectFont(cr, style);
+    cairo_font_extents_t fext;
+    cairo_font_extents(cr, &fext);
+    cairo_text_extents_t cap;
+    cairo_text_extents(cr, "H", &cap);
+    const double width = TextWidth(cr, text, style);
+    double x = b.x;
+    if (style.align == Align::Centre)
+        x = b.x + (b.w - width) / 2;
+    else if (style.align == Align::Right)
+        x = b.x + b.w - width;
+    const double capHeight = -cap.y_bearing;
+    const double baseline = std::round(b.y + (b.h + capHeight) / 2);
+    x = std::round(x);
+    SetColour(cr, style.colour);
+    if (style.tracking == 0) {
+        cairo_move_to(cr, x, baseline);
+        cairo_show_text(cr, text.c_str());
+    } else {
+        for (char c : text) {
+            const char one[2] = {c, 0};
+            cairo_move_to(cr, x, baseline);
+            cairo_show_text(cr, one);
+            cairo_text_extents_t ext;
+            cairo_text_extents(cr, one, &ext);
+            x += ext.x_advance + style.tracking;
+        }
+    }
+    cairo_restore(cr);
+}
+
+bool WritePng(cairo_surface_t* surface, const std::string& path)
+{
+    return cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+} // namespace Morvane::Artwork
