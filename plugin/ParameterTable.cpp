@@ -138,7 +138,7 @@ int DisplayPrecisionOfStep(double step)
     double scaled = NanToZero(step);
     int decimals = 0;
     // A tolerance, because 0.1 and 0.001 have no exact binary form.
-    while (decimals < kMaxPrecision && std::fabs(scaled - std::round(scaled)) > 1e-9 * std::fmax(1.0, std::fabs(scaled))) {
+    while (decimals < kMaxPrecision && std::fabs(scaled - std::round(scaled)) > 1e-12 * std::fmax(1.0, std::fabs(scaled))) {
         scaled *= 10.0;
         ++decimals;
     }
