@@ -84,6 +84,7 @@ public:
     // Where item index of the open menu at level (0 the menu, 1 its open submenu, ...)
     // lies; false when there is no such item.
     bool PopupItemRect(int level, int index, IRect& rect) const { return mPopup.ItemRect(level, index, rect); }
+    bool PopupLevelRect(int level, IRect& rect) const { return mPopup.LevelRect(level, rect); }
     bool TextEntryActive() const { return mTextEntry.Active(); }
     const std::string& TextEntryText() const { return mTextEntry.Text(); }
     bool TooltipShown() const { return mTooltip.shown; }

@@ -229,6 +229,13 @@ bool PopupMenuView::ItemRect(int level, int index, IRect& rect) const
     return true;
 }
 
+bool PopupMenuView::LevelRect(int level, IRect& rect) const
+{
+    if (level < 0 || level >= static_cast<int>(mLevels.size())) return false;
+    rect = mLevels[static_cast<std::size_t>(level)].rect;
+    return true;
+}
+
 // ---- text entry
 
 namespace {

@@ -27,6 +27,7 @@ public:
     bool Key(IGraphics& g, IKey key);
     void Draw(IGraphics& g) const;
     bool ItemRect(int level, int index, IRect& rect) const;
+    bool LevelRect(int level, IRect& rect) const;
 
 private:
     struct Level {
