@@ -149,8 +149,8 @@ TEST(OutputLimiter, SignKeptAndMagnitudeNeverGrowsUnderLevelSteps)
         double r = sample(gen);
         const double inL = l, inR = r;
         lim.ProcessFrame(l, r);
-        ExpectSoundOutput(inL, l, frame);
-        ExpectSoundOutput(inR, r, frame);
+        ASSERT_NO_FATAL_FAILURE(ExpectSoundOutput(inL, l, frame));
+        ASSERT_NO_FATAL_FAILURE(ExpectSoundOutput(inR, r, frame));
     }
 }
 
