@@ -76,7 +76,7 @@ void Distortion::Init()
 void Distortion::Process(StereoBuffer& block, int n)
 {
     if (off || drive == 0.0 || currentCurve == nullptr) return;
-    if (n <= 0 || n > work.size) return;
+    if (n <= 0 || n > work.size || n > block.size) return;
     std::copy_n(block.left, n, work.left);
     std::copy_n(block.right, n, work.right);
     currentCurve->Shape(work, n);

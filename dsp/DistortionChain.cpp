@@ -31,7 +31,7 @@ int DistortionChain::PreparedFrames() const
 
 void DistortionChain::Process(StereoBuffer& block, int n)
 {
-    if (n <= 0 || n > PreparedFrames()) return;
+    if (n <= 0 || n > PreparedFrames() || n > block.size) return;
     rateConverter.Process(block, n);
     Quantize(block, n);
     Gate(block, n);
@@ -41,7 +41,7 @@ void DistortionChain::Process(StereoBuffer& block, int n)
 
 void DistortionChain::Quantize(StereoBuffer& block, int n)
 {
-    if (quantizerOff || quantizerAmount == 1.0) return;
+    if (quantizerOff || quantizerAmount == 1.0 || n > block.size) return;
     // Truncation on the double: the scaled sample can exceed any integer type.
     const double levels = quantizerLevels;
     for (int i = 0; i < n; ++i) {

@@ -27,12 +27,12 @@ public:
     DistortionChain(const DistortionChain&) = delete;
     DistortionChain& operator=(const DistortionChain&) = delete;
 
-    // Processes the first n frames in place. A block longer than the prepared
-    // buffers, or empty, leaves the block and every state untouched.
+    // Processes the first n frames in place. A frame count beyond the
+    // prepared buffers or the block, or of zero, leaves the block and every
+    // state untouched.
     void Process(StereoBuffer& block, int n);
+    // The quantizer step alone.
     void Quantize(StereoBuffer& block, int n);
-    void Gate(StereoBuffer& block, int n);
-    void Shape(StereoBuffer& block, int n);
 
     // Grows the distortion unit's work block and the reducer's hold buffer
     // to n frames (never shrinks) and clears both.
@@ -80,6 +80,9 @@ public:
     SmpRateConverter rateConverter;
 
 private:
+    void Gate(StereoBuffer& block, int n);
+    void Shape(StereoBuffer& block, int n);
+
     // The preview's one sine period: allocated with the chain so rendering
     // never allocates (it also runs on the audio thread after a drawn curve).
     StereoBuffer previewBlock;

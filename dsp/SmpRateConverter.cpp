@@ -14,7 +14,7 @@ SmpRateConverter::SmpRateConverter()
 void SmpRateConverter::Process(StereoBuffer& block, int n)
 {
     if (bypass || factor == 1.0) return;
-    if (n <= 0 || n > hold.size) return;
+    if (n <= 0 || n > hold.size || n > block.size) return;
     int m = SafeToInt(static_cast<double>(n) * factor);
     m = std::clamp(m, 2, std::max(2, n));
     if (m > hold.size) return;

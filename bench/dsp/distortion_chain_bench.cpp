@@ -14,9 +14,10 @@ using Morvane::StereoBuffer;
 
 constexpr int kBlock = 256;
 
-// Every stage on: reducer, quantizer, gate, distortion with cosine lookup and
-// the sine soft clip, sine shaper in the boost and saturation mode.
-void EveryStageOn(DistortionChain& c)
+// Every stage on: reducer, quantizer, gate, distortion with the sine soft
+// clip, sine shaper in the boost and saturation mode. The curve lookup is
+// cosine (the default of every curve) or linear, by the argument.
+void EveryStageOn(DistortionChain& c, int interpolation)
 {
     c.SetSampleRateReduction(0.8);
     c.SetQuantization(0.6);
@@ -24,7 +25,7 @@ void EveryStageOn(DistortionChain& c)
     c.SetDrive(0.8);
     c.SetDistortionType(33.0 / 41.0);
     c.SetLoudness(1.0);
-    c.SetInterpolation(1.0);
+    c.SetInterpolation(interpolation / 2.0);
     c.SetShaperAmount(0.6);
     c.SetShaperWaveform(0.0);
     c.SetShaperMode(1.0);
@@ -36,7 +37,7 @@ void BM_AudioChainEveryStageOn(benchmark::State& state)
     DistortionSection section;
     section.Init();
     section.SetBlockSize(kBlock);
-    EveryStageOn(section.audio);
+    EveryStageOn(section.audio, static_cast<int>(state.range(0)));
     StereoBuffer input, block;
     input.EnsureSize(kBlock);
     block.EnsureSize(kBlock);
@@ -56,7 +57,7 @@ void BM_AudioChainEveryStageOn(benchmark::State& state)
         static_cast<double>(state.iterations()) * kBlock,
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_AudioChainEveryStageOn);
+BENCHMARK(BM_AudioChainEveryStageOn)->ArgName("interpolation")->Arg(2)->Arg(1);
 
 void BM_CurvePreview(benchmark::State& state)
 {

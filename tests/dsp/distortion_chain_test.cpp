@@ -247,6 +247,13 @@ TEST_F(DistortionChainTest, OversizedOrEmptyBlockLeavesBlockAndStateUntouched)
     EXPECT_EQ(chain.distortion.driveSmoother.state, drive);
     EXPECT_EQ(chain.shaper.amount.state, shape);
 
+    // A frame count beyond the block handed in is refused as well.
+    StereoBuffer small = Constant(8, 0.4, 0.4);
+    chain.Process(small, 16);
+    chain.Quantize(small, 16);
+    EXPECT_EQ(Left(small), std::vector<double>(8, 0.4));
+    EXPECT_EQ(chain.gateLevel.state, gate);
+
     chain.SetBlockSize(2048);
     EXPECT_EQ(chain.PreparedFrames(), 2048);
     chain.Process(big, 1025);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <limits>
 
 namespace Morvane {
@@ -80,6 +82,21 @@ TEST(DynShaperTest, PolarityTwoLeavesZeroUnchanged)
     s.polarity = DynShaper::kNegativeOnly;
     EXPECT_EQ(s.Shape(0.0, 1.0), 0.0);
     EXPECT_NE(s.Shape(-0.125, 1.0), -0.125);
+}
+
+TEST(SinPiTest, MatchesTheLibrarySineOverItsRange)
+{
+    double worst = 0.0;
+    for (int i = -100000; i <= 100000; ++i) {
+        const double t = i / 100000.0;
+        worst = std::max(worst, std::fabs(SinPi(t) - std::sin(t * std::numbers::pi)));
+    }
+    EXPECT_LT(worst, 4e-16);
+    EXPECT_EQ(SinPi(0.0), 0.0);
+    EXPECT_NEAR(SinPi(0.5), 1.0, 2.3e-16);
+    EXPECT_NEAR(SinPi(-0.5), -1.0, 2.3e-16);
+    EXPECT_EQ(SinPi(1.0), 0.0);
+    EXPECT_TRUE(std::isnan(SinPi(std::numeric_limits<double>::quiet_NaN())));
 }
 
 TEST(DynShaperTest, SettersRoundClampAndMapNanToZero)
