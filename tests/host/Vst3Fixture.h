@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Vst3TestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace SkarnTest {
+
+inline std::string BuiltBundle()
+{
+    return SKARN_VST3_BUNDLE_DIR;
+}
+
+// One loaded module per test suite; each test makes its own instances.
+class Vst3ModuleTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        host = new Vst3TestHost();
+        ASSERT_TRUE(host->Load(BuiltBundle())) << host->Error();
+    }
+    static void TearDownTestSuite()
+    {
+        delete host;
+        host = nullptr;
+    }
+
+    std::unique_ptr<Vst3Plugin> NewPlugin()
+    {
+        auto plugin = host->CreatePlugin();
+        EXPECT_NE(plugin, nullptr);
+        return plugin;
+    }
+
+    // Set up at a rate and block size, active and processing.
+    std::unique_ptr<Vst3Plugin> RunningPlugin(double rate = 44100.0, int block = 512,
+                                              Steinberg::int32 size = Steinberg::Vst::kSample32, int channels = 2)
+    {
+        auto plugin = NewPlugin();
+        if (!plugin) return plugin;
+        EXPECT_TRUE(plugin->Prepare(rate, block, size, channels));
+        EXPECT_TRUE(plugin->SetActive(true));
+        EXPECT_TRUE(plugin->SetProcessing(true));
+        return plugin;
+    }
+
+    static inline Vst3TestHost* host = nullptr;
+};
+
+} // namespace SkarnTest
