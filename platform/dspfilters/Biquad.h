@@ -37,17 +37,19 @@ struct DirectFormI {
     }
 };
 
-// Per-section memory in direct form II: two delayed intermediate values.
+// Per-section memory in direct form II, transposed: the two delays hold
+// partial sums of the output rather than the recursion's raw feedback, which
+// on narrow low bands grows to thousands of times the signal and turns every
+// coefficient glide into a burst.
 struct DirectFormII {
     double w1 = 0.0, w2 = 0.0;
 
     void reset() { w1 = w2 = 0.0; }
     double process1(double in, const Biquad& s)
     {
-        const double w = in - s.a1 * w1 - s.a2 * w2;
-        const double out = s.b0 * w + s.b1 * w1 + s.b2 * w2;
-        w2 = w1;
-        w1 = w;
+        const double out = s.b0 * in + w1;
+        w1 = s.b1 * in - s.a1 * out + w2;
+        w2 = s.b2 * in - s.a2 * out;
         return out;
     }
 };

@@ -25,6 +25,7 @@ struct Params {
 
     double& operator[](int i) { return value[i]; }
     double operator[](int i) const { return value[i]; }
+    bool operator==(const Params&) const = default;
 };
 
 // Description of one parameter: its kind, default, and the mapping between a
