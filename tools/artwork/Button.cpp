@@ -15,6 +15,20 @@ TextStyle CaptionStyle(Colour colour, double size = 9.0)
     return {Face::SansBold, size, colour, Align::Centre, 0.4};
 }
 
+// Shrinks a caption to fit; long captions switch to the condensed face before
+// they would become too small to read.
+TextStyle FitCaption(cairo_t* cr, const std::string& caption, TextStyle style, double width)
+{
+    const double wanted = style.size;
+    style.size = FitSize(cr, caption, style, width);
+    if (style.size >= 8.5 || style.size >= wanted)
+        return style;
+    style.face = Face::DejaVuCondensedBold;
+    style.tracking = 0;
+    style.size = FitSize(cr, caption, {style.face, wanted, style.colour, style.align, 0}, width);
+    return style;
+}
+
 } // namespace
 
 void ForEachFrame(cairo_t* cr, int width, int frameHeight, int frames,
@@ -76,8 +90,7 @@ void PaintCaptionButton(cairo_t* cr, Box b, const std::string& caption, bool pre
 {
     PaintButtonFace(cr, b, pressed);
     const Colour colour = pressed ? Palette::kAccent : Palette::kCaption;
-    TextStyle style = CaptionStyle(colour);
-    style.size = FitSize(cr, caption, style, b.w - 6);
+    const TextStyle style = FitCaption(cr, caption, CaptionStyle(colour), b.w - 6);
     DrawText(cr, caption, {b.x, b.y + (pressed ? 1 : 0), b.w, b.h}, style);
 }
 
@@ -88,16 +101,16 @@ void PaintLedButton(cairo_t* cr, Box b, const std::string& caption, bool lit, Co
     const double ledX = b.x + 5 + radius;
     PaintLed(cr, ledX, b.y + b.h / 2, radius, lit, led);
     const double textX = ledX + radius + 2;
-    TextStyle style = CaptionStyle(lit ? Palette::kText : Palette::kTextDim, b.h >= 30 ? 11.0 : 9.0);
-    style.size = FitSize(cr, caption, style, b.x + b.w - textX - 3);
+    const TextStyle style = FitCaption(cr, caption, CaptionStyle(lit ? Palette::kText : Palette::kTextDim,
+                                                                 b.h >= 30 ? 11.0 : 9.0),
+                                       b.x + b.w - textX - 3);
     DrawText(cr, caption, {textX, b.y, b.x + b.w - textX - 1, b.h}, style);
 }
 
 void PaintStateButton(cairo_t* cr, Box b, const std::string& caption, int state, int states)
 {
     PaintButtonFace(cr, b, false);
-    TextStyle style = CaptionStyle(Palette::kAccent);
-    style.size = FitSize(cr, caption, style, b.w - 6);
+    const TextStyle style = FitCaption(cr, caption, CaptionStyle(Palette::kAccent), b.w - 6);
     DrawText(cr, caption, {b.x, b.y - 1.5, b.w, b.h}, style);
     const double pip = 3.0;
     const double gap = 2.0;
@@ -105,7 +118,7 @@ void PaintStateButton(cairo_t* cr, Box b, const std::string& caption, int state,
     double x = b.x + (b.w - total) / 2;
     for (int i = 0; i < states; ++i, x += pip + gap) {
         cairo_rectangle(cr, std::round(x), b.y + b.h - 4, pip, 1.5);
-        SetColour(cr, i == state ? Palette::kAccent : Palette::kKnobTrack);
+        SetColour(cr, i == state ? Palette::kAccent : Palette::kKnobLight);
         cairo_fill(cr);
     }
 }

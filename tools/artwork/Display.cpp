@@ -51,12 +51,14 @@ void PaintMenuFace(cairo_t* cr, Box b, bool withArrow)
 void PaintCurveDisplay(cairo_t* cr, Box b)
 {
     PaintInset(cr, b, 3);
+    // The bottom rows stay plain: the shaper mode text is written there.
+    const double plainFrom = b.y + b.h - 19;
     const int cells = 4;
     for (int i = 1; i < cells; ++i) {
-        const double x = std::round(b.x + b.w * i / cells) - (i == 2 ? 0 : 0);
+        const double x = std::round(b.x + b.w * i / cells);
         const double y = std::round(b.y + b.h * i / cells);
         const Colour c = i == 2 ? Palette::kGridStrong : Palette::kGrid;
-        VLine(cr, x, b.y + 2, b.y + b.h - 2, c);
+        VLine(cr, x, b.y + 2, plainFrom, c);
         HLine(cr, b.x + 2, b.x + b.w - 2, y, c);
     }
 }

@@ -30,9 +30,16 @@ Geometry GeometryFor(int size, bool stepped)
     Geometry g;
     g.c = size / 2.0;
     g.arcW = std::max(2.0, size * 0.075);
-    g.arcR = size / 2.0 - g.arcW / 2 - 0.5;
-    g.bodyR = g.arcR - g.arcW / 2 - (stepped ? 1.5 : std::max(1.5, size * 0.05));
     g.lineW = std::max(2.0, size * 0.06);
+    if (stepped) {
+        // No track: the step dots sit at the rim and the cap grows to hold the
+        // step's name.
+        g.arcR = size / 2.0 - g.arcW * 0.75 - 0.3;
+        g.bodyR = size / 2.0 - g.arcW * 1.6 - 0.6;
+        return g;
+    }
+    g.arcR = size / 2.0 - g.arcW / 2 - 0.5;
+    g.bodyR = g.arcR - g.arcW / 2 - std::max(1.5, size * 0.05);
     return g;
 }
 
@@ -119,7 +126,7 @@ void PaintStepDots(cairo_t* cr, const Geometry& g, int steps, int active)
         const double a = AngleFor(steps > 1 ? static_cast<double>(i) / (steps - 1) : 0.0);
         const double r = i == active ? g.arcW * 0.75 : g.arcW * 0.45;
         cairo_arc(cr, g.c + std::cos(a) * g.arcR, g.c + std::sin(a) * g.arcR, r, 0, 2 * M_PI);
-        SetColour(cr, i == active ? Palette::kAccent : Palette::kTextDim);
+        SetColour(cr, i == active ? Palette::kAccent : Palette::kKnobLight);
         cairo_fill(cr);
     }
 }
@@ -149,8 +156,8 @@ void PaintGlyph(cairo_t* cr, const Geometry& g, const StepGlyph& glyph)
 
 void PaintLabel(cairo_t* cr, const Geometry& g, const std::string& label)
 {
-    TextStyle style{Face::DejaVuCondensedBold, g.bodyR * 0.78, Palette::kAccent, Align::Centre};
-    style.size = FitSize(cr, label, style, g.bodyR * 1.8);
+    TextStyle style{Face::DejaVuCondensedBold, g.bodyR * 0.8, Palette::kText, Align::Centre};
+    style.size = FitSize(cr, label, style, g.bodyR * 1.9);
     DrawText(cr, label, {g.c - g.bodyR, g.c - g.bodyR * 0.5, g.bodyR * 2, g.bodyR}, style);
 }
 
@@ -159,7 +166,6 @@ void PaintFrame(cairo_t* cr, int size, int frame, int frames, const KnobLook& lo
     const bool stepped = !look.stepLabels.empty() || !look.stepGlyphs.empty();
     const Geometry g = GeometryFor(size, stepped);
     const double position = frames > 1 ? static_cast<double>(frame) / (frames - 1) : 0.0;
-    PaintTrack(cr, g);
     if (stepped) {
         PaintStepDots(cr, g, frames, frame);
         PaintBody(cr, g);
@@ -171,6 +177,7 @@ void PaintFrame(cairo_t* cr, int size, int frame, int frames, const KnobLook& lo
             PaintLabel(cr, g, look.stepLabels[static_cast<std::size_t>(frame)]);
         return;
     }
+    PaintTrack(cr, g);
     PaintValueArc(cr, g, position, look.centred, look.arc);
     if (look.centred)
         PaintCentreMark(cr, g);

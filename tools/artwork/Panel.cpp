@@ -74,7 +74,6 @@ void PaintModulationSection(cairo_t* cr)
 {
     PaintSectionFrame(cr, {292, 76, 258, 146});
     Title(cr, "MODULATION FX", {328, 84, 140, 14});
-    Subtitle(cr, "RING", {297, 206, 24, 12});
     Subtitle(cr, "PHASER", {480, 84, 64, 14}, Align::Right);
     VerticalDivider(cr, 419, 104, 214);
 }
