@@ -23,16 +23,21 @@ void Phaser::SetRate(double v)
     lfoIncrement = v / sampleRate * kTwoPi * kLfoMaxHz;
 }
 
-double Phaser::AllPassChain(Stage* stages, double x, double a)
+void Phaser::AllPassChains(double& xL, double& xR, double a)
 {
+    // Both channels in one pass so that their independent chains overlap.
     for (int k = 0; k < kStages; ++k) {
-        Stage& st = stages[k];
-        st.coefficient = a;
-        const double y = st.memory - a * x;
-        st.memory = a * y + x;
-        x = y;
+        Stage& l = left[k];
+        Stage& r = right[k];
+        l.coefficient = a;
+        r.coefficient = a;
+        const double yL = l.memory - a * xL;
+        const double yR = r.memory - a * xR;
+        l.memory = a * yL + xL;
+        r.memory = a * yR + xR;
+        xL = yL;
+        xR = yR;
     }
-    return x;
 }
 
 double* Phaser::ProcessFrame(double out[2], const double in[2])
@@ -46,9 +51,10 @@ double* Phaser::ProcessFrame(double out[2], const double in[2])
 
     const double inL = in[0];
     const double inR = in[1];
-    const double yL = AllPassChain(left, inL + feedback * leftFeedbackMemory, a);
+    double yL = inL + feedback * leftFeedbackMemory;
+    double yR = inR + feedback * rightFeedbackMemory;
+    AllPassChains(yL, yR, a);
     leftFeedbackMemory = yL;
-    const double yR = AllPassChain(right, inR + feedback * rightFeedbackMemory, a);
     rightFeedbackMemory = yR;
 
     const double g = fade * depth.Step(depthTarget);

@@ -49,7 +49,8 @@ public:
     double rightFeedbackMemory = 0.0;
 
 private:
-    static double AllPassChain(Stage* stages, double x, double a);
+    // Runs (xL, xR) through the six stages of each channel with coefficient a.
+    void AllPassChains(double& xL, double& xR, double a);
 };
 
 } // namespace Morvane

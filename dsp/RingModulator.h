@@ -25,8 +25,6 @@ public:
 
     void Process(StereoBuffer& block, int n);
 
-    double Frequency() const { return frequencyValue * maxFrequency; }
-
     static constexpr double maxFrequency = 4000.0;
     double frequencyValue = 0.1;
     double amountTarget = 0.0;
