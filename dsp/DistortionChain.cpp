@@ -15,6 +15,19 @@ double SinePeriodPoint(int j)
     return std::sin(2.0 * std::numbers::pi * j / DistortionChain::kSignalPreviewPoints);
 }
 
+double GateSample(double x, double threshold, double width, double end)
+{
+    const double m = std::fabs(x);
+    if (m < threshold) return 0.0;
+    if (m >= end) return x;
+    // Right after the threshold drops below the smoothed level the knee is
+    // far wider than its width; the capped factor keeps its output below
+    // twice the knee end instead of amplifying by a hundred.
+    const double factor = std::min(1.0, (m - threshold) / width);
+    const double y = factor * end + m;
+    return x < 0.0 ? -y : y;
+}
+
 } // namespace
 
 DistortionChain::DistortionChain(DistortionDataProvider* provider) : distortion(provider)
@@ -49,23 +62,6 @@ void DistortionChain::Quantize(StereoBuffer& block, int n)
         block.right[i] = std::trunc(block.right[i] * levels) / levels;
     }
 }
-
-namespace {
-
-double GateSample(double x, double threshold, double width, double end)
-{
-    const double m = std::fabs(x);
-    if (m < threshold) return 0.0;
-    if (m >= end) return x;
-    // Right after the threshold drops below the smoothed level the knee is
-    // far wider than its width; the capped factor keeps its output below
-    // twice the knee end instead of amplifying by a hundred.
-    const double factor = std::min(1.0, (m - threshold) / width);
-    const double y = factor * end + m;
-    return x < 0.0 ? -y : y;
-}
-
-} // namespace
 
 void DistortionChain::Gate(StereoBuffer& block, int n)
 {

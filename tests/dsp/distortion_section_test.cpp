@@ -4,7 +4,33 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <vector>
+
+// Counts every allocation of this test program, so a test can show that the
+// audio-thread paths allocate nothing.
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t size)
+{
+    ++allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace Morvane {
 namespace {
@@ -87,6 +113,34 @@ TEST_F(DistortionSectionTest, RenderingPreviewsLeavesTheAudioChainUntouched)
     EXPECT_EQ(Points(audio.distortion), curve);
     EXPECT_EQ(std::vector<double>(audio.distortion.work.left, audio.distortion.work.left + 1024), work);
     EXPECT_NE(section.preview.distortion.driveSmoother.state, 0.0);
+}
+
+TEST_F(DistortionSectionTest, ProcessingPreviewsAndCurveActionsAllocateNothing)
+{
+    section.SetBlockSize(512);
+    section.ForEachChain([](DistortionChain& c) {
+        c.SetDrive(0.9);
+        c.SetShaperAmount(0.7);
+        c.SetGateLevel(0.3);
+        c.SetQuantization(0.5);
+        c.SetSampleRateReduction(0.5);
+        c.SetLoudness(1.0);
+    });
+    StereoBuffer block;
+    block.EnsureSize(512);
+    double points[128], signal[120], shaperPoints[128], shaperSignal[120];
+
+    const long before = allocations.load();
+    section.audio.Process(block, 512);
+    section.RenderCurvePreview(points, signal);
+    section.RenderShaperPreview(shaperPoints, shaperSignal);
+    for (int k = 0; k <= 8; ++k) section.ApplyCurveAction(k);
+    section.ForEachChain([](DistortionChain& c) { c.SetDistortionType(0.3); });
+    EXPECT_EQ(allocations.load(), before);
+
+    std::vector<double> grown(64, 1.0);  // the counter is live
+    EXPECT_GT(allocations.load(), before);
+    EXPECT_EQ(grown[63], 1.0);
 }
 
 TEST_F(DistortionSectionTest, SampleRateAndBlockSizeReachBothChains)
