@@ -3,6 +3,7 @@
 #include "dsp/Clamp.h"
 #include "dsp/DistortionType.h"
 #include "dsp/FileIo.h"
+#include "dsp/FilterUnit.h"
 #include "dsp/NumberText.h"
 #include "plugin/ConfigurationSection.h"
 #include "plugin/ParameterTable.h"
@@ -14,48 +15,7 @@ namespace Morvane {
 
 namespace {
 
-// TEMPORARY stand-in for the filter unit's type name table (long names and
-// the names it also accepts), until that unit's TypeName/FindType can be used
-// here; replace both functions by those calls then.
-constexpr int kFilterTypeCount = 10;
-constexpr const char* kFilterTypeNames[kFilterTypeCount] = {
-    "RBJ LowPass",
-    "RBJ HighPass",
-    "RBJ BandPass 1",
-    "RBJ BandStop",
-    "Chebyshev HighPass 12dB",
-    "Chebyshev HighPass 24dB",
-    "Chebyshev LowPass 12dB",
-    "Chebyshev LowPass 24dB",
-    "Butterworth BandPass 12dB",
-    "Butterworth BandStop 12dB",
-};
-struct FilterAlias {
-    const char* name;
-    int type;
-};
-constexpr FilterAlias kFilterAliases[] = {
-    {"RBJ-LP", 0}, {"RBJ-HP", 1}, {"RBJ-BP", 2}, {"RBJ-BP1", 2}, {"RBJ-BS", 3}, {"HP 12dB", 4},
-    {"HP 24dB", 5}, {"LP 12dB", 6}, {"LP 24dB", 7}, {"BP 12dB", 8}, {"BS 12dB", 9},
-};
-
-const char* FilterTypeName(int type)
-{
-    return (type >= 0 && type < kFilterTypeCount) ? kFilterTypeNames[type] : "";
-}
-
-int FindFilterType(std::string_view name)
-{
-    for (int type = 0; type < kFilterTypeCount; ++type) {
-        if (name == kFilterTypeNames[type]) return type;
-    }
-    for (const FilterAlias& alias : kFilterAliases) {
-        if (name == alias.name) return alias.type;
-    }
-    return 0;
-}
-
-constexpr int kFilterTypeSteps = 9;
+constexpr int kFilterTypeSteps = FilterUnit::kTypeCount - 1;
 constexpr int kDistortionTypeSteps = kDistortionTypeCount - 1;
 
 // The order in which the key table is laid out (the keys are unique, so the
@@ -160,7 +120,7 @@ std::string SkarnFxProgram::FileText(const std::string& curveText) const
     for (int id = 0; id < kParameterCount; ++id) {
         const double v = ClampUnit(ValueOf(id));
         if (id == Param::kFilterMode1 || id == Param::kFilterMode2) {
-            AppendValueLine(text, KeyOf(id), FilterTypeName(SteppedValue(v, kFilterTypeSteps)));
+            AppendValueLine(text, KeyOf(id), FilterUnit::TypeName(SteppedValue(v, kFilterTypeSteps)));
         } else if (id == Param::kDistortionType) {
             AppendValueLine(text, KeyOf(id), GetDistortionTypeName(SteppedValue(v, kDistortionTypeSteps)));
         } else {
@@ -228,7 +188,7 @@ void SkarnFxProgram::TakeValue(int id, std::string_view value)
     if (id == Param::kDistortionType) {
         values.distortionType = FindDistortionType(std::string(value)) / static_cast<double>(kDistortionTypeSteps);
     } else if (id == Param::kFilterMode1 || id == Param::kFilterMode2) {
-        values.SetValue(id, FindFilterType(value) / static_cast<double>(kFilterTypeSteps));
+        values.SetValue(id, FilterUnit::FindType(value) / static_cast<double>(kFilterTypeSteps));
     } else if (id >= 0 && id < kProgramParameterCount) {
         values.SetValue(id, ClampUnit(ParseDouble(std::string(value).c_str())));
     }
