@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace SkarnTest {
 
@@ -13,6 +14,21 @@ inline std::string BuiltBundle()
 {
     return SKARN_VST3_BUNDLE_DIR;
 }
+
+// Planar sample buffers for a process call.
+template <typename T>
+struct PlanarBuffer {
+    PlanarBuffer(int channels, int frames, T fill = T(0))
+        : samples(static_cast<std::size_t>(channels), std::vector<T>(static_cast<std::size_t>(frames), fill))
+    {
+        for (auto& channel : samples) pointers.push_back(channel.data());
+    }
+    T* const* Data() { return pointers.data(); }
+    std::vector<T>& operator[](int c) { return samples[static_cast<std::size_t>(c)]; }
+
+    std::vector<std::vector<T>> samples;
+    std::vector<T*> pointers;
+};
 
 // One loaded module per test suite; each test makes its own instances.
 class Vst3ModuleTest : public ::testing::Test {

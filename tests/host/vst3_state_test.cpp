@@ -1,0 +1,126 @@
+#include "Vst3Fixture.h"
+
+#include <cstring>
+#include <limits>
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+using namespace SkarnTest;
+
+namespace {
+
+constexpr ParamID kBypassId = 63;
+constexpr std::size_t kChunkSize = 4604;
+constexpr std::size_t kStateSize = 4608;
+
+std::int32_t Int32At(const std::vector<std::uint8_t>& bytes, std::size_t pos)
+{
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | bytes[pos + static_cast<std::size_t>(i)];
+    return static_cast<std::int32_t>(v);
+}
+
+double DoubleAt(const std::vector<std::uint8_t>& bytes, std::size_t pos)
+{
+    std::uint64_t raw = 0;
+    for (int i = 7; i >= 0; --i) raw = (raw << 8) | bytes[pos + static_cast<std::size_t>(i)];
+    double v;
+    std::memcpy(&v, &raw, 8);
+    return v;
+}
+
+void PutDoubleAt(std::vector<std::uint8_t>& bytes, std::size_t pos, double v)
+{
+    std::uint64_t raw;
+    std::memcpy(&raw, &v, 8);
+    for (int i = 0; i < 8; ++i) bytes[pos + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(raw >> (8 * i));
+}
+
+std::size_t ParamOffset(int id)
+{
+    return 4 + 512 * 8 + static_cast<std::size_t>(id) * 8;
+}
+
+using StateTest = Vst3ModuleTest;
+
+TEST_F(StateTest, StateIsTheChunkAndTheBypassFlag)
+{
+    auto plugin = NewPlugin();
+    const auto state = plugin->GetState();
+    ASSERT_EQ(state.size(), kStateSize);
+    EXPECT_EQ(state[0], 0x3F);
+    EXPECT_EQ(state[1], 0x02);
+    EXPECT_EQ(state[2], 0x00);
+    EXPECT_EQ(state[3], 0x00);
+    EXPECT_EQ(Int32At(state, kChunkSize), 0);
+    EXPECT_DOUBLE_EQ(DoubleAt(state, ParamOffset(41)), 0.705);
+    EXPECT_DOUBLE_EQ(DoubleAt(state, ParamOffset(43)), 1.0);
+
+    plugin->Controller()->setParamNormalized(kBypassId, 1.0);
+    EXPECT_EQ(Int32At(plugin->GetState(), kChunkSize), 1);
+}
+
+TEST_F(StateTest, StateRestoresIntoASecondInstanceByteForByte)
+{
+    auto source = NewPlugin();
+    const std::pair<ParamID, double> values[] = {{0, 0.25}, {3, 0.6}, {24, 0.5}, {42, 0.37}, {50, 0.42}, {62, 1.0}, {kBypassId, 1.0}};
+    for (const auto& [id, v] : values) source->Controller()->setParamNormalized(id, v);
+    const auto state = source->GetState();
+    ASSERT_EQ(state.size(), kStateSize);
+
+    auto target = NewPlugin();
+    ASSERT_NE(target->GetState(), state);
+    ASSERT_TRUE(target->SetState(state));
+    EXPECT_EQ(target->GetState(), state);
+    for (const auto& [id, v] : values) EXPECT_DOUBLE_EQ(target->Controller()->getParamNormalized(id), v) << id;
+    EXPECT_EQ(target->Handler().CallsDuringProcess(), 0);
+}
+
+// A stream that ends early is refused before anything changes.
+TEST_F(StateTest, ShortStreamsChangeNothing)
+{
+    auto source = NewPlugin();
+    source->Controller()->setParamNormalized(0, 0.25);
+    const auto state = source->GetState();
+    for (std::size_t length : {std::size_t{0}, std::size_t{3}, std::size_t{100}, kChunkSize, kStateSize - 1}) {
+        auto target = NewPlugin();
+        const auto before = target->GetState();
+        const std::vector<std::uint8_t> shortState(state.begin(), state.begin() + static_cast<std::ptrdiff_t>(length));
+        EXPECT_FALSE(target->SetState(shortState)) << length;
+        EXPECT_EQ(target->GetState(), before) << length;
+    }
+}
+
+TEST_F(StateTest, NonFiniteValuesInAStateBecomeZero)
+{
+    auto plugin = NewPlugin();
+    auto state = plugin->GetState();
+    PutDoubleAt(state, ParamOffset(0), std::numeric_limits<double>::quiet_NaN());
+    PutDoubleAt(state, ParamOffset(1), std::numeric_limits<double>::infinity());
+    PutDoubleAt(state, 4, std::numeric_limits<double>::quiet_NaN());
+    ASSERT_TRUE(plugin->SetState(state));
+    EXPECT_EQ(plugin->Controller()->getParamNormalized(0), 0.0);
+    EXPECT_EQ(plugin->Controller()->getParamNormalized(1), 1.0);
+    EXPECT_EQ(DoubleAt(plugin->GetState(), 4), 0.0);
+}
+
+// The host's bypass survives a save and restore and a new processing set-up.
+TEST_F(StateTest, BypassPersists)
+{
+    auto plugin = RunningPlugin();
+    plugin->QueueParameter(kBypassId, 1.0);
+    ASSERT_EQ(plugin->Flush(), kResultOk);
+    plugin->SetProcessing(false);
+    plugin->SetActive(false);
+    EXPECT_TRUE(plugin->Prepare(48000.0, 256));
+    EXPECT_EQ(plugin->Controller()->getParamNormalized(kBypassId), 1.0);
+    const auto state = plugin->GetState();
+
+    auto restored = NewPlugin();
+    ASSERT_TRUE(restored->SetState(state));
+    EXPECT_EQ(restored->Controller()->getParamNormalized(kBypassId), 1.0);
+    EXPECT_TRUE(restored->Prepare(44100.0, 512));
+    EXPECT_EQ(restored->Controller()->getParamNormalized(kBypassId), 1.0);
+}
+
+} // namespace
