@@ -131,7 +131,10 @@ const std::map<int, Painter>& Painters()
         {1000, LedSwitch("BYPASS", Palette::kRed)},
         {1001, StateSwitch({"STEREO", "INV ST", "L+R", "L / L", "R / R"})},
         {1004, LedSwitch("FREEZE", Palette::kIce)},
-        {1005, StateSwitch({"LINE", "FILLED", "BARS"})},
+        {1005, [](cairo_t* cr, const Resources::ImageSpec& s) {
+             ForEachFrame(cr, s.width, FrameHeight(s), s.frames,
+                          [](cairo_t* c, Box b, int f) { PaintDrawModeButton(c, b, f); });
+         }},
         {1007, LedSwitch("INPUT")},
         {1008, PushButton("INTERP")},
         {1009, LedSwitch("INVERT")},

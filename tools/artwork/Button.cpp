@@ -123,6 +123,49 @@ void PaintStateButton(cairo_t* cr, Box b, const std::string& caption, int state,
     }
 }
 
+void PaintDrawModeButton(cairo_t* cr, Box b, int mode)
+{
+    static const char* const kNames[] = {"LINE", "FILLED", "BARS"};
+    PaintButtonFace(cr, b, false);
+    const double x0 = b.x + 6;
+    const double w = 16;
+    const double cy = b.y + b.h / 2 - 1;
+    const double amp = 5;
+    auto wave = [&](double t) { return cy - amp * std::sin(t * 2 * M_PI); };
+    cairo_set_line_width(cr, 1.2);
+    if (mode == 2) {
+        SetColour(cr, Palette::kAccent);
+        for (int i = 0; i <= 8; ++i) {
+            const double t = i / 8.0;
+            const double h = std::abs(wave(t) - cy);
+            cairo_rectangle(cr, std::round(x0 + t * w), std::round(cy - h), 1, std::max(1.0, std::round(2 * h)));
+        }
+        cairo_fill(cr);
+    } else {
+        cairo_move_to(cr, x0, wave(0));
+        for (int i = 1; i <= 32; ++i)
+            cairo_line_to(cr, x0 + w * i / 32.0, wave(i / 32.0));
+        if (mode == 1) {
+            cairo_line_to(cr, x0 + w, cy);
+            cairo_line_to(cr, x0, cy);
+            cairo_close_path(cr);
+            SetColour(cr, WithAlpha(Palette::kAccent, 0.45));
+            cairo_fill_preserve(cr);
+        }
+        SetColour(cr, Palette::kAccent);
+        cairo_stroke(cr);
+    }
+    const double textX = x0 + w + 3;
+    const TextStyle style = FitCaption(cr, kNames[mode], CaptionStyle(Palette::kCaption), b.x + b.w - textX - 3);
+    DrawText(cr, kNames[mode], {textX, b.y - 1, b.x + b.w - textX - 2, b.h}, style);
+    const double pipsX = textX + (b.x + b.w - textX) / 2 - 7.5;
+    for (int i = 0; i < 3; ++i) {
+        cairo_rectangle(cr, std::round(pipsX + i * 5), b.y + b.h - 4, 3, 1.5);
+        SetColour(cr, i == mode ? Palette::kAccent : Palette::kKnobLight);
+        cairo_fill(cr);
+    }
+}
+
 void PaintArrowButton(cairo_t* cr, Box b, bool pointsRight, bool pressed)
 {
     PaintButtonFace(cr, b, pressed);

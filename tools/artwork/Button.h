@@ -21,6 +21,8 @@ void PaintCaptionButton(cairo_t* cr, Box b, const std::string& caption, bool pre
 void PaintLedButton(cairo_t* cr, Box b, const std::string& caption, bool lit, Colour led);
 // A switch with one named state per frame and a row of pips for the position.
 void PaintStateButton(cairo_t* cr, Box b, const std::string& caption, int state, int states);
+// The scope's draw-mode switch: a small picture of the mode before its name.
+void PaintDrawModeButton(cairo_t* cr, Box b, int mode);
 void PaintArrowButton(cairo_t* cr, Box b, bool pointsRight, bool pressed);
 void PaintPlusMinusButton(cairo_t* cr, Box b, bool plus, bool pressed);
 void PaintTabButton(cairo_t* cr, Box b, const std::string& caption, bool active);

@@ -86,15 +86,13 @@ void PaintDistortionSection(cairo_t* cr)
     Subtitle(cr, "CRUSH", {38, 354, 80, 12});
 }
 
-void PaintPresetSection(cairo_t* cr)
+// The program bar and the equalizer stand only four pixels apart, so they share
+// one panel with a divider between them.
+void PaintPresetAndEqualizerSection(cairo_t* cr)
 {
-    PaintSectionFrame(cr, {34, 434, 272, 59});
+    PaintSectionFrame(cr, {34, 434, 517, 92});
     Subtitle(cr, "PROGRAM", {141, 466, 76, 14}, Align::Centre);
-}
-
-void PaintEqualizerSection(cairo_t* cr)
-{
-    PaintSectionFrame(cr, {300, 434, 251, 92});
+    VerticalDivider(cr, 304, 440, 520);
     RotatedTitle(cr, "3-BAND EQ", 537, 500, 60);
 }
 
@@ -164,8 +162,7 @@ void PaintControlsBackground(cairo_t* cr, int width, int height)
     PaintFilterSection(cr);
     PaintModulationSection(cr);
     PaintDistortionSection(cr);
-    PaintPresetSection(cr);
-    PaintEqualizerSection(cr);
+    PaintPresetAndEqualizerSection(cr);
     PaintInputSection(cr);
     PaintOutputSection(cr);
     cairo_restore(cr);
