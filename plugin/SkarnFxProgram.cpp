@@ -96,6 +96,20 @@ bool SkarnFxProgram::SetValue(int id, double value)
     return values.SetValue(id, value);
 }
 
+int SkarnFxProgram::DistortionTypeId() const
+{
+    return SteppedValue(ClampUnit(ValueOf(Param::kDistortionType)), kDistortionTypeSteps);
+}
+
+std::array<double, SkarnFxProgram::kStateValueCount> SkarnFxProgram::StateValues(const double* curvePoints) const
+{
+    constexpr int kCurvePoints = kStateValueCount - kParameterCount;
+    std::array<double, kStateValueCount> out{};
+    for (int i = 0; i < kCurvePoints; ++i) out[i] = curvePoints ? curvePoints[i] : 0.0;
+    for (int id = 0; id < kParameterCount; ++id) out[kCurvePoints + id] = ValueOf(id);
+    return out;
+}
+
 int SkarnFxProgram::IdOfKey(std::string_view key) const
 {
     for (const ParameterKeyEntry& entry : keyTable_) {

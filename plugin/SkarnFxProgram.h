@@ -2,6 +2,7 @@
 
 #include "plugin/ProgramParameters.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,6 +39,14 @@ public:
     double ValueOf(int id) const;
     // False for an id outside 0 ... 44; NaN is stored as 0.
     bool SetValue(int id, double value);
+
+    // The distortion type id the program selects: its type value clamped to
+    // 0 ... 1, in steps of 1/41.
+    int DistortionTypeId() const;
+    // The doubles of a preset chunk after its count: the 512 curve points
+    // given, then the values of ids 0 ... 62 (the reserved ones 0).
+    static constexpr int kStateValueCount = 512 + 63;
+    std::array<double, kStateValueCount> StateValues(const double* curvePoints) const;
 
     // The id of a key (exact, case-sensitive); 63 when no parameter has it.
     int IdOfKey(std::string_view key) const;

@@ -149,6 +149,23 @@ TEST(SkarnFxProgram, ResetKeepsLimiterModeAndOversampling)
     EXPECT_EQ(p.ValueOf(Param::kVolume), 0.3);
 }
 
+TEST(SkarnFxProgram, StateValuesAndTypeId)
+{
+    SkarnFxProgram p;
+    p.SetValue(Param::kDistortionType, 7.4 / 41.0);
+    p.SetValue(Param::kGate, 0.25);
+    EXPECT_EQ(p.DistortionTypeId(), 7);
+    double curve[512];
+    for (int i = 0; i < 512; ++i) curve[i] = i;
+    const auto state = p.StateValues(curve);
+    ASSERT_EQ(state.size(), 575u);
+    EXPECT_EQ(state[0], 0.0);
+    EXPECT_EQ(state[511], 511.0);
+    for (int id = 0; id < kParameterCount; ++id) EXPECT_EQ(state[512 + id], p.ValueOf(id)) << id;
+    *p.values.ValueAddress(Param::kDistortionType) = 3.0;
+    EXPECT_EQ(p.DistortionTypeId(), 41);
+}
+
 TEST(SkarnFxProgram, KeyTableMapsEveryKeyAndNothingElse)
 {
     const SkarnFxProgram p;
