@@ -11,6 +11,8 @@
 namespace Morvane::Artwork {
 namespace {
 
+constexpr double kCondensedWidth = 0.84;
+
 const char* FontPath(Face face)
 {
     switch (face) {
@@ -18,7 +20,8 @@ const char* FontPath(Face face)
     case Face::SansBold: return "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf";
     case Face::DejaVu: return "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     case Face::DejaVuBold: return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    case Face::DejaVuCondensedBold: return "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf";
+    // Condensed is the bold face drawn narrower (see SelectFont).
+    case Face::DejaVuCondensedBold: return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
     }
     return "";
 }
@@ -64,7 +67,13 @@ cairo_font_face_t* LoadFace(Face face)
 void SelectFont(cairo_t* cr, const TextStyle& style)
 {
     cairo_set_font_face(cr, LoadFace(style.face));
-    cairo_set_font_size(cr, style.size);
+    if (style.face == Face::DejaVuCondensedBold) {
+        cairo_matrix_t narrow;
+        cairo_matrix_init_scale(&narrow, style.size * kCondensedWidth, style.size);
+        cairo_set_font_matrix(cr, &narrow);
+    } else {
+        cairo_set_font_size(cr, style.size);
+    }
     cairo_font_options_t* options = cairo_font_options_create();
     cairo_font_options_set_antialias(options, style.antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
