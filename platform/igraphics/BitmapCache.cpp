@@ -22,9 +22,25 @@ constexpr ImageResolver kDefaultResolver = nullptr;
 std::atomic<ImageResolver> gResolver{kDefaultResolver};
 std::atomic<int> gDecodeCount{0};
 
+// One slot per id: the map's lock is held only to find the slot, so different
+// ids decode in parallel while a second request for the same id waits for the
+// first decode instead of repeating it.
+struct Slot {
+    std::once_flag once;
+    std::shared_ptr<const DecodedImage> image;
+};
+
 struct Cache {
     std::mutex mutex;
-    std::unordered_map<int, std::shared_ptr<const DecodedImage>> images;
+    std::unordered_map<int, std::shared_ptr<Slot>> slots;
+
+    std::shared_ptr<Slot> SlotFor(int id)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto& slot = slots[id];
+        if (!slot) slot = std::make_shared<Slot>();
+        return slot;
+    }
 };
 
 Cache& TheCache()
@@ -93,14 +109,12 @@ void SetImageResolver(ImageResolver resolver)
 
 std::shared_ptr<const DecodedImage> LoadCachedImage(int id)
 {
-    Cache& cache = TheCache();
-    std::lock_guard<std::mutex> lock(cache.mutex);
-    auto found = cache.images.find(id);
-    if (found != cache.images.end()) return found->second;
-    ImageResolver resolver = gResolver.load();
-    auto image = resolver ? DecodeEntry(resolver(id)) : nullptr;
-    if (image) cache.images.emplace(id, image);
-    return image;
+    std::shared_ptr<Slot> slot = TheCache().SlotFor(id);
+    std::call_once(slot->once, [&] {
+        ImageResolver resolver = gResolver.load();
+        slot->image = resolver ? DecodeEntry(resolver(id)) : nullptr;
+    });
+    return slot->image;
 }
 
 int PreloadAllImages(int threads)
@@ -109,27 +123,18 @@ int PreloadAllImages(int threads)
     std::size_t count = 0;
     const Resources::EmbeddedImage* all = Resources::AllImages(count);
     if (!all || count == 0) return 0;
-    ImageResolver resolver = gResolver.load();
-    std::vector<std::shared_ptr<const DecodedImage>> decoded(count);
     std::atomic<std::size_t> next{0};
+    std::atomic<int> loaded{0};
     auto work = [&] {
         for (std::size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1))
-            decoded[i] = DecodeEntry(resolver ? resolver(all[i].id) : &all[i]);
+            if (LoadCachedImage(all[i].id)) loaded.fetch_add(1);
     };
     const int n = std::clamp(threads, 1, 16);
     std::vector<std::thread> pool;
     for (int t = 1; t < n; ++t) pool.emplace_back(work);
     work();
     for (auto& t : pool) t.join();
-    Cache& cache = TheCache();
-    std::lock_guard<std::mutex> lock(cache.mutex);
-    int stored = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!decoded[i]) continue;
-        cache.images.try_emplace(all[i].id, decoded[i]);
-        ++stored;
-    }
-    return stored;
+    return loaded.load();
 #else
     (void)threads;
     return 0;
@@ -140,7 +145,7 @@ void ClearImageCache()
 {
     Cache& cache = TheCache();
     std::lock_guard<std::mutex> lock(cache.mutex);
-    cache.images.clear();
+    cache.slots.clear();
 }
 
 int ImageDecodeCount()

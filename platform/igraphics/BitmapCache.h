@@ -47,8 +47,9 @@ void SetImageResolver(ImageResolver resolver);
 // call from any thread.
 std::shared_ptr<const DecodedImage> LoadCachedImage(int id);
 
-// Decodes every image that the resolver's table lists (Resources::AllImages) into
-// the cache, spread over up to threads threads; returns the number decoded.
+// Decodes every image of the module's table (Resources::AllImages) into the cache,
+// spread over up to threads threads; returns the number of images the cache then
+// holds from the table. Does nothing without the embedded images.
 int PreloadAllImages(int threads);
 
 // Forgets every decoded image (bitmaps already handed out keep theirs). For tests
