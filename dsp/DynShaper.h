@@ -77,7 +77,7 @@ inline double DynShaper::Bump(double f) const
 {
     switch (waveform) {
     case kSine:
-        return SinPi(f);
+        return f == 0.0 ? 0.0 : SinPi(f);  // most samples lie outside the window
     case kTriangle:
         return f < 0.5 ? 2.0 * f : 1.0 - 2.0 * (f - 0.5);
     case kPulse:
