@@ -1,0 +1,237 @@
+#include "platform/iplug/ByteChunk.h"
+#include "platform/iplug/IParam.h"
+#include "platform/iplug/IPlugBase.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+TEST(ByteChunk, NumbersAreLittleEndian)
+{
+    ByteChunk chunk;
+    chunk.PutInt32(575);
+    chunk.PutDouble(1.0);
+    const std::vector<std::uint8_t> bytes(chunk.Bytes(), chunk.Bytes() + chunk.Size());
+    const std::vector<std::uint8_t> expected = {0x3F, 0x02, 0x00, 0x00, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F};
+    EXPECT_EQ(bytes, expected);
+    std::int32_t i = 0;
+    double d = 0.0;
+    EXPECT_EQ(chunk.GetInt32(&i, 0), 4);
+    EXPECT_EQ(chunk.GetDouble(&d, 4), 12);
+    EXPECT_EQ(i, 575);
+    EXPECT_EQ(d, 1.0);
+}
+
+TEST(ByteChunk, ReadsNeverPassTheEnd)
+{
+    ByteChunk chunk;
+    chunk.PutInt32(7);
+    chunk.PutBytes("abc", 3);
+    double d = 42.0;
+    std::int32_t i = 42;
+    char bytes[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_EQ(chunk.GetDouble(&d, 0), -1);
+    EXPECT_EQ(chunk.GetInt32(&i, 4), -1);
+    EXPECT_EQ(chunk.GetInt32(&i, -1), -1);
+    EXPECT_EQ(chunk.GetBytes(bytes, 4, 4), -1);
+    EXPECT_EQ(d, 42.0);
+    EXPECT_EQ(i, 42);
+    EXPECT_EQ(bytes[0], 'x');
+    EXPECT_EQ(chunk.GetBytes(bytes, 3, 4), 7);
+}
+
+TEST(ByteChunk, StringsAreCutToTheBufferAndChecked)
+{
+    ByteChunk chunk;
+    chunk.PutStr("preset name");
+    char small[6];
+    EXPECT_EQ(chunk.GetStr(small, sizeof(small), 0), chunk.Size());
+    EXPECT_STREQ(small, "prese");
+    ByteChunk lying;
+    lying.PutInt32(1000);  // claims more bytes than follow
+    lying.PutBytes("ab", 2);
+    EXPECT_EQ(lying.GetStr(small, sizeof(small), 0), -1);
+}
+
+TEST(IParam, DisplayPrecisionFollowsTheStep)
+{
+    const std::pair<double, int> cases[] = {{1.0, 0}, {0.1, 1}, {0.2, 1}, {0.25, 2}, {0.001, 3}, {1.0 / 3.0, 6}, {0.5, 1}, {0.0, 0}};
+    for (const auto& [step, decimals] : cases) EXPECT_EQ(IParam::DisplayPrecisionOfStep(step), decimals) << step;
+}
+
+TEST(IParam, ValueTextsAndLimits)
+{
+    IParam param;
+    EXPECT_EQ(param.Type(), IParam::kTypeNone);
+    param.InitDouble("Name", 0.5, 0.0, 1.0, 1.0, "Hz", "Group", 1.0);
+    EXPECT_EQ(param.Type(), IParam::kTypeDouble);
+    char text[32];
+    param.GetDisplayForHost(0.6, text, sizeof(text));
+    EXPECT_STREQ(text, "0");  // the whole part with no decimals
+    param.GetDisplayForHost(1.0, text, sizeof(text));
+    EXPECT_STREQ(text, "1");
+    param.Set(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(param.Value(), 0.0);
+    param.Set(3.0);
+    EXPECT_EQ(param.Value(), 1.0);
+    param.InitDouble("Name", 0.0, 0.0, 1.0, 0.25, "", "", 1.0);
+    param.Set(0.37);
+    EXPECT_EQ(param.Value(), 0.37);  // not rounded to the step
+    param.GetDisplayForHost(text, sizeof(text));
+    EXPECT_STREQ(text, "0.37");
+    EXPECT_EQ(param.ValueFromDisplay(" 0.5abc"), 0.5);
+}
+
+class CountingGraphics : public IGraphicsContext {
+public:
+    explicit CountingGraphics(int* destroyed, int* applied) : destroyed(destroyed), applied(applied) {}
+    ~CountingGraphics() override { ++*destroyed; }
+    void ApplyParameterToControls(int, double) override { ++*applied; }
+
+private:
+    int* destroyed;
+    int* applied;
+};
+
+class TestPlug : public IPlugBase {
+public:
+    explicit TestPlug(int nParams = 3, int nPresets = 4) : IPlugBase(Config(nParams, nPresets))
+    {
+        for (int id = 0; id < nParams; ++id) DeclareParameter(id, "P", 0.5, 0.0, 1.0, 0.001, "", "G", 1.0);
+    }
+    void ParameterChanged(int id) override { changed.push_back(id); }
+    void StateRestored() override { ++restored; }
+    void InformHostOfParamChange(int id, double value) override { told.push_back({id, value}); }
+
+    std::vector<int> changed;
+    std::vector<std::pair<int, double>> told;
+    int restored = 0;
+
+private:
+    static IPlugConfig Config(int nParams, int nPresets)
+    {
+        IPlugConfig config;
+        config.nParams = nParams;
+        config.nPresets = nPresets;
+        config.channelIOStr = "1-1 2-2";
+        config.effectName = "Test";
+        return config;
+    }
+};
+
+TEST(IPlugBase, DefaultsBeforeTheHostSpeaks)
+{
+    TestPlug plug;
+    EXPECT_EQ(plug.HostTempo(), 120.0);
+    EXPECT_EQ(plug.GetSampleRate(), 44100.0);
+    EXPECT_EQ(plug.GetBlockSize(), 0);
+    EXPECT_EQ(plug.GetGraphicsContext(), nullptr);
+    EXPECT_EQ(plug.NChannelConfigs(), 2);
+    EXPECT_TRUE(plug.LegalIO(1, 1));
+    EXPECT_TRUE(plug.LegalIO(2, 2));
+    EXPECT_FALSE(plug.LegalIO(1, 2));
+    EXPECT_EQ(plug.GetParam(3), nullptr);
+    EXPECT_EQ(plug.GetParam(-1), nullptr);
+}
+
+TEST(IPlugBase, SetParameterFromEditorClampsTellsTheHostAndRunsTheHook)
+{
+    TestPlug plug;
+    plug.SetParameterFromEditor(1, 1.6);
+    EXPECT_EQ(plug.GetParam(1)->Value(), 1.0);
+    ASSERT_EQ(plug.told.size(), 1u);
+    EXPECT_EQ(plug.told[0], (std::pair<int, double>{1, 1.0}));
+    EXPECT_EQ(plug.changed, std::vector<int>{1});
+    plug.SetParameterFromEditor(7, 0.5);  // no such parameter: nothing happens
+    EXPECT_EQ(plug.changed.size(), 1u);
+}
+
+TEST(IPlugBase, UnserializeStopsAtTheFirstMissingValue)
+{
+    TestPlug plug;
+    ByteChunk chunk;
+    chunk.PutDouble(0.25);
+    chunk.PutInt32(0);  // half a double
+    plug.GetParam(2)->Set(0.75);
+    EXPECT_EQ(plug.UnserializeParams(&chunk, 0), -1);
+    EXPECT_EQ(plug.GetParam(0)->Value(), 0.25);
+    EXPECT_EQ(plug.GetParam(1)->Value(), 0.0);   // the first without data
+    EXPECT_EQ(plug.GetParam(2)->Value(), 0.75);  // later ids keep theirs
+    EXPECT_EQ(plug.changed, (std::vector<int>{0, 1, 2}));
+
+    ByteChunk full;
+    plug.SerializeParams(&full);
+    EXPECT_EQ(full.Size(), 24);
+    EXPECT_EQ(plug.UnserializeParams(&full, 0), 24);
+}
+
+TEST(IPlugBase, PresetSlotsStoreRecallAndModify)
+{
+    TestPlug plug;
+    for (int i = 0; i < plug.NPresets(); ++i) {
+        EXPECT_STREQ(plug.GetPresetName(i), "empty");
+        EXPECT_FALSE(plug.IsPresetFilled(i));
+    }
+    ByteChunk chunk;
+    for (double v : {0.1, 0.2, 0.3}) chunk.PutDouble(v);
+    EXPECT_TRUE(plug.StorePresetChunk("First", chunk));
+    EXPECT_STREQ(plug.GetPresetName(0), "First");
+
+    EXPECT_TRUE(plug.RecallPreset(0));
+    EXPECT_EQ(plug.GetParam(2)->Value(), 0.3);
+    EXPECT_EQ(plug.restored, 1);
+
+    // An unfilled slot takes the current state under a new name first.
+    plug.GetParam(0)->Set(0.9);
+    EXPECT_TRUE(plug.RecallPreset(2));
+    EXPECT_STREQ(plug.GetPresetName(2), "user preset 1");
+    EXPECT_EQ(plug.GetCurrentPresetIndex(), 2);
+    EXPECT_EQ(plug.GetParam(0)->Value(), 0.9);
+
+    plug.GetParam(1)->Set(0.6);
+    plug.ModifyCurrentPreset("Renamed");
+    EXPECT_STREQ(plug.GetPresetName(2), "Renamed");
+    plug.ModifyCurrentPreset("");
+    EXPECT_STREQ(plug.GetPresetName(2), "Renamed");
+    plug.GetParam(1)->Set(0.0);
+    EXPECT_TRUE(plug.RecallPreset(2));
+    EXPECT_EQ(plug.GetParam(1)->Value(), 0.6);
+
+    EXPECT_FALSE(plug.RecallPreset(4));
+    EXPECT_FALSE(plug.RecallPreset(-1));
+    EXPECT_TRUE(plug.StorePresetChunk("a", chunk));
+    EXPECT_TRUE(plug.StorePresetChunk("b", chunk));
+    EXPECT_FALSE(plug.StorePresetChunk("c", chunk));  // all four filled
+}
+
+TEST(IPlugBase, RecallOfAShortChunkFails)
+{
+    TestPlug plug;
+    ByteChunk chunk;
+    chunk.PutDouble(0.1);
+    ASSERT_TRUE(plug.StorePresetChunk("Short", chunk));
+    EXPECT_FALSE(plug.RecallPreset(0));
+    EXPECT_EQ(plug.restored, 0);
+}
+
+TEST(IPlugBase, GraphicsContextIsOwnedAndRedrawnOnRecall)
+{
+    int destroyed = 0;
+    int applied = 0;
+    {
+        TestPlug plug;
+        plug.SetGraphicsContext(new CountingGraphics(&destroyed, &applied));
+        ByteChunk chunk;
+        plug.SerializeParams(&chunk);
+        plug.StorePresetChunk("p", chunk);
+        EXPECT_TRUE(plug.RecallPreset(0));
+        EXPECT_EQ(applied, 3);
+    }
+    EXPECT_EQ(destroyed, 1);
+}
+
+} // namespace

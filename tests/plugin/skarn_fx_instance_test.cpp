@@ -1,0 +1,155 @@
+#include "plugin/SkarnFx.h"
+
+#include "plugin/ParameterTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// The instance is reference counted: the last release deletes it.
+struct Releaser {
+    void operator()(SkarnFx* fx) const { fx->release(); }
+};
+using Instance = std::unique_ptr<SkarnFx, Releaser>;
+
+Instance NewInstance()
+{
+    return Instance(new SkarnFx(IPlugInstanceInfo{}));
+}
+
+double CurvePoint(const ByteChunk& chunk, int i)
+{
+    double v = 0.0;
+    chunk.GetDouble(&v, 4 + 8 * i);
+    return v;
+}
+
+TEST(SkarnFxInstance, FrameworkConfiguration)
+{
+    Instance fx = NewInstance();
+    EXPECT_EQ(fx->NParams(), 63);
+    EXPECT_EQ(fx->NPresets(), 100);
+    EXPECT_STREQ(fx->GetEffectName(), "Skarn-Fx 1.7.1 FREE");
+    EXPECT_STREQ(fx->GetProductName(), "");
+    EXPECT_STREQ(fx->GetMfrName(), "Morvane");
+    EXPECT_EQ(fx->GetEffectVersion(), 0x10701);
+    EXPECT_EQ(fx->GetMfrID(), ('M' << 24) | ('o' << 16) | ('V' << 8) | 'a');
+    EXPECT_EQ(fx->GetUniqueID(), ('S' << 24) | ('k' << 16) | ('F' << 8) | 'x');
+    EXPECT_TRUE(fx->LegalIO(1, 1));
+    EXPECT_TRUE(fx->LegalIO(2, 2));
+    EXPECT_EQ(fx->GetSampleRate(), 44100.0);
+    EXPECT_EQ(fx->GetBlockSize(), 0);
+    EXPECT_EQ(fx->HostTempo(), 120.0);
+    EXPECT_FALSE(fx->IsProcessing());
+    for (int i = 0; i < fx->NPresets(); ++i) {
+        EXPECT_FALSE(fx->IsPresetFilled(i));
+        EXPECT_STREQ(fx->GetPresetName(i), "empty");
+    }
+}
+
+TEST(SkarnFxInstance, EveryParameterIsDeclaredFromTheTable)
+{
+    Instance fx = NewInstance();
+    for (int id = 0; id < Morvane::kParameterCount; ++id) {
+        SCOPED_TRACE(id);
+        const Morvane::ParameterInfo* row = Morvane::FindParameterInfo(id);
+        const IParam* param = fx->GetParam(id);
+        ASSERT_EQ(param->Type(), IParam::kTypeDouble);
+        EXPECT_STREQ(param->GetNameForHost(), row->displayName);
+        EXPECT_STREQ(param->GetParamGroupForHost(), row->group);
+        EXPECT_STREQ(param->GetLabelForHost(), row->label);
+        EXPECT_EQ(param->GetStep(), row->step);
+        EXPECT_EQ(param->GetDefault(), row->defaultValue);
+        EXPECT_EQ(param->Value(), row->defaultValue);
+        EXPECT_EQ(param->GetDisplayPrecision(), row->displayPrecision);
+        EXPECT_EQ(param->GetMin(), 0.0);
+        EXPECT_EQ(param->GetMax(), 1.0);
+    }
+    EXPECT_STREQ(fx->GetParam(45)->GetNameForHost(), "Reserved Parameter 00");
+    EXPECT_STREQ(fx->GetParam(62)->GetNameForHost(), "Reserved Parameter 17");
+    EXPECT_STREQ(fx->GetParam(37)->GetParamGroupForHost(), "");
+}
+
+TEST(SkarnFxInstance, RunningValuesStartAtTheDefaultsAndFollowChanges)
+{
+    Instance fx = NewInstance();
+    for (int id = 0; id < Morvane::kProgramParameterCount; ++id) {
+        EXPECT_EQ(fx->RunningValues().Value(id), Morvane::ParameterDefault(id)) << id;
+    }
+    fx->SetParameterFromEditor(Morvane::Param::kPan, 0.2);
+    EXPECT_EQ(fx->RunningValues().Value(Morvane::Param::kPan), 0.2);
+    // Oversampling is kept only with a whole program record.
+    fx->SetParameterFromEditor(Morvane::Param::kOversampling, 0.9);
+    EXPECT_EQ(fx->RunningValues().Value(Morvane::Param::kOversampling), 0.0);
+}
+
+TEST(SkarnFxInstance, StateChunkLayout)
+{
+    Instance fx = NewInstance();
+    fx->SetParameterFromEditor(50, 0.42);
+    ByteChunk chunk;
+    ASSERT_TRUE(fx->WriteStateChunk(&chunk));
+    ASSERT_EQ(chunk.Size(), 4604);
+    std::int32_t count = 0;
+    chunk.GetInt32(&count, 0);
+    EXPECT_EQ(count, 575);
+    double value = 0.0;
+    chunk.GetDouble(&value, 4100 + 8 * 50);
+    EXPECT_EQ(value, 0.42);
+    chunk.GetDouble(&value, 4100 + 8 * 41);
+    EXPECT_EQ(value, 0.705);
+    // An unedited curve of type 0 is its built-in table.
+    EXPECT_NE(CurvePoint(chunk, 0), CurvePoint(chunk, 511));
+}
+
+TEST(SkarnFxInstance, StateChunkRoundTrip)
+{
+    Instance source = NewInstance();
+    source->SetParameterFromEditor(0, 0.3);
+    source->SetParameterFromEditor(62, 0.9);
+    ByteChunk chunk;
+    source->WriteStateChunk(&chunk);
+    Instance target = NewInstance();
+    EXPECT_EQ(target->ReadStateChunk(&chunk, 0), 4604);
+    ByteChunk again;
+    target->WriteStateChunk(&again);
+    EXPECT_TRUE(again.IsEqual(chunk));
+    EXPECT_TRUE(target->StateChunkMatches(&chunk, 0));
+    EXPECT_EQ(target->RunningValues().Value(0), 0.3);
+}
+
+// A chunk that ends after the curve: parameter 0 becomes 0, the rest keep
+// their values, the curve is still applied and the read reports -1.
+TEST(SkarnFxInstance, ChunkWithoutParameters)
+{
+    Instance fx = NewInstance();
+    ByteChunk full;
+    fx->WriteStateChunk(&full);
+    ByteChunk curveOnly;
+    curveOnly.PutInt32(575);
+    for (int i = 0; i < 512; ++i) curveOnly.PutDouble(i / 511.0);
+    fx->SetParameterFromEditor(5, 0.6);
+    EXPECT_EQ(fx->ReadStateChunk(&curveOnly, 0), -1);
+    EXPECT_EQ(fx->GetParam(0)->Value(), 0.0);
+    EXPECT_EQ(fx->GetParam(5)->Value(), 0.6);
+    ByteChunk after;
+    fx->WriteStateChunk(&after);
+    EXPECT_EQ(CurvePoint(after, 511), 1.0);
+    EXPECT_EQ(CurvePoint(after, 256), 256 / 511.0);
+    EXPECT_FALSE(fx->StateChunkMatches(&full, 0));
+    EXPECT_EQ(fx->ReadStateChunk(&curveOnly, -4), -1);
+}
+
+TEST(SkarnFxInstance, ActiveFlagFollowsTheHost)
+{
+    Instance fx = NewInstance();
+    fx->SetActive(true);
+    EXPECT_TRUE(fx->IsProcessing());
+    fx->SetActive(false);
+    EXPECT_FALSE(fx->IsProcessing());
+}
+
+} // namespace
