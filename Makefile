@@ -5,7 +5,7 @@ BUILD_RELEASE ?= build-release
 BUILD_TEST ?= build
 BUILD_ASAN ?= build-asan
 
-.PHONY: all deps install test test-plain test-asan fuzz clean
+.PHONY: all deps install test test-plain test-asan fuzz artwork-sheet clean
 
 all: install
 
@@ -28,6 +28,11 @@ test-asan:
 	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKARN_WERROR=ON -DSKARN_SANITIZE=ON -DSKARN_BENCHMARKS=OFF
 	cmake --build $(BUILD_ASAN) -j$(JOBS)
 	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
+
+# Review sheets of the artwork: $(BUILD_TEST)/artwork-sheet.png and artwork-tabs.png.
+artwork-sheet: deps
+	cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=Release -DSKARN_WERROR=ON
+	cmake --build $(BUILD_TEST) -j$(JOBS) --target artwork-sheet
 
 # Runs each fuzz target for FUZZ_SECONDS on a copy of its seed corpus.
 FUZZ_SECONDS ?= 600
