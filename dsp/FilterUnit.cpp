@@ -223,14 +223,35 @@ void FilterUnit::Process(StereoBuffer& block, int n)
     double* const channels2[2] = {path2.left, path2.right};
     filter1->process(n, channels1);
     filter2->process(n, channels2);
-    for (int i = 0; i < n; ++i) {
-        const double b = balanceSmoother.Step(balance);
-        const double yl = (1.0 - b) * path1.left[i] + b * path2.left[i];
-        const double yr = (1.0 - b) * path1.right[i] + b * path2.right[i];
-        block.left[i] = FadeMix(block.left[i], yl);
-        block.right[i] = FadeMix(block.right[i], yr);
-        FadeStep();
+    Mix(block, n);
+}
+
+void FilterUnit::Mix(StereoBuffer& block, int n)
+{
+    // Local copies: the sample stores could otherwise alias the members.
+    SmoothedValue smoother = balanceSmoother;
+    const double target = balance;
+    double* l = block.left;
+    double* r = block.right;
+    const double* l1 = path1.left;
+    const double* r1 = path1.right;
+    const double* l2 = path2.left;
+    const double* r2 = path2.right;
+    if (!FadeRunning()) {
+        for (int i = 0; i < n; ++i) {
+            const double b = smoother.Step(target);
+            l[i] = (1.0 - b) * l1[i] + b * l2[i];
+            r[i] = (1.0 - b) * r1[i] + b * r2[i];
+        }
+    } else {
+        for (int i = 0; i < n; ++i) {
+            const double b = smoother.Step(target);
+            l[i] = FadeMix(l[i], (1.0 - b) * l1[i] + b * l2[i]);
+            r[i] = FadeMix(r[i], (1.0 - b) * r1[i] + b * r2[i]);
+            FadeStep();
+        }
     }
+    balanceSmoother = smoother;
 }
 
 const char* FilterUnit::TypeName(int type)

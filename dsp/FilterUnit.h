@@ -78,6 +78,7 @@ public:
 
 private:
     void SelectAndTune(int filterIndex);
+    void Mix(StereoBuffer& block, int n);
 };
 
 } // namespace Morvane

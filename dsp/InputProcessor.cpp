@@ -42,19 +42,29 @@ void InputProcessor::Process(StereoBuffer& block, int n)
 {
     if (n <= 0) return;
     ApplyChannelMode(block, n);
-    for (int i = 0; i < n; ++i) {
-        const double g = gainSmoother.Step(gainTarget);
-        block.left[i] *= g;
-        block.right[i] *= g;
-    }
-    if (offsetAmount != 0.5) {
-        const double e = offsetAmount > 0.5 ? (offsetAmount - 0.5) * 2.0 : -(1.0 - 2.0 * offsetAmount);
+    // Local copies: the sample stores could otherwise alias the smoother states.
+    double* l = block.left;
+    double* r = block.right;
+    SmoothedValue gain = gainSmoother;
+    const double gt = gainTarget;
+    if (offsetAmount == 0.5) {
         for (int i = 0; i < n; ++i) {
-            const double o = offsetSmoother.Step(e);
-            block.left[i] += o;
-            block.right[i] += o;
+            const double g = gain.Step(gt);
+            l[i] *= g;
+            r[i] *= g;
         }
+    } else {
+        const double e = offsetAmount > 0.5 ? (offsetAmount - 0.5) * 2.0 : -(1.0 - 2.0 * offsetAmount);
+        SmoothedValue offset = offsetSmoother;
+        for (int i = 0; i < n; ++i) {
+            const double g = gain.Step(gt);
+            const double o = offset.Step(e);
+            l[i] = l[i] * g + o;
+            r[i] = r[i] * g + o;
+        }
+        offsetSmoother = offset;
     }
+    gainSmoother = gain;
     saturator.Process(block, n);
 }
 

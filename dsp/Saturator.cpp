@@ -61,19 +61,27 @@ void Saturator::ProcessSlice(double* left, double* right, int n)
     std::copy_n(left, n, work.left);
     std::copy_n(right, n, work.right);
     curve.Shape(work, n);
+    // Local copies: the sample stores could otherwise alias the members.
+    SmoothedValue d = driveSmoother;
+    SmoothedValue g = gainSmoother;
+    const double target = drive, gt = gainTarget, threshold = blendThreshold, slope = blendSlope;
+    const double* wl = work.left;
+    const double* wr = work.right;
     for (int i = 0; i < n; ++i) {
-        const double d = driveSmoother.Step(drive);
-        const double k = gainSmoother.Step(gainTarget) * d;
-        double yl = std::clamp(k * work.left[i], -1.0, 1.0);
-        double yr = std::clamp(k * work.right[i], -1.0, 1.0);
-        if (d < blendThreshold) {
-            const double w = d * blendSlope;
+        const double ds = d.Step(target);
+        const double k = g.Step(gt) * ds;
+        double yl = std::clamp(k * wl[i], -1.0, 1.0);
+        double yr = std::clamp(k * wr[i], -1.0, 1.0);
+        if (ds < threshold) {
+            const double w = ds * slope;
             yl = (1.0 - w) * left[i] + w * yl;
             yr = (1.0 - w) * right[i] + w * yr;
         }
         left[i] = yl;
         right[i] = yr;
     }
+    driveSmoother = d;
+    gainSmoother = g;
 }
 
 } // namespace Morvane

@@ -37,11 +37,6 @@ int ClampOrder(int order)
     return order < 1 ? 1 : (order > kMaxTableOrder ? kMaxTableOrder : order);
 }
 
-Complex Conj(Complex c) { return {c.real(), -c.imag()}; }
-
-// Bilinear image of an analog root: (1 + s) / (1 - s).
-Complex Image(Complex s) { return (1.0 + s) / (1.0 - s); }
-
 } // namespace
 
 double SafeRate(double rate)
@@ -99,8 +94,17 @@ void ChebyshevI(int order, double rippleDb, Prototype& out)
     order = ClampOrder(order);
     const double r = ClampValue(rippleDb, 1e-4, 40.0);
     const double eps = std::sqrt(std::expm1(r * std::numbers::ln10 / 10.0));
-    const double mu = std::asinh(1.0 / eps) / order;
-    const double e = std::exp(mu);
+    // e^mu with mu = asinh(1/eps)/N, as the N-th root of 1/eps + sqrt(1/eps^2 + 1).
+    const double y = 1.0 / eps;
+    const double base = y + std::sqrt(y * y + 1.0);
+    double e;
+    switch (order) {
+    case 1: e = base; break;
+    case 2: e = std::sqrt(base); break;
+    case 3: e = std::cbrt(base); break;
+    case 4: e = std::sqrt(std::sqrt(base)); break;
+    default: e = std::pow(base, 1.0 / order); break;
+    }
     const double sh = 0.5 * (e - 1.0 / e);
     const double ch = 0.5 * (e + 1.0 / e);
     const AngleTable& t = Angles();
@@ -155,38 +159,59 @@ void Bessel(int order, Prototype& out)
     out.gain = 1.0;
 }
 
+// With u = 1 - z^-1 and v = 1 + z^-1, s = u/v. A root pair with real sum S
+// and product P gives (s^2 - S s + P) v^2 = (1 - S + P) + (2P - 2) z^-1 +
+// (1 + S + P) z^-2; a single root r gives (s - r) v = (1 - r) - (1 + r) z^-1.
+// Roots missing from the numerator stand at s = infinity, i.e. a factor v.
 Biquad Bilinear(const Section& s)
 {
-    Complex k = s.gain;
-    Complex q[2] = {0.0, 0.0};
-    Complex r[2] = {-1.0, -1.0}; // poles in excess of zeros put zeros at Nyquist
-    for (int i = 0; i < s.numPoles; ++i) {
-        q[i] = Image(s.poles[i]);
-        k /= 1.0 - s.poles[i];
-    }
-    for (int i = 0; i < s.numZeros; ++i) {
-        r[i] = Image(s.zeros[i]);
-        k *= 1.0 - s.zeros[i];
-    }
-    const double g = k.real();
+    double num[3] = {1.0, 0.0, 0.0};
+    double den0 = 1.0;
     Biquad b;
-    b.a1 = -(q[0] + q[1]).real();
-    b.a2 = (q[0] * q[1]).real();
     if (s.numPoles >= 2) {
-        b.b0 = g;
-        b.b1 = -g * (r[0] + r[1]).real();
-        b.b2 = g * (r[0] * r[1]).real();
+        const double sum = (s.poles[0] + s.poles[1]).real();
+        const double product = (s.poles[0] * s.poles[1]).real();
+        den0 = 1.0 - sum + product;
+        b.a1 = (2.0 * product - 2.0) / den0;
+        b.a2 = (1.0 + sum + product) / den0;
+        if (s.numZeros >= 2) {
+            const double zs = (s.zeros[0] + s.zeros[1]).real();
+            const double zp = (s.zeros[0] * s.zeros[1]).real();
+            num[0] = 1.0 - zs + zp;
+            num[1] = 2.0 * zp - 2.0;
+            num[2] = 1.0 + zs + zp;
+        } else if (s.numZeros == 1) {
+            const double z = s.zeros[0].real();
+            num[0] = 1.0 - z;
+            num[1] = -2.0 * z;
+            num[2] = -(1.0 + z);
+        } else {
+            num[1] = 2.0;
+            num[2] = 1.0;
+        }
     } else {
-        b.b0 = g;
-        b.b1 = -g * r[0].real();
-        b.b2 = 0.0;
+        const double p = s.poles[0].real();
+        den0 = 1.0 - p;
+        b.a1 = -(1.0 + p) / den0;
+        b.a2 = 0.0;
+        if (s.numZeros >= 1) {
+            const double z = s.zeros[0].real();
+            num[0] = 1.0 - z;
+            num[1] = -(1.0 + z);
+        } else {
+            num[1] = 1.0;
+        }
     }
+    const double g = s.gain / den0;
+    b.b0 = g * num[0];
+    b.b1 = g * num[1];
+    b.b2 = g * num[2];
     return b;
 }
 
 void QuadraticRoots(Complex a, double w0sq, Complex& first, Complex& second)
 {
-    Complex d = std::sqrt(a * a - 4.0 * w0sq);
+    Complex d = Sqrt(a * a - 4.0 * w0sq);
     if ((Conj(a) * d).real() < 0.0) d = -d;
     first = 0.5 * (a + d);
     second = w0sq / first;
@@ -200,7 +225,7 @@ int LowPass(const Prototype& p, double wc, Biquad* stages)
         s.poles[0] = p.pairs[k] * wc;
         s.poles[1] = Conj(s.poles[0]);
         s.numPoles = 2;
-        s.gain = std::norm(s.poles[0]);
+        s.gain = Norm(s.poles[0]);
         stages[n++] = Bilinear(s);
     }
     if (p.hasReal) {
@@ -254,7 +279,7 @@ int BandPass(const Prototype& p, double w1, double w2, Biquad* stages)
             s.poles[1] = Conj(r);
             s.numPoles = 2;
             s.numZeros = 1;
-            s.gain = std::abs(p.pairs[k]) * bw;
+            s.gain = Abs(p.pairs[k]) * bw;
             stages[n++] = Bilinear(s);
         }
     }

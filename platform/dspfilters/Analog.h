@@ -7,11 +7,50 @@
 
 #include "platform/dspfilters/Biquad.h"
 
-#include <complex>
+#include <cmath>
 
 namespace Dsp::Analog {
 
-using Complex = std::complex<double>;
+// Plain complex arithmetic: the designs run at every sample of a glide, and
+// their values are clamped, so the library's overflow-careful (and
+// out-of-line) multiplication and division are not needed.
+struct Complex {
+    double re = 0.0;
+    double im = 0.0;
+
+    constexpr Complex() = default;
+    constexpr Complex(double r, double i = 0.0) : re(r), im(i) {}
+    constexpr double real() const { return re; }
+    constexpr double imag() const { return im; }
+};
+
+constexpr Complex operator+(Complex a, Complex b) { return {a.re + b.re, a.im + b.im}; }
+constexpr Complex operator-(Complex a, Complex b) { return {a.re - b.re, a.im - b.im}; }
+constexpr Complex operator-(Complex a) { return {-a.re, -a.im}; }
+constexpr Complex operator*(Complex a, Complex b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
+constexpr Complex operator*(Complex a, double b) { return {a.re * b, a.im * b}; }
+constexpr Complex operator*(double a, Complex b) { return {a * b.re, a * b.im}; }
+constexpr double Norm(Complex a) { return a.re * a.re + a.im * a.im; }
+constexpr Complex Conj(Complex a) { return {a.re, -a.im}; }
+constexpr Complex operator/(Complex a, Complex b)
+{
+    const double d = 1.0 / Norm(b);
+    return {(a.re * b.re + a.im * b.im) * d, (a.im * b.re - a.re * b.im) * d};
+}
+constexpr Complex operator/(Complex a, double b) { return {a.re / b, a.im / b}; }
+inline double Abs(Complex a) { return std::sqrt(Norm(a)); }
+// Principal square root, without cancellation in either part.
+inline Complex Sqrt(Complex a)
+{
+    const double m = Abs(a);
+    if (m == 0.0) return {};
+    if (a.re >= 0.0) {
+        const double t = std::sqrt(0.5 * (m + a.re));
+        return {t, a.im / (2.0 * t)};
+    }
+    const double t = std::sqrt(0.5 * (m - a.re));
+    return {std::fabs(a.im) / (2.0 * t), std::copysign(t, a.im)};
+}
 
 constexpr double kHighestFrequency = 0.4999; // x rate
 constexpr double kLowestFrequency = 1e-5;    // x rate, also the narrowest band

@@ -10,6 +10,7 @@ namespace Dsp::Butterworth {
 namespace {
 
 using Analog::Complex;
+using Analog::Conj;
 
 constexpr double kMaxGainDb = 96.0;
 
@@ -32,8 +33,6 @@ Shelf MakeShelf(int order, double gainDb)
     s.poleScale = 1.0 / s.zeroScale;
     return s;
 }
-
-Complex Conj(Complex c) { return {c.real(), -c.imag()}; }
 
 Biquad PairSection(Complex zero, Complex pole, double gain)
 {

@@ -58,9 +58,28 @@ public:
         }
     }
 
+    // Works on local copies: the output stores could otherwise alias the
+    // coefficients and the memory, forcing a reload of each at every sample.
     void ProcessRange(double* const* channels, int begin, int end)
     {
-        for (int i = begin; i < end; ++i) ProcessFrame(channels, i);
+        if (begin >= end) return;
+        const int count = numStages_;
+        Biquad bq[kStages];
+        StateType st[Channels][kStages];
+        double* ch[Channels];
+        for (int s = 0; s < count; ++s) bq[s] = stages_[s];
+        for (int c = 0; c < Channels; ++c) {
+            ch[c] = channels[c];
+            for (int s = 0; s < count; ++s) st[c][s] = state_[c][s];
+        }
+        for (int i = begin; i < end; ++i)
+            for (int c = 0; c < Channels; ++c) {
+                double x = ch[c][i];
+                for (int s = 0; s < count; ++s) x = st[c][s].process1(x, bq[s]);
+                ch[c][i] = x;
+            }
+        for (int c = 0; c < Channels; ++c)
+            for (int s = 0; s < count; ++s) state_[c][s] = st[c][s];
     }
 
     std::complex<double> Response(double f) const { return CascadeResponse(stages_, numStages_, f); }
