@@ -49,6 +49,7 @@ public:
     // mouse events; plain bitmaps and texts let them through to what lies below.
     bool TakesMouse() const { return mParamIdx >= 0 || mHandlesMouse; }
     void SetHandlesMouse(bool on) { mHandlesMouse = on; }
+    bool HandlesMouse() const { return mHandlesMouse; }
 
     const IRect& Rect() const { return mRect; }
     void SetRect(const IRect& rect) { mRect = rect; }

@@ -168,7 +168,8 @@ int IGraphics::PressControl(int x, int y, const IMouseMod& mod, bool doubleClick
     if (index < 0) return -1;
     IControl* control = GetControl(index);
     mCapture = control;
-    mCaptureParam = control->ParamIdx();
+    // Only controls that act on the mouse frame a gesture for the host.
+    mCaptureParam = control->HandlesMouse() ? control->ParamIdx() : -1;
     if (mCaptureParam >= 0 && mHost) mHost->BeginInformHostOfParamChange(mCaptureParam);
     mUpDuringModal = false;
     if (doubleClick)
@@ -245,7 +246,7 @@ void IGraphics::OnMouseWheel(int x, int y, const IMouseMod& mod, double notches)
     const int index = ControlIndexAt(x, y);
     if (index < 0) return;
     IControl* control = GetControl(index);
-    const int param = control->ParamIdx();
+    const int param = control->HandlesMouse() ? control->ParamIdx() : -1;
     if (param >= 0 && mHost) mHost->BeginInformHostOfParamChange(param);
     control->HandleMouseWheel(x, y, mod, notches);
     if (param >= 0 && mHost) mHost->EndInformHostOfParamChange(param);

@@ -120,6 +120,12 @@ TEST_F(EventsTest, GesturesOnBoundControlsAreFramedForTheHost)
     host.calls.clear();
     driver.Wheel(110, 110, 1);
     EXPECT_EQ(host.Sequence(), (std::vector<std::string>{"begin 1", "set 1", "end 1"}));
+    // A caption shows the parameter but does not act on the mouse: no gesture.
+    host.calls.clear();
+    graphics.AddControl(new ICaptionControl(IRect(100, 140, 160, 156), 1, IText()));
+    driver.Click(120, 145);
+    driver.Wheel(120, 145, 1);
+    EXPECT_TRUE(host.calls.empty());
 }
 
 TEST_F(EventsTest, EnterAndLeaveFollowThePointerOnlyWithMouseOverEnabled)
