@@ -28,6 +28,7 @@ IPlugConfig SkarnFxConfig()
 // until a parameter, preset, state or program file reaches them.
 SkarnFx::SkarnFx(const IPlugInstanceInfo& instanceInfo) : IPlugVST3(instanceInfo, SkarnFxConfig())
 {
+    sweep.SetAmount(0.5);
     for (Morvane::Oversampler& oversampler : oversamplers) {
         oversampler.hostRate = 44100.0;
         oversampler.blockSize = 1024;

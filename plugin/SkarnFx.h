@@ -1,13 +1,22 @@
 #pragma once
 
 #include "dsp/DistortionSection.h"
+#include "dsp/DumpExpand.h"
+#include "dsp/EnvFollower.h"
+#include "dsp/Equalizer.h"
+#include "dsp/FilterUnit.h"
+#include "dsp/HardcoreBass.h"
+#include "dsp/HqFilterUnit.h"
+#include "dsp/InputProcessor.h"
 #include "dsp/OutputLimiter.h"
 #include "dsp/Oversampler.h"
 #include "dsp/Phaser.h"
 #include "dsp/RingModulator.h"
+#include "dsp/Saturator.h"
 #include "dsp/SmoothedValue.h"
 #include "dsp/StereoBuffer.h"
 #include "platform/iplug/IPlugVST3.h"
+#include "plugin/ConfigurationSection.h"
 #include "plugin/ProgramParameters.h"
 
 #include <atomic>
@@ -63,6 +72,14 @@ public:
     bool IsProcessing() const { return active.load(std::memory_order_relaxed); }
     const Morvane::ProgramParameters& RunningValues() const { return programValues; }
 
+    // Read-only views of the units, for tests and the editor.
+    const Morvane::InputProcessor& InputStage() const { return inputStage; }
+    const Morvane::FilterUnit& Filter() const { return filterUnit; }
+    const Morvane::Saturator& OutputSaturator() const { return outputSaturator; }
+    const Morvane::EnvFollower& LevelFollower() const { return levelFollower; }
+    const Morvane::DumpExpand& Sweep() const { return sweep; }
+    const Morvane::DistortionSection& Distortion() const { return distortion; }
+
 private:
     // Called once, by the constructor.
     void SetupUnits();
@@ -75,12 +92,20 @@ private:
     Morvane::SmoothedValue dryWetSmoother{0.99};
     Morvane::SmoothedValue bypassSmoother{0.99};
     double bypassMix = 0.0;
+    Morvane::EnvFollower levelFollower;
+    Morvane::InputProcessor inputStage;
     Morvane::RingModulator ringModulator;
     Morvane::Phaser phaser;
     // The preview chain, the audio chain and the curve bank they share.
     Morvane::DistortionSection distortion;
+    Morvane::Equalizer equalizer;
+    Morvane::HardcoreBass bassUnit;  // built and reset, never run
+    Morvane::FilterUnit filterUnit;
+    Morvane::DumpExpand sweep;
+    Morvane::Saturator outputSaturator{0};
+    Morvane::HqFilterUnit hqFilterUnit;  // built, never run
     Morvane::OutputLimiter outputLimiter;
-    Morvane::Oversampler oversamplers[5];
+    Morvane::Oversampler oversamplers[5];  // designed at every reset, never run
     std::atomic<bool> peakResetRequested{false};
     std::atomic<int> pendingCurveAction{8};
     double peakLeft = 0.0;
@@ -90,4 +115,5 @@ private:
     std::atomic<bool> active{false};
     double lastTempo = 120.0;
     std::atomic<bool> scopeFrozen{false};
+    Morvane::ConfigurationSection configuration;
 };

@@ -2,6 +2,7 @@
 
 #include "plugin/ParameterTable.h"
 
+#include <cmath>
 #include <cstdio>
 
 void SkarnFx::SetupUnits()
@@ -11,12 +12,31 @@ void SkarnFx::SetupUnits()
     peakResetRequested.store(false);
     pendingCurveAction.store(Morvane::Distortion::kNoAction);
 
+    filterUnit.saturator.LoadCurve(distortion.provider);
+    filterUnit.saturator.blendThreshold = 0.25;
+    filterUnit.saturator.blendSlope = 4.0;
+    filterUnit.balanceSmoother.SetCoefficient(0.9777);
+
+    inputStage.offsetSmoother.SetCoefficient(0.999);
+    inputStage.gainTarget = 1.0;
+    inputStage.offsetAmount = 0.5;
+    inputStage.gainSmoother.SetCoefficient(0.9777);
+    // Loading sets these two to blend threshold 0.5 and slope 2.0.
+    inputStage.saturator.LoadCurve(distortion.provider);
+    outputSaturator.LoadCurve(distortion.provider);
+
     bypassSmoother.SetCoefficient(0.988);
     panSmoother.state = 0.5;
     volumeSmoother.state = 1.0;
     panSmoother.SetCoefficient(0.9777);
     volumeSmoother.SetCoefficient(0.9777);
     dryWetSmoother.SetCoefficient(0.9777);
+
+    const double rate = levelFollower.sampleRate;
+    levelFollower.attackTime = 0.01;
+    levelFollower.attackCoeff = std::exp(-1.0 / (rate * 0.01));
+    levelFollower.releaseTime = 0.5;
+    levelFollower.releaseCoeff = std::exp(-1.0 / (rate * 0.5));
 
     DeclareReservedParameters();
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -141,6 +142,29 @@ TEST(SkarnFxInstance, ChunkWithoutParameters)
     EXPECT_EQ(CurvePoint(after, 256), 256 / 511.0);
     EXPECT_FALSE(fx->StateChunkMatches(&full, 0));
     EXPECT_EQ(fx->ReadStateChunk(&curveOnly, -4), -1);
+}
+
+TEST(SkarnFxInstance, SetUpGivesTheUnitsTheirInstanceSettings)
+{
+    Instance fx = NewInstance();
+    EXPECT_EQ(fx->Filter().saturator.blendThreshold, 0.25);
+    EXPECT_EQ(fx->Filter().saturator.blendSlope, 4.0);
+    EXPECT_EQ(fx->InputStage().saturator.blendThreshold, 0.5);
+    EXPECT_EQ(fx->InputStage().saturator.blendSlope, 2.0);
+    EXPECT_EQ(fx->OutputSaturator().blendThreshold, 0.5);
+    EXPECT_EQ(fx->OutputSaturator().blendSlope, 2.0);
+    EXPECT_EQ(fx->Filter().balanceSmoother.a, 0.9777);
+    EXPECT_EQ(fx->InputStage().offsetSmoother.a, 0.999);
+    EXPECT_EQ(fx->InputStage().gainSmoother.a, 0.9777);
+    EXPECT_EQ(fx->LevelFollower().attackTime, 0.01);
+    EXPECT_EQ(fx->LevelFollower().releaseTime, 0.5);
+    EXPECT_DOUBLE_EQ(fx->LevelFollower().attackCoeff, std::exp(-1.0 / 441.0));
+    EXPECT_DOUBLE_EQ(fx->LevelFollower().releaseCoeff, std::exp(-1.0 / 22050.0));
+    EXPECT_EQ(fx->Sweep().amount, 0.5);
+    ASSERT_NE(fx->Distortion().preview.distortion.currentCurve, nullptr);
+    ASSERT_NE(fx->Distortion().audio.distortion.currentCurve, nullptr);
+    // Construction applies no parameter: the second filter keeps its own type.
+    EXPECT_EQ(fx->Filter().type2.load(), 4);
 }
 
 TEST(SkarnFxInstance, ActiveFlagFollowsTheHost)
