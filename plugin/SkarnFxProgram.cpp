@@ -166,17 +166,6 @@ bool SkarnFxProgram::ReadFile(const std::string& path, std::string& curveText)
     return true;
 }
 
-void SkarnFxProgram::ReadText(std::string_view text, std::string& curveText)
-{
-    std::string curve;
-    bool firstLine = true;
-    ForEachTextLine(text, [&](std::string_view line) {
-        TakeLine(line, firstLine, curve);
-        firstLine = false;
-    });
-    curveText = std::move(curve);
-}
-
 void SkarnFxProgram::TakeLine(std::string_view line, bool firstLine, std::string& curveText)
 {
     const std::size_t eq = line.find('=');

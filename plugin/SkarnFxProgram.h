@@ -64,8 +64,6 @@ public:
     // ("" when the file has none). False, nothing changed, when the path is
     // empty, names no readable regular file, or a read fails.
     bool ReadFile(const std::string& path, std::string& curveText);
-    // The same on text already in memory (never fails).
-    void ReadText(std::string_view text, std::string& curveText);
 
     ProgramParameters values;
     std::string name;

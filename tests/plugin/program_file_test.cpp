@@ -12,6 +12,7 @@
 #include <clocale>
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -357,22 +358,34 @@ TEST_F(ProgramFileTest, FactoryProgramsRoundTrip)
     ExpectFactoryRoundTrip(PathOf("factory.txt"));
 }
 
+// Sets a decimal-comma locale for its lifetime when one is installed.
+class CommaLocale {
+public:
+    CommaLocale() : before_(std::setlocale(LC_ALL, nullptr))
+    {
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+            if (std::setlocale(LC_ALL, name) && std::strcmp(std::localeconv()->decimal_point, ",") == 0) {
+                active_ = true;
+                return;
+            }
+        }
+        std::setlocale(LC_ALL, before_.c_str());
+    }
+    ~CommaLocale() { std::setlocale(LC_ALL, before_.c_str()); }
+    bool active() const { return active_; }
+
+private:
+    std::string before_;
+    bool active_ = false;
+};
+
 TEST_F(ProgramFileTest, DecimalCommaLocaleChangesNothing)
 {
-    const std::string before = std::setlocale(LC_ALL, nullptr);
-    const char* found = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"}) {
-        if (std::setlocale(LC_ALL, name)) {
-            found = name;
-            break;
-        }
-    }
-    if (!found) GTEST_SKIP() << "no decimal-comma locale installed";
-    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
-    const std::string text = ProgramFileText(GoldenProgram(), IdentityCurveText(), ConfigurationSection());
+    CommaLocale comma;
+    if (!comma.active()) GTEST_SKIP() << "no decimal-comma locale installed";
+    EXPECT_EQ(ProgramFileText(GoldenProgram(), IdentityCurveText(), ConfigurationSection()),
+              Slurp(DataFile("golden_program.txt")));
     ExpectFactoryRoundTrip(PathOf("comma.txt"));
-    std::setlocale(LC_ALL, before.c_str());
-    EXPECT_EQ(text, Slurp(DataFile("golden_program.txt")));
 }
 
 TEST_F(ProgramFileTest, NamesWithLineBreaksStayOnTheirLine)
