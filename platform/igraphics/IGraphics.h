@@ -7,6 +7,7 @@
 #include "platform/igraphics/IPlatformServices.h"
 #include "platform/igraphics/IPopupMenu.h"
 #include "platform/igraphics/IText.h"
+#include "platform/iplug/IGraphicsContext.h"
 
 #include <atomic>
 #include <cstdint>
@@ -23,16 +24,18 @@ typedef struct _cairo cairo_t;
 // menus, the text entry field and tooltips inside the same image. A window layer
 // shows the image and feeds the events and the timer; tests do the same directly.
 //
+// The plug-in framework owns it through IGraphicsContext once it is attached.
+//
 // Threads: controls are added on the thread that builds the editor, before any
 // other thread uses the context. Afterwards the editor thread runs events, ticks
 // and drawing; any thread may set control values, texts, tooltips and dirty marks
 // (ApplyParameterToControls included).
-class IGraphics {
+class IGraphics : public IGraphicsContext {
 public:
     static constexpr int kDefaultTooltipDelayTicks = 12;
 
     IGraphics(IGraphicsHost* host, int width, int height, int fps);
-    ~IGraphics();
+    ~IGraphics() override;
     IGraphics(const IGraphics&) = delete;
     IGraphics& operator=(const IGraphics&) = delete;
 
@@ -55,6 +58,11 @@ public:
     // Sets value on every control bound to the parameter; normalized false means
     // value is in the parameter's own units and the host converts it.
     void ApplyParameterToControls(int paramIdx, double value, bool normalized);
+    // The plug-in framework's form: the value is normalized.
+    void ApplyParameterToControls(int paramIdx, double normalizedValue) override
+    {
+        ApplyParameterToControls(paramIdx, normalizedValue, true);
+    }
     void SetAllControlsDirty();
 
     void SetMouseOverEnabled(bool on) { mMouseOverEnabled = on; }

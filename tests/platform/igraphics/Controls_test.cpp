@@ -238,6 +238,10 @@ TEST_F(ControlsTest, ApplyParameterToControlsSetsEveryBoundControlWithoutPush)
     EXPECT_DOUBLE_EQ(knob->Value(), 0.2);
     graphics.ApplyParameterToControls(3, std::nan(""), true);
     EXPECT_DOUBLE_EQ(knob->Value(), 0.0);
+    // The plug-in framework's view of the context passes normalized values.
+    IGraphicsContext& context = graphics;
+    context.ApplyParameterToControls(3, 0.6);
+    EXPECT_DOUBLE_EQ(caption->Value(), 0.6);
     EXPECT_TRUE(host.calls.empty());
 }
 
