@@ -9,7 +9,6 @@
 #include "plugin/ParameterTable.h"
 #include "plugin/ProgramFile.h"
 
-#include <cstring>
 
 namespace Morvane {
 
