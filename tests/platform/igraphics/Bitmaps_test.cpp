@@ -173,4 +173,27 @@ TEST_F(BitmapsTest, InsertBackgroundPutsTheBackgroundFirst)
     EXPECT_EQ(Red(graphics.PixelAt(100, 100)), 40);
 }
 
+#ifdef SKARN_HAVE_EMBEDDED_IMAGES
+// With the module's images linked in they are the default source.
+TEST(EmbeddedBitmapsTest, TheModulesImagesLoadByIdWithTheirFrames)
+{
+    Morvane::SetImageResolver(nullptr);
+    Morvane::ClearImageCache();
+    IGraphics graphics(nullptr, 580, 750, 25);
+    struct Case {
+        int id;
+        int frames, width, frameHeight;
+    };
+    for (const Case& c : {Case{10005, 1, 580, 750}, Case{3033, 128, 50, 50}, Case{1001, 5, 48, 20},
+                          Case{4001, 1, 17, 13}}) {
+        const IBitmap bitmap = graphics.LoadResourceBitmap(c.id, "resources/img/morvane/any.png", c.frames);
+        ASSERT_TRUE(bitmap.Valid()) << c.id;
+        EXPECT_EQ(bitmap.W, c.width) << c.id;
+        EXPECT_EQ(bitmap.FrameHeight(), c.frameHeight) << c.id;
+    }
+    EXPECT_EQ(Morvane::PreloadAllImages(4), 94);
+    Morvane::ClearImageCache();
+}
+#endif
+
 } // namespace
