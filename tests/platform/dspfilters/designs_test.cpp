@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -52,6 +53,28 @@ struct ResponseCase {
     std::function<double(double)> magnitude; // analytic |H| at f Hz
 };
 
+// Bessel low-pass from its reverse Bessel polynomial, scaled to -3 dB at 1.
+double BesselMagnitude(int n, double omega)
+{
+    static const std::vector<std::vector<double>> poly = {
+        {1, 1}, {3, 3, 1}, {15, 15, 6, 1}, {105, 105, 45, 10, 1}};
+    const std::vector<double>& c = poly[static_cast<std::size_t>(n - 1)];
+    auto raw = [&](double w) {
+        std::complex<double> v = 0.0, jw(0.0, w), p = 1.0;
+        for (double k : c) {
+            v += k * p;
+            p *= jw;
+        }
+        return c[0] / std::abs(v);
+    };
+    double lo = 0.0, hi = 10.0;
+    for (int i = 0; i < 200; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        (raw(mid) > std::sqrt(0.5) ? lo : hi) = mid;
+    }
+    return raw(omega * 0.5 * (lo + hi));
+}
+
 double RbjBandwidthQ(double f0, double octaves)
 {
     const double w0 = 2.0 * kPi * f0 / kRate;
@@ -95,6 +118,12 @@ std::vector<ResponseCase> Cases()
     }
     for (int n = 1; n <= 4; ++n) {
         const double fc = 2500.0;
+        c.push_back({"Bessel LowPass " + std::to_string(n),
+                     [=] { return Make<Bessel::Design::LowPass<4>>({kRate, double(n), fc}); },
+                     [=](double f) { return BesselMagnitude(n, W(f) / W(fc)); }});
+        c.push_back({"Bessel HighPass " + std::to_string(n),
+                     [=] { return Make<Bessel::Design::HighPass<4>>({kRate, double(n), fc}); },
+                     [=](double f) { return f == 0.0 ? 0.0 : BesselMagnitude(n, W(fc) / W(f)); }});
         c.push_back({"Butterworth LowPass " + std::to_string(n),
                      [=] { return Make<Butterworth::Design::LowPass<4>>({kRate, double(n), fc}); },
                      [=](double f) { return 1.0 / std::sqrt(1.0 + std::pow(W(f) / W(fc), 2 * n)); }});
