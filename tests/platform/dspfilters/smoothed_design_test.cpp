@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <vector>
 
 namespace {
@@ -150,6 +151,37 @@ TEST(SmoothedDesign, ResetClearsMemoryOnly)
         EXPECT_EQ(l[i], 0.0);
         EXPECT_EQ(r[i], 0.0);
     }
+}
+
+// Both state forms realise the response they report: a settled sine comes
+// out scaled by |H| and shifted by arg H.
+template <class S>
+void ExpectSineFollowsResponse()
+{
+    FilterDesign<ChebyshevI::Design::LowPass<4>, 1, S> f;
+    Params p = f.getParams();
+    p[0] = 48000.0;
+    p[1] = 4.0;
+    p[2] = 3000.0;
+    p[3] = 1.0;
+    f.setParams(p);
+    for (double hz : {500.0, 2900.0, 4000.0}) {
+        f.reset();
+        const double w = 2.0 * 3.14159265358979323846 * hz / 48000.0;
+        std::vector<double> x(20000);
+        for (std::size_t i = 0; i < x.size(); ++i) x[i] = std::sin(w * i);
+        double* ch[1] = {x.data()};
+        f.process(static_cast<int>(x.size()), ch);
+        const std::complex<double> h = f.response(hz / 48000.0);
+        for (std::size_t i = x.size() - 50; i < x.size(); ++i)
+            EXPECT_NEAR(x[i], std::abs(h) * std::sin(w * i + std::arg(h)), 1e-9) << hz;
+    }
+}
+
+TEST(StateForms, ProcessingMatchesTheResponse)
+{
+    ExpectSineFollowsResponse<DirectFormI>();
+    ExpectSineFollowsResponse<DirectFormII>();
 }
 
 TEST(PlainDesign, SettingsApplyAtOnceAndTransitionLengthIsIgnored)
