@@ -5,14 +5,16 @@
 //   Dsp::Filter                 the interface owners hold: getNumParams,
 //                               getParamInfo(i), getParams, setParams, reset,
 //                               process(n, channels), response(f),
-//                               SetTransitionLength(n); helpers findParamId,
-//                               getDefaultParams, setParam.
+//                               getCurrentParams, getRemainingTransition,
+//                               getTransitionLength, SetTransitionLength(n);
+//                               helpers findParamId, getDefaultParams, setParam.
 //   Dsp::FilterDesign<D, C, S>  design D, C channels, state S: settings apply
 //                               at once.
 //   Dsp::SmoothedFilterDesign<D, C, S>(transition)
 //                               the first setting applies at once, later ones
 //                               glide linearly over the transition length.
-//   S: Dsp::DirectFormI or Dsp::DirectFormII.
+//   S: Dsp::DirectFormI (input and output history) or Dsp::DirectFormII
+//      (transposed: partial sums), both safe under per-sample glides.
 //   D, with its parameter order (index 0 is always the sample rate):
 //     Dsp::RBJ::Design::LowPass, HighPass          rate, frequency, Q
 //     Dsp::RBJ::Design::BandPass1, BandStop        rate, frequency, octaves
