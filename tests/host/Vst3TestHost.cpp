@@ -374,7 +374,8 @@ Vst3TestHost::Vst3TestHost() : hostApplication(new HostApplication()) {}
 Vst3TestHost::~Vst3TestHost()
 {
     Unload();
-    hostApplication->release();
+    // The SDK's host application does not count references: it is deleted.
+    delete static_cast<HostApplication*>(hostApplication);
 }
 
 std::string Vst3TestHost::LibraryOfBundle(const std::string& bundlePath)
