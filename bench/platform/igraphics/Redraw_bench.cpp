@@ -1,3 +1,4 @@
+#include "platform/igraphics/BitmapCache.h"
 #include "platform/igraphics/IBitmapControl.h"
 #include "platform/igraphics/IFaderControl.h"
 #include "platform/igraphics/IGraphics.h"
@@ -93,5 +94,46 @@ void BM_IdleTick(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(g.OnTick());
 }
 BENCHMARK(BM_IdleTick)->Unit(benchmark::kMicrosecond);
+
+#ifdef SKARN_HAVE_EMBEDDED_IMAGES
+
+// The module's own artwork: both backgrounds, three tab buttons, then knobs with
+// their labels and value texts, switches and displays up to 150 controls.
+void BM_FullRedrawEmbeddedArtwork(benchmark::State& state)
+{
+    Morvane::SetImageResolver(nullptr);
+    IGraphics g(nullptr, 580, 750, 25);
+    g.InsertBackground(g.LoadResourceBitmap(10005, "GUI_background_FREE.png"));
+    g.AddControl(new IBitmapControl(0, 43, g.LoadResourceBitmap(10006, "Controls_Background_FREE.png")));
+    for (int i = 0; i < 3; ++i)
+        g.AddControl(new ISwitchControl(170 + 80 * i, 705, -1, g.LoadResourceBitmap(1025 + i, "tab.png", 2)));
+    const int knobIds[] = {3033, 3032, 3025, 3001, 3006, 3003, 3014, 3022};
+    const IText label(13, IColor(255, 255, 255, 255), "Arial", IText::Style::Normal, IText::Align::Center, 0,
+                      IText::Quality::NonAntiAliased);
+    for (int i = 0; i < 35; ++i) {
+        const int x = 30 + (i % 9) * 58, y = 80 + (i / 9) * 150;
+        auto* knob = new IKnobMultiControl(x, y + 16, i, g.LoadResourceBitmap(knobIds[i % 8], "knob.png", 128));
+        knob->SetValue((i * 7 % 37) / 36.0);
+        g.AddControl(new ITextControl(IRect(x - 5, y, x + 55, y + 16), label, "Label"));
+        g.AddControl(knob);
+        g.AddControl(new ITextControl(IRect(x - 5, y + 70, x + 55, y + 86), label, "-12.0dB"));
+        g.AddControl(new ISwitchControl(x, y + 90, 45 + i % 10, g.LoadResourceBitmap(1028, "switch.png", 2)));
+    }
+    g.AddControl(new IBitmapControl(30, 625, g.LoadResourceBitmap(2007, "info_display.png")));
+    g.AddControl(new IBitmapControl(227, 266, g.LoadResourceBitmap(2001, "curve.png")));
+    g.AddControl(new IBitmapControl(61, 436, g.LoadResourceBitmap(2008, "preset.png")));
+    g.AddControl(new ITextControl(IRect(405, 650, 555, 666), label, "MAX LEVEL: -oo dB"));
+    g.AddControl(new IBitmapControl(20, 705, g.LoadResourceBitmap(10011, "x64.png")));
+    IControl* touched = g.GetControl(10);
+    g.Redraw();
+    for (auto _ : state) {
+        touched->MarkDirty(false);
+        benchmark::DoNotOptimize(g.OnTick());
+    }
+    state.counters["controls"] = g.NControls();
+}
+BENCHMARK(BM_FullRedrawEmbeddedArtwork)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+#endif
 
 } // namespace
