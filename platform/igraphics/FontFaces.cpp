@@ -19,7 +19,7 @@ struct Faces {
 };
 
 // The size of a text style is the character cell's height, ascent plus descent
-// as the font's Windows metrics give them, not the em size.
+// as the font's OS/2 table gives them (usWinAscent and usWinDescent), not the em size.
 FontFace MakeFace(FT_Library library, const EmbeddedFont& font)
 {
     FontFace result;
