@@ -167,6 +167,31 @@ TEST(SkarnFxInstance, SetUpGivesTheUnitsTheirInstanceSettings)
     EXPECT_EQ(fx->Filter().type2.load(), 4);
 }
 
+// The tempo is the one of the last processing call: 120 until a host sends
+// one, 0 when the host's context carries no valid tempo.
+TEST(SkarnFxInstance, HostTempoFollowsTheProcessContext)
+{
+    using namespace Steinberg::Vst;
+    Instance fx = NewInstance();
+    ProcessData data{};
+    data.symbolicSampleSize = kSample32;
+    ProcessContext context{};
+    const struct {
+        bool send;
+        bool valid;
+        double tempo;
+        double expected;
+    } steps[] = {{false, false, 0.0, 120.0}, {true, true, 140.0, 140.0}, {false, false, 0.0, 140.0},
+                 {true, false, 90.0, 0.0},   {true, true, -5.0, 0.0},    {true, true, 96.5, 96.5}};
+    for (const auto& step : steps) {
+        context.state = step.valid ? ProcessContext::kTempoValid : 0;
+        context.tempo = step.tempo;
+        data.processContext = step.send ? &context : nullptr;
+        ASSERT_EQ(fx->process(data), Steinberg::kResultOk);
+        EXPECT_EQ(fx->HostTempo(), step.expected);
+    }
+}
+
 TEST(SkarnFxInstance, ActiveFlagFollowsTheHost)
 {
     Instance fx = NewInstance();
