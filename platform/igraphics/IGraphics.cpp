@@ -49,7 +49,8 @@ IBitmap IGraphics::LoadResourceBitmap(int id, const char* name, int frames)
 
 int IGraphics::AddControl(IControl* control)
 {
-    if (!control) return -1;
+    // A control already owned by a context would be deleted twice.
+    if (!control || control->mGraphics) return -1;
     control->mGraphics = this;
     mControls.emplace_back(control);
     MarkLayoutChanged();

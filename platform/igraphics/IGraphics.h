@@ -49,7 +49,8 @@ public:
     // no image, the bitmap is empty and draws nothing.
     IBitmap LoadResourceBitmap(int id, const char* name, int frames = 1);
 
-    // Takes ownership; returns the control's index (its position in the list).
+    // Takes ownership; returns the control's index (its position in the list), or
+    // -1 for null or a control that a context already owns.
     int AddControl(IControl* control);
     // A bitmap control at (0, 0) without parameter, drawn by plain copy, put first.
     int InsertBackground(const IBitmap& bitmap);

@@ -40,6 +40,19 @@ TEST_F(RedrawTest, ATickRedrawsOnlyWhenAVisibleControlIsDirty)
     EXPECT_FALSE(b->IsDirty());
 }
 
+TEST_F(RedrawTest, AddControlReturnsTheIndexAndRefusesAControlTwice)
+{
+    auto* a = new IControl(IRect(0, 0, 10, 10));
+    EXPECT_EQ(graphics.AddControl(a), 0);
+    EXPECT_EQ(graphics.AddControl(new IControl(IRect(0, 0, 10, 10))), 1);
+    EXPECT_EQ(graphics.AddControl(a), -1);
+    EXPECT_EQ(graphics.AddControl(nullptr), -1);
+    EXPECT_EQ(graphics.NControls(), 2);
+    EXPECT_EQ(graphics.GetControl(0), a);
+    EXPECT_EQ(graphics.GetControl(2), nullptr);
+    EXPECT_EQ(a->Graphics(), &graphics);
+}
+
 TEST_F(RedrawTest, ControlsAreDrawnInListOrderAndHiddenOnesLeaveNoTrace)
 {
     Strip(0, 0, 0.0);
