@@ -1,6 +1,7 @@
 #include "plugin/SkarnFx.h"
 
 #include "plugin/ParameterTable.h"
+#include "pluginterfaces/vst/ivstprocesscontext.h"
 
 #include <gtest/gtest.h>
 
