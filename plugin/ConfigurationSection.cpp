@@ -26,16 +26,16 @@ bool CanOpenForReading(const std::string& path)
     return ReadRegularFileInPieces(path.c_str(), 1, [](const char*, std::size_t) { return false; });
 }
 
-void AppendLine(std::string& text, const char* key, std::string_view value)
+} // namespace
+
+void ConfigText::AppendLine(std::string& text, const char* key, std::string_view value)
 {
     text += key;
-    text += ConfigText::kSeparator;
+    text += kSeparator;
     text += value;
-    text += ConfigText::kTerminator;
+    text += kTerminator;
     text += '\n';
 }
-
-} // namespace
 
 ConfigurationSection::ConfigurationSection()
     : visibleTab_(kDefaultVisibleTab),
@@ -70,13 +70,13 @@ std::string ConfigurationSection::Text() const
 {
     std::string text = ConfigText::kHeader;
     text += '\n';
-    AppendLine(text, ConfigText::kLastProgramFile, SingleLineText(lastProgramFile_));
-    AppendLine(text, ConfigText::kLastCurveFile, SingleLineText(lastCurveFile_));
-    AppendLine(text, ConfigText::kVisibleTab, FormatG(VisibleTab()));
-    AppendLine(text, ConfigText::kScopeDrawMode, FormatG(scopeDrawMode_));
-    AppendLine(text, ConfigText::kScopeDrawInput, FormatG(scopeDrawInput_));
-    AppendLine(text, ConfigText::kScopeDrawOutput, FormatG(scopeDrawOutput_));
-    AppendLine(text, ConfigText::kScopeZoom, FormatG(ScopeZoom()));
+    ConfigText::AppendLine(text, ConfigText::kLastProgramFile, SingleLineText(lastProgramFile_));
+    ConfigText::AppendLine(text, ConfigText::kLastCurveFile, SingleLineText(lastCurveFile_));
+    ConfigText::AppendLine(text, ConfigText::kVisibleTab, FormatG(VisibleTab()));
+    ConfigText::AppendLine(text, ConfigText::kScopeDrawMode, FormatG(scopeDrawMode_));
+    ConfigText::AppendLine(text, ConfigText::kScopeDrawInput, FormatG(scopeDrawInput_));
+    ConfigText::AppendLine(text, ConfigText::kScopeDrawOutput, FormatG(scopeDrawOutput_));
+    ConfigText::AppendLine(text, ConfigText::kScopeZoom, FormatG(ScopeZoom()));
     return text;
 }
 

@@ -22,6 +22,9 @@ inline constexpr const char* kScopeZoom = "UiConfig.ScopeZoom";
 // Shared with the program lines of the program file.
 inline constexpr const char* kSeparator = " = ";
 inline constexpr const char* kTerminator = ";";
+
+// "key = value;" and a line break: the form of every line of a program file.
+void AppendLine(std::string& text, const char* key, std::string_view value);
 } // namespace ConfigText
 
 class ConfigurationSection {

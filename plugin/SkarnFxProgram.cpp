@@ -32,15 +32,6 @@ void NameParameter(NamedParameter& p, int id, const char* displayName, const cha
     p.key = key;
 }
 
-void AppendValueLine(std::string& text, const char* key, std::string_view value)
-{
-    text += key;
-    text += ConfigText::kSeparator;
-    text += value;
-    text += ConfigText::kTerminator;
-    text += '\n';
-}
-
 } // namespace
 
 SkarnFxProgram::SkarnFxProgram()
@@ -129,18 +120,18 @@ std::string SkarnFxProgram::FileText(const std::string& curveText) const
 {
     std::string text;
     text.reserve(2048 + curveText.size());
-    AppendValueLine(text, kProgramNameKey, SingleLineText(name));
+    ConfigText::AppendLine(text, kProgramNameKey, SingleLineText(name));
     for (int id = 0; id < kParameterCount; ++id) {
         const double v = ClampUnit(ValueOf(id));
         if (id == Param::kFilterMode1 || id == Param::kFilterMode2) {
-            AppendValueLine(text, KeyOf(id), FilterUnit::TypeName(SteppedValue(v, kFilterTypeSteps)));
+            ConfigText::AppendLine(text, KeyOf(id), FilterUnit::TypeName(SteppedValue(v, kFilterTypeSteps)));
         } else if (id == Param::kDistortionType) {
-            AppendValueLine(text, KeyOf(id), GetDistortionTypeName(SteppedValue(v, kDistortionTypeSteps)));
+            ConfigText::AppendLine(text, KeyOf(id), GetDistortionTypeName(SteppedValue(v, kDistortionTypeSteps)));
         } else {
-            AppendValueLine(text, KeyOf(id), FormatG(NanToZero(ValueOf(id))));
+            ConfigText::AppendLine(text, KeyOf(id), FormatG(NanToZero(ValueOf(id))));
         }
     }
-    AppendValueLine(text, kCurveDataKey, SingleLineText(curveText));
+    ConfigText::AppendLine(text, kCurveDataKey, SingleLineText(curveText));
     return text;
 }
 
