@@ -227,6 +227,41 @@ void IPlugBase::NotifyHostProgramChanged()
     InformHostOfProgramChange();
 }
 
+bool IPlugBase::SerializePresets(ByteChunk* chunk)
+{
+    IMutexLock lock(mutex);
+    for (const IPreset& preset : presets) {
+        chunk->PutStr(preset.name);
+        const std::uint8_t filled = preset.filled ? 1 : 0;
+        chunk->PutBytes(&filled, 1);
+        if (preset.filled) chunk->PutChunk(preset.chunk);
+    }
+    return true;
+}
+
+int IPlugBase::UnserializePresets(const ByteChunk* chunk, int startPos)
+{
+    IMutexLock lock(mutex);
+    int pos = startPos;
+    for (IPreset& preset : presets) {
+        if (pos < 0) break;
+        char name[IPreset::kMaxNameLength];
+        std::uint8_t filled = 0;
+        pos = chunk->GetStr(name, sizeof(name), pos);
+        if (pos >= 0) pos = chunk->GetBytes(&filled, 1, pos);
+        if (pos < 0) break;
+        CopyText(preset.name, sizeof(preset.name), name);
+        if (!filled) continue;
+        pos = ReadStateChunk(chunk, pos);
+        if (pos < 0) break;
+        preset.chunk.Clear();
+        WriteStateChunk(&preset.chunk);
+        preset.filled = true;
+    }
+    RecallPreset(GetCurrentPresetIndex());
+    return pos;
+}
+
 void IPlugBase::SetGraphicsContext(IGraphicsContext* graphics)
 {
     graphicsContext.reset(graphics);

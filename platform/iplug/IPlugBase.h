@@ -111,6 +111,15 @@ public:
     void ModifyCurrentPreset(const char* name = nullptr);
     // Tells the host that the current preset changed.
     void NotifyHostProgramChanged();
+    // Every slot in order: a 32-bit name length, the name's bytes, one byte 1
+    // when filled (0 when not), then a filled slot's chunk.
+    bool SerializePresets(ByteChunk* chunk);
+    // Reads slots written by SerializePresets from startPos while the data
+    // lasts: names and filled flags; a filled slot's chunk is read into the
+    // instance and, when that succeeds, the resulting state becomes the slot's
+    // chunk. Then recalls the current preset. Returns the position after the
+    // last slot read, or -1 when the data ran out.
+    int UnserializePresets(const ByteChunk* chunk, int startPos);
 
     // ---- Stream, host, editor ----------------------------------------------
     double GetSampleRate() const { return sampleRate.load(std::memory_order_relaxed); }

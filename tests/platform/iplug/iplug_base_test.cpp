@@ -208,6 +208,37 @@ TEST(IPlugBase, PresetSlotsStoreRecallAndModify)
     EXPECT_FALSE(plug.StorePresetChunk("c", chunk));  // all four filled
 }
 
+TEST(IPlugBase, PresetBankRoundTrip)
+{
+    TestPlug source;
+    ByteChunk chunk;
+    for (double v : {0.1, 0.2, 0.3}) chunk.PutDouble(v);
+    source.StorePresetChunk("One", chunk);
+    source.StorePresetChunk("Two", chunk);
+    ByteChunk bank;
+    ASSERT_TRUE(source.SerializePresets(&bank));
+
+    TestPlug target;
+    EXPECT_EQ(target.UnserializePresets(&bank, 0), bank.Size());
+    EXPECT_STREQ(target.GetPresetName(0), "One");
+    EXPECT_STREQ(target.GetPresetName(1), "Two");
+    EXPECT_TRUE(target.IsPresetFilled(1));
+    EXPECT_FALSE(target.IsPresetFilled(2));
+    EXPECT_EQ(target.GetParam(2)->Value(), 0.3);  // the current preset was recalled
+
+    ByteChunk cut;
+    cut.PutBytes(bank.Bytes(), 10);
+    EXPECT_EQ(target.UnserializePresets(&cut, 0), -1);
+}
+
+TEST(IPlugBase, SendAllParametersToHostTellsEveryValue)
+{
+    TestPlug plug;
+    plug.SendAllParametersToHost();
+    ASSERT_EQ(plug.told.size(), 3u);
+    for (int id = 0; id < 3; ++id) EXPECT_EQ(plug.told[static_cast<std::size_t>(id)], (std::pair<int, double>{id, 0.5}));
+}
+
 TEST(IPlugBase, RecallOfAShortChunkFails)
 {
     TestPlug plug;
