@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <memory>
 
 namespace {
@@ -191,6 +193,57 @@ TEST(SkarnFxInstance, HostTempoFollowsTheProcessContext)
         ASSERT_EQ(fx->process(data), Steinberg::kResultOk);
         EXPECT_EQ(fx->HostTempo(), step.expected);
     }
+}
+
+// Records the edits the instance reports; counts no references.
+class EditLog : public Steinberg::Vst::IComponentHandler {
+public:
+    Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID id) override { return Log('b', id, 0.0); }
+    Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue v) override
+    {
+        return Log('p', id, v);
+    }
+    Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID id) override { return Log('e', id, 0.0); }
+    Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+    std::string text;
+
+private:
+    Steinberg::tresult Log(char kind, Steinberg::Vst::ParamID id, double v)
+    {
+        char entry[64];
+        if (kind == 'p') std::snprintf(entry, sizeof(entry), "p%u=%.6f ", static_cast<unsigned>(id), v);
+        else std::snprintf(entry, sizeof(entry), "%c%u ", kind, static_cast<unsigned>(id));
+        text.append(entry);
+        return Steinberg::kResultOk;
+    }
+};
+
+TEST(SkarnFxInstance, EditorChangesReachTheHostAsEdits)
+{
+    Instance fx = NewInstance();
+    EditLog log;
+    fx->setComponentHandler(&log);
+    fx->SetParameterFromEditor(3, 0.4);
+    EXPECT_EQ(log.text, "b3 p3=0.400000 e3 ");
+    log.text.clear();
+    // Inside a gesture only the values travel.
+    fx->BeginInformHostOfParamChange(7);
+    fx->SetParameterFromEditor(7, 0.1);
+    fx->SetParameterFromEditor(7, 0.2);
+    fx->EndInformHostOfParamChange(7);
+    EXPECT_EQ(log.text, "b7 p7=0.100000 p7=0.200000 e7 ");
+    log.text.clear();
+    fx->NotifyHostProgramChanged();
+    EXPECT_EQ(log.text, "b64 p64=0.000000 e64 ");
+    fx->setComponentHandler(nullptr);
 }
 
 TEST(SkarnFxInstance, ActiveFlagFollowsTheHost)
