@@ -147,10 +147,12 @@ tresult PLUGIN_API IPlugVST3::getState(IBStream* state)
             if (!WriteStateChunk(&chunk)) return kResultFalse;
             chunk.PutInt32(IsBypassed() ? 1 : 0);
         }
-        int32 written = 0;
-        if (state->write(const_cast<std::uint8_t*>(chunk.Bytes()), chunk.Size(), &written) != kResultOk ||
-            written != chunk.Size()) {
-            return kResultFalse;
+        int done = 0;
+        while (done < chunk.Size()) {
+            int32 written = 0;
+            auto* bytes = const_cast<std::uint8_t*>(chunk.Bytes()) + done;
+            if (state->write(bytes, chunk.Size() - done, &written) != kResultOk || written <= 0) return kResultFalse;
+            done += written;
         }
         return kResultOk;
     });
