@@ -21,13 +21,27 @@ struct PlanarBuffer {
     PlanarBuffer(int channels, int frames, T fill = T(0))
         : samples(static_cast<std::size_t>(channels), std::vector<T>(static_cast<std::size_t>(frames), fill))
     {
-        for (auto& channel : samples) pointers.push_back(channel.data());
+        Point();
+    }
+    PlanarBuffer(const PlanarBuffer& other) : samples(other.samples) { Point(); }
+    PlanarBuffer& operator=(const PlanarBuffer& other)
+    {
+        samples = other.samples;
+        Point();
+        return *this;
     }
     T* const* Data() { return pointers.data(); }
     std::vector<T>& operator[](int c) { return samples[static_cast<std::size_t>(c)]; }
 
     std::vector<std::vector<T>> samples;
     std::vector<T*> pointers;
+
+private:
+    void Point()
+    {
+        pointers.clear();
+        for (auto& channel : samples) pointers.push_back(channel.data());
+    }
 };
 
 // One loaded module per test suite; each test makes its own instances.

@@ -221,6 +221,19 @@ TEST_F(ConformanceTest, MonoIsTheLeftChannelOfDuplicatedStereo)
     EXPECT_EQ(monoOut[0], stereoOut[0]);
 }
 
+// Hosts often hand the same buffers as input and output.
+TEST_F(ConformanceTest, InPlaceProcessingMatchesSeparateBuffers)
+{
+    auto inPlace = RunningPlugin(44100.0, 128, kSample64);
+    auto separate = RunningPlugin(44100.0, 128, kSample64);
+    auto in = Ramp<double>(2, 300);
+    auto shared = in;
+    PlanarBuffer<double> out(2, 300);
+    ASSERT_EQ(inPlace->Process64(shared.Data(), shared.Data(), 300), kResultOk);
+    ASSERT_EQ(separate->Process64(in.Data(), out.Data(), 300), kResultOk);
+    EXPECT_EQ(shared.samples, out.samples);
+}
+
 TEST_F(ConformanceTest, SilenceAndSilenceFlags)
 {
     auto plugin = RunningPlugin();
