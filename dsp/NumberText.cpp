@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <locale.h>
 
@@ -60,6 +61,34 @@ std::size_t FormatFixed(char* out, std::size_t outSize, double v, int decimals)
     char buf[kMaxNumberText];
     std::size_t len = ToChars(buf, v, std::chars_format::fixed, std::clamp(decimals, 0, 17));
     return CopyBounded(out, outSize, buf, len);
+}
+
+int DecimalsOfStep(double step, int maxDecimals)
+{
+    double scaled = std::fabs(std::isnan(step) ? 0.0 : step);
+    int decimals = 0;
+    // A tolerance, because 0.1 and 0.001 have no exact binary form.
+    while (decimals < maxDecimals) {
+        const double whole = std::round(scaled);
+        if (std::fabs(scaled - whole) <= 1e-12 * std::fmax(1.0, whole)) break;
+        scaled *= 10.0;
+        ++decimals;
+    }
+    return decimals;
+}
+
+std::size_t FormatValueWithDecimals(char* out, std::size_t outSize, double v, int decimals)
+{
+    const double shown = std::isnan(v) ? 0.0 : v;
+    if (decimals <= 0) return FormatFixed(out, outSize, std::trunc(shown) + 0.0, 0);
+    return FormatFixed(out, outSize, shown, decimals);
+}
+
+std::string FormatValueWithDecimals(double v, int decimals)
+{
+    const double shown = std::isnan(v) ? 0.0 : v;
+    if (decimals <= 0) return FormatFixed(std::trunc(shown) + 0.0, 0);
+    return FormatFixed(shown, decimals);
 }
 
 double ParseDouble(const char* text, const char** end)

@@ -134,31 +134,18 @@ int ParameterIdOfKey(std::string_view key)
 
 int DisplayPrecisionOfStep(double step)
 {
-    constexpr int kMaxPrecision = 6;
-    double scaled = NanToZero(step);
-    int decimals = 0;
-    // A tolerance, because 0.1 and 0.001 have no exact binary form.
-    while (decimals < kMaxPrecision && std::fabs(scaled - std::round(scaled)) > 1e-12 * std::fmax(1.0, std::fabs(scaled))) {
-        scaled *= 10.0;
-        ++decimals;
-    }
-    return decimals;
+    return DecimalsOfStep(step);
 }
 
 std::size_t FormatParameterValue(char* out, std::size_t outSize, double value, int displayPrecision)
 {
-    const double v = NanToZero(value);
-    if (displayPrecision <= 0) return FormatFixed(out, outSize, std::trunc(v) + 0.0, 0);
-    return FormatFixed(out, outSize, v, displayPrecision);
+    return FormatValueWithDecimals(out, outSize, value, displayPrecision);
 }
 
 std::string ParameterValueText(int id, double value)
 {
     const ParameterInfo* info = FindParameterInfo(id);
-    if (!info) return std::string();
-    const double v = NanToZero(value);
-    if (info->displayPrecision <= 0) return FormatFixed(std::trunc(v) + 0.0, 0);
-    return FormatFixed(v, info->displayPrecision);
+    return info ? FormatValueWithDecimals(value, info->displayPrecision) : std::string();
 }
 
 } // namespace Morvane

@@ -59,22 +59,12 @@ double IParam::FromNormalized(double normalized) const
 
 int IParam::DisplayPrecisionOfStep(double s)
 {
-    double scaled = std::fabs(Morvane::NanToZero(s));
-    int decimals = 0;
-    while (decimals < kMaxDisplayPrecision) {
-        const double whole = std::round(scaled);
-        if (std::fabs(scaled - whole) <= 1e-9 * (whole > 1.0 ? whole : 1.0)) break;
-        scaled *= 10.0;
-        ++decimals;
-    }
-    return decimals;
+    return Morvane::DecimalsOfStep(s, kMaxDisplayPrecision);
 }
 
 std::size_t IParam::GetDisplayForHost(double v, char* out, std::size_t outSize) const
 {
-    const double shown = Morvane::NanToZero(v);
-    if (displayPrecision == 0) return Morvane::FormatFixed(out, outSize, std::trunc(shown) + 0.0, 0);
-    return Morvane::FormatFixed(out, outSize, shown, displayPrecision);
+    return Morvane::FormatValueWithDecimals(out, outSize, v, displayPrecision);
 }
 
 double IParam::ValueFromDisplay(const char* text) const
