@@ -1,5 +1,6 @@
 #include "plugin/SkarnFx.h"
 
+#include "plugin/FactoryPrograms.h"
 #include "plugin/ParameterTable.h"
 
 #include <cstring>
@@ -35,7 +36,10 @@ SkarnFx::SkarnFx(const IPlugInstanceInfo& instanceInfo) : IPlugVST3(instanceInfo
         oversampler.factor = 8;
     }
     SetupUnits();
+    const std::vector<Morvane::SkarnFxProgram> programs = Morvane::BuildFactoryPrograms();
+    TakeInitialProgram(programs);
     DeclareEffectParameters();
+    RegisterFactoryPresets(programs);
 }
 
 SkarnFx::~SkarnFx()

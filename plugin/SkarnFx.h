@@ -18,9 +18,12 @@
 #include "platform/iplug/IPlugVST3.h"
 #include "plugin/ConfigurationSection.h"
 #include "plugin/ProgramParameters.h"
+#include "plugin/SkarnFxProgram.h"
 
 #include <atomic>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 // Identity of the plug-in towards hosts; the codes never change once released.
 namespace SkarnFxIdentity {
@@ -53,6 +56,7 @@ public:
     // The host state chunk: a count, the curve and the parameter values.
     static constexpr std::int32_t kStateDoubleCount = 575;
     static constexpr int kCurvePoints = 512;
+    static constexpr int kStateChunkBytes = 4 + 8 * kStateDoubleCount;
 
     explicit SkarnFx(const IPlugInstanceInfo& instanceInfo);
     ~SkarnFx() override;
@@ -71,6 +75,15 @@ public:
     void ApplyParameter(int id);
     bool IsProcessing() const { return active.load(std::memory_order_relaxed); }
     const Morvane::ProgramParameters& RunningValues() const { return programValues; }
+    const Morvane::ConfigurationSection& Configuration() const { return configuration; }
+
+    // ---- Program files (the editor's program save and load) ----------------
+    // Both take the plug-in mutex and remember the path as the last program
+    // file whatever the outcome. Saving replaces the file atomically (false,
+    // old file kept, on failure); loading applies a file that opens (false,
+    // nothing applied, when it cannot be opened).
+    bool SaveProgramFile(const char* path);
+    bool LoadProgramFile(const char* path);
 
     // Read-only views of the units, for tests and the editor.
     const Morvane::InputProcessor& InputStage() const { return inputStage; }
@@ -85,6 +98,13 @@ private:
     void SetupUnits();
     void DeclareEffectParameters();
     void DeclareReservedParameters();
+    void TakeInitialProgram(const std::vector<Morvane::SkarnFxProgram>& programs);
+    void RegisterFactoryPresets(const std::vector<Morvane::SkarnFxProgram>& programs);
+
+    // Checks that the chunk holds a whole, finite curve at startPos and puts
+    // it into both chains' staging curves; false, nothing staged, otherwise.
+    bool StageStateCurve(const ByteChunk& chunk, int startPos);
+    void ApplyProgram(const Morvane::SkarnFxProgram& program, const std::string& curveText);
 
     Morvane::ProgramParameters programValues;
     Morvane::SmoothedValue panSmoother{0.99};

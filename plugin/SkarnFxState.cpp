@@ -1,12 +1,19 @@
 #include "plugin/SkarnFx.h"
 
-#include "dsp/Clamp.h"
-
+#include <cmath>
 #include <cstring>
+
+namespace {
+
+constexpr int kCountBytes = 4;
+constexpr int kCurveBytes = SkarnFx::kCurvePoints * 8;
+
+} // namespace
 
 // Count, the preview chain's current curve, then the 63 parameter values.
 bool SkarnFx::WriteStateChunk(ByteChunk* chunk)
 {
+    if (!chunk) return false;
     IMutexLock lock(Mutex());
     chunk->PutInt32(kStateDoubleCount);
     const Morvane::DistortionCurve* curve = distortion.preview.distortion.currentCurve;
@@ -18,40 +25,60 @@ bool SkarnFx::WriteStateChunk(ByteChunk* chunk)
     return !chunk->Empty();
 }
 
+// A chunk without a whole, finite curve is refused before anything changes.
+// Once the curve is there, missing parameter values follow the framework's
+// rule (the first one missing reads 0, later ones keep their values), which
+// is how chunks of older, shorter layouts load.
+//
 // The curve is staged first and lands in the current curve only after the
 // parameters (and with them the distortion type) are applied, so it goes into
 // the curve of the chunk's own type.
+//
+// Runs on the audio thread when a host changes the program inside a process
+// call: it allocates nothing.
 int SkarnFx::ReadStateChunk(const ByteChunk* chunk, int startPos)
 {
     IMutexLock lock(Mutex());
-    int pos = startPos >= 0 && chunk->Size() >= startPos + 4 ? startPos + 4 : -1;
-    Morvane::DistortionCurve* staging[2] = {&distortion.preview.distortion.stagingCurve,
-                                            &distortion.audio.distortion.stagingCurve};
-    double v = 0.0;
-    for (int i = 0; i < kCurvePoints; ++i) {
-        if (pos >= 0) pos = chunk->GetDouble(&v, pos);
-        const double point = Morvane::NanToZero(v);
-        for (Morvane::DistortionCurve* curve : staging) {
-            if (i < curve->points.size) curve->points.data[i] = point;
-        }
-    }
-    pos = UnserializeParams(chunk, pos);
-    for (Morvane::DistortionChain* chain : {&distortion.preview, &distortion.audio}) {
-        Morvane::DistortionCurve* current = chain->distortion.currentCurve;
-        const Morvane::DistortionCurve& staged = chain->distortion.stagingCurve;
-        if (!current) continue;
+    if (!chunk || !StageStateCurve(*chunk, startPos)) return -1;
+    const int pos = UnserializeParams(chunk, startPos + kCountBytes + kCurveBytes);
+    distortion.ForEachChain([](Morvane::DistortionChain& chain) {
+        Morvane::DistortionCurve* current = chain.distortion.currentCurve;
+        const Morvane::DistortionCurve& staged = chain.distortion.stagingCurve;
+        if (!current) return;
         const int n = current->points.size < staged.points.size ? current->points.size : staged.points.size;
         std::memcpy(current->points.data, staged.points.data, sizeof(double) * static_cast<std::size_t>(n));
-    }
+    });
     return pos;
+}
+
+bool SkarnFx::StageStateCurve(const ByteChunk& chunk, int startPos)
+{
+    if (startPos < 0 || chunk.Size() - startPos < kCountBytes + kCurveBytes) return false;
+    const int curveStart = startPos + kCountBytes;
+    double v = 0.0;
+    for (int pos = curveStart; pos < curveStart + kCurveBytes;) {
+        pos = chunk.GetDouble(&v, pos);
+        if (pos < 0 || !std::isfinite(v)) return false;
+    }
+    distortion.ForEachChain([&](Morvane::DistortionChain& chain) {
+        Morvane::DistortionCurve& staging = chain.distortion.stagingCurve;
+        int pos = curveStart;
+        for (int i = 0; i < kCurvePoints; ++i) {
+            double point = 0.0;
+            pos = chunk.GetDouble(&point, pos);
+            if (i < staging.points.size) staging.points.data[i] = point;
+        }
+    });
+    return true;
 }
 
 bool SkarnFx::StateChunkMatches(const ByteChunk* chunk, int startPos)
 {
+    if (!chunk) return false;
     ByteChunk current;
     WriteStateChunk(&current);
     if (startPos < 0 || chunk->Size() - startPos < current.Size()) return false;
     // The count is not compared: a reader skips it.
-    return std::memcmp(chunk->Bytes() + startPos + 4, current.Bytes() + 4,
-                       static_cast<std::size_t>(current.Size() - 4)) == 0;
+    return std::memcmp(chunk->Bytes() + startPos + kCountBytes, current.Bytes() + kCountBytes,
+                       static_cast<std::size_t>(current.Size() - kCountBytes)) == 0;
 }

@@ -158,8 +158,9 @@ tresult PLUGIN_API IPlugVST3::getState(IBStream* state)
     });
 }
 
-// The whole stream is read and checked before anything changes: a short
-// stream leaves the instance as it was.
+// The stream is read before anything changes: one that ends inside the state
+// chunk leaves the instance as it was; one that ends before the trailing
+// bypass value restores the chunk with the bypass off.
 tresult PLUGIN_API IPlugVST3::setState(IBStream* state)
 {
     return Guarded([&]() -> tresult {
@@ -179,14 +180,16 @@ tresult PLUGIN_API IPlugVST3::setState(IBStream* state)
             if (state->read(bytes.data() + got, wanted - got, &read) != kResultOk || read <= 0) break;
             got += std::min<int>(read, wanted - got);
         }
-        if (got < wanted) return kResultFalse;
+        if (got < stateSize) return kResultFalse;
 
         ByteChunk chunk;
         chunk.PutBytes(bytes.data(), stateSize);
         std::int32_t bypass = 0;
-        ByteChunk tail;
-        tail.PutBytes(bytes.data() + stateSize, 4);
-        tail.GetInt32(&bypass, 0);
+        if (got == wanted) {
+            ByteChunk tail;
+            tail.PutBytes(bytes.data() + stateSize, 4);
+            tail.GetInt32(&bypass, 0);
+        }
         {
             IMutexLock lock(Mutex());
             if (ReadStateChunk(&chunk, 0) < 0) return kResultFalse;
