@@ -59,36 +59,3 @@ void SkarnFx::DeclareEffectParameters()
                          Morvane::kParameterMaximum, info->step, info->label, info->group, Morvane::kParameterShape);
     }
 }
-
-void SkarnFx::ApplyStreamFormat()
-{
-    IMutexLock lock(Mutex());
-}
-
-void SkarnFx::ParameterChanged(int id)
-{
-    IMutexLock lock(Mutex());
-    ApplyParameter(id);
-}
-
-// Stores the value of the ids that programs keep; id 44 is taken only with a
-// whole program record.
-void SkarnFx::ApplyParameter(int id)
-{
-    const IParam* param = GetParam(id);
-    if (!param || id >= Morvane::Param::kOversampling) return;
-    programValues.SetValue(id, param->Value());
-}
-
-void SkarnFx::ProcessBlock(double** inputs, double** outputs, int nFrames)
-{
-    IPlugBase::ProcessBlock(inputs, outputs, nFrames);
-}
-
-// A processing call or hook in progress has ended before the flag changes.
-void SkarnFx::SetActive(bool isActive)
-{
-    Mutex().Enter();
-    Mutex().Leave();
-    active.store(isActive, std::memory_order_relaxed);
-}

@@ -18,6 +18,7 @@
 #include "platform/iplug/IPlugVST3.h"
 #include "plugin/ConfigurationSection.h"
 #include "plugin/ProgramParameters.h"
+#include "plugin/ScopeRing.h"
 #include "plugin/SkarnFxProgram.h"
 
 #include <atomic>
@@ -73,7 +74,26 @@ public:
     // The effect of one parameter's current framework value; the caller holds
     // the mutex.
     void ApplyParameter(int id);
-    bool IsProcessing() const { return active.load(std::memory_order_relaxed); }
+    // While the host is active and processing, curve edits wait for the
+    // audio thread's next block; otherwise the editor applies them itself.
+    bool IsProcessing() const
+    {
+        return active.load(std::memory_order_relaxed) && processing.load(std::memory_order_relaxed);
+    }
+    Steinberg::tresult PLUGIN_API setProcessing(Steinberg::TBool state) override;
+    // A curve action from the editor: deferred while processing, else run at once.
+    void RunCurveAction(int k);
+    // The editor drew on the curve: applied at the end of the next block while
+    // processing.
+    void NoteCurveDrawn() { curveDrawn.store(true, std::memory_order_release); }
+    void RequestPeakReset() { peakResetRequested.store(true, std::memory_order_relaxed); }
+    void SetScopeFrozen(bool frozen) { scopeFrozen.store(frozen, std::memory_order_relaxed); }
+    double PeakLeft() const { return peakLeft; }
+    double PeakRight() const { return peakRight; }
+    const Morvane::ScopeRing& Scope() const { return scopeRing; }
+    Morvane::ConfigurationSection& EditorConfiguration() { return configuration; }
+    // Phaser rate (parameter 18) from the host tempo while tempo sync is on.
+    void UpdatePhaserTempoSync();
     const Morvane::ProgramParameters& RunningValues() const { return programValues; }
     const Morvane::ConfigurationSection& Configuration() const { return configuration; }
 
@@ -92,12 +112,34 @@ public:
     const Morvane::EnvFollower& LevelFollower() const { return levelFollower; }
     const Morvane::DumpExpand& Sweep() const { return sweep; }
     const Morvane::DistortionSection& Distortion() const { return distortion; }
+    const Morvane::RingModulator& RingModulatorUnit() const { return ringModulator; }
+    const Morvane::Phaser& PhaserUnit() const { return phaser; }
+    const Morvane::Equalizer& EqualizerUnit() const { return equalizer; }
+    const Morvane::OutputLimiter& Limiter() const { return outputLimiter; }
+    const Morvane::Oversampler& OversamplerUnit(int i) const { return oversamplers[i]; }
+    int WorkFrames() const { return workBuffer.size; }
 
 private:
     // Called once, by the constructor.
     void SetupUnits();
     void DeclareEffectParameters();
     void DeclareReservedParameters();
+
+    // Per-block chain and its stages.
+    void ProcessEqualizerStage(Morvane::StereoBuffer& block, int n);
+    void TakeInput(double** inputs, double** outputs, int n);
+    void RunEffectChain(Morvane::StereoBuffer& out, int n);
+    void PanAndMix(Morvane::StereoBuffer& out, int n);
+    void VolumeClipAndPeaks(Morvane::StereoBuffer& out, int n);
+    void FeedEditor(const Morvane::StereoBuffer& out, int n);
+    void RunPendingCurveAction();
+    void ApplyPendingDrawnCurve();
+    void RunDeferredCurveEdits();
+    void WatchTempo();
+    // Editor feedback; they act once the editor's controls exist.
+    void UpdateEditorForParameter(int /*id*/) {}
+    void RefreshCurveDisplay() {}
+    void ApplyDrawnCurve() {}
     void TakeInitialProgram(const std::vector<Morvane::SkarnFxProgram>& programs);
     void RegisterFactoryPresets(const std::vector<Morvane::SkarnFxProgram>& programs);
 
@@ -126,6 +168,7 @@ private:
     Morvane::HqFilterUnit hqFilterUnit;  // built, never run
     Morvane::OutputLimiter outputLimiter;
     Morvane::Oversampler oversamplers[5];  // designed at every reset, never run
+    Morvane::ScopeRing scopeRing;
     std::atomic<bool> peakResetRequested{false};
     std::atomic<int> pendingCurveAction{8};
     double peakLeft = 0.0;
@@ -133,6 +176,8 @@ private:
     Morvane::StereoBuffer dryBuffer;
     Morvane::StereoBuffer workBuffer;
     std::atomic<bool> active{false};
+    std::atomic<bool> processing{false};
+    std::atomic<bool> curveDrawn{false};
     double lastTempo = 120.0;
     std::atomic<bool> scopeFrozen{false};
     Morvane::ConfigurationSection configuration;

@@ -38,6 +38,8 @@ void SkarnFx::SetupUnits()
     levelFollower.releaseTime = 0.5;
     levelFollower.releaseCoeff = std::exp(-1.0 / (rate * 0.5));
 
+    scopeRing.Reset(Morvane::ScopeRing::kPoints);
+
     DeclareReservedParameters();
 }
 

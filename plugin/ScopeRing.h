@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace Morvane {
+
+// One point of the scope: the dry and processed samples of a frame. A gap
+// carries no signal and is drawn as such.
+struct ScopePoint {
+    double inputLeft = 0.0;
+    double inputRight = 0.0;
+    double outputLeft = 0.0;
+    double outputRight = 0.0;
+    bool gap = false;
+};
+
+// The ring of points the audio thread fills while the scope tab is visible
+// and the scope display draws. Sized once at set-up, so feeding it never
+// allocates.
+class ScopeRing {
+public:
+    static constexpr std::uint16_t kPoints = 520;
+    static constexpr double kDefaultZoom = 100.0;
+    static constexpr double kMinZoom = 10.0;
+    static constexpr double kMaxZoom = 500.0;
+
+    ScopeRing();
+
+    // count zero points, write index 0; the sample counter keeps running.
+    void Reset(std::uint16_t count);
+
+    // Frames between two points for a zoom in percent at a sample rate: the
+    // zoomed second spread over the points. Any zoom is taken (kept within
+    // 10 ... 500, a non-finite one as 100) and the step is at least 1.
+    static std::uint32_t DecimationStep(double zoomPercent, double sampleRate);
+
+    // One point per `step` counted frames, each value the mean of its frame
+    // and the next one within the block. A frozen ring writes nothing but
+    // still counts the frames.
+    void Feed(const double* dryLeft, const double* dryRight, const double* outLeft, const double* outRight, int n,
+              std::uint32_t step, bool frozen);
+
+    // Writes at the write index, which then moves on, wrapping at the point
+    // count.
+    void Write(const ScopePoint& point);
+    void WriteGap() { Write(ScopePoint{0.0, 0.0, 0.0, 0.0, true}); }
+
+    std::uint16_t PointCount() const { return pointCount; }
+    std::uint16_t WriteIndex() const { return writeIndex; }
+    std::uint32_t SampleCounter() const { return sampleCounter; }
+    void SetSampleCounter(std::uint32_t counter) { sampleCounter = counter; }
+    const ScopePoint& Point(int i) const { return points[static_cast<std::size_t>(i)]; }
+
+private:
+    std::uint16_t pointCount = 0;
+    std::vector<ScopePoint> points;
+    std::uint16_t writeIndex = 0;
+    std::uint32_t sampleCounter = 0;
+};
+
+} // namespace Morvane

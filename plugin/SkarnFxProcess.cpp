@@ -1,0 +1,202 @@
+#include "plugin/SkarnFx.h"
+
+#include "dsp/Clamp.h"
+#include "plugin/ParameterTable.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// +10 dB: nothing louder leaves the plug-in, and nothing non-finite.
+constexpr double kClipLevel = 3.1622777;
+
+double ClipSample(double x)
+{
+    if (x > kClipLevel) return kClipLevel;
+    if (x < -kClipLevel) return -kClipLevel;
+    return x == x ? x : 0.0;
+}
+
+double FiniteSample(double x)
+{
+    return std::isfinite(x) ? x : 0.0;
+}
+
+void Clear(Morvane::StereoBuffer& buffer)
+{
+    std::fill_n(buffer.left, buffer.size, 0.0);
+    std::fill_n(buffer.right, buffer.size, 0.0);
+}
+
+void CopyFrames(const Morvane::StereoBuffer& from, Morvane::StereoBuffer& to, int n)
+{
+    std::copy_n(from.left, n, to.left);
+    std::copy_n(from.right, n, to.right);
+}
+
+} // namespace
+
+void SkarnFx::ProcessBlock(double** inputs, double** outputs, int n)
+{
+    if (n <= 0 || !outputs || !outputs[0] || !outputs[1]) return;
+    // Only a host that skipped the set-up gets here without buffers.
+    if (n > dryBuffer.size || n > workBuffer.size) {
+        for (int c = 0; c < 2; ++c) {
+            for (int i = 0; i < n; ++i) outputs[c][i] = inputs && inputs[c] ? ClipSample(FiniteSample(inputs[c][i])) : 0.0;
+        }
+        return;
+    }
+    Clear(dryBuffer);
+    Clear(workBuffer);
+    TakeInput(inputs, outputs, n);
+    RunPendingCurveAction();
+
+    Morvane::StereoBuffer out = Morvane::StereoBuffer::View(outputs[0], outputs[1], n);
+    inputStage.Process(out, n);
+    if (programValues.Value(Morvane::Param::kBypassFX) == 0.0) RunEffectChain(out, n);
+    VolumeClipAndPeaks(out, n);
+    FeedEditor(out, n);
+    ApplyPendingDrawnCurve();
+    WatchTempo();
+}
+
+// The dry copy and the outputs start from the input; a non-finite input
+// sample counts as silence.
+void SkarnFx::TakeInput(double** inputs, double** outputs, int n)
+{
+    double* dry[2] = {dryBuffer.left, dryBuffer.right};
+    for (int c = 0; c < 2; ++c) {
+        const double* in = inputs ? inputs[c] : nullptr;
+        if (in) {
+            for (int i = 0; i < n; ++i) dry[c][i] = FiniteSample(in[i]);
+        }
+        std::copy_n(dry[c], n, outputs[c]);
+    }
+}
+
+// The units run on the work buffer, so the outputs keep the input stage's
+// signal until the chain hands its result over.
+void SkarnFx::RunEffectChain(Morvane::StereoBuffer& out, int n)
+{
+    CopyFrames(out, workBuffer, n);
+    filterUnit.Process(workBuffer, n);
+    ringModulator.Process(workBuffer, n);
+    phaser.Process(workBuffer, n);
+    distortion.audio.Process(workBuffer, n);
+    ProcessEqualizerStage(workBuffer, n);
+    CopyFrames(workBuffer, out, n);
+    outputSaturator.Process(out, n);
+    PanAndMix(out, n);
+    if (programValues.Value(Morvane::Param::kLimiterMode) > 0.0 && outputLimiter.IsOn())
+        outputLimiter.Process(out.left, out.right, n);
+}
+
+// Both units skip a block they are not prepared for, or while faded out.
+void SkarnFx::ProcessEqualizerStage(Morvane::StereoBuffer& block, int n)
+{
+    equalizer.Process(block, n);
+    sweep.Process(block, n);
+}
+
+// Pan attenuates one side of both the output and the dry signal, so the
+// dry/wet mix keeps the stereo picture.
+void SkarnFx::PanAndMix(Morvane::StereoBuffer& out, int n)
+{
+    const double pan = programValues.Value(Morvane::Param::kPan);
+    for (int i = 0; i < n; ++i) {
+        const double p = panSmoother.Step(pan);
+        if (p < 0.5) {
+            const double g = 2.0 * p;
+            dryBuffer.right[i] *= g;
+            out.right[i] *= g;
+        } else {
+            const double g = 1.0 - (p - 0.5) * 2.0;
+            dryBuffer.left[i] *= g;
+            out.left[i] *= g;
+        }
+    }
+    const double mix = programValues.Value(Morvane::Param::kDryWet);
+    for (int i = 0; i < n; ++i) {
+        const double w = dryWetSmoother.Step(mix);
+        out.left[i] = (1.0 - w) * dryBuffer.left[i] + w * out.left[i];
+        out.right[i] = (1.0 - w) * dryBuffer.right[i] + w * out.right[i];
+    }
+}
+
+void SkarnFx::VolumeClipAndPeaks(Morvane::StereoBuffer& out, int n)
+{
+    const double volume = programValues.Value(Morvane::Param::kVolume);
+    double left = peakLeft;
+    double right = peakRight;
+    for (int i = 0; i < n; ++i) {
+        const double g = volumeSmoother.Step(volume);
+        out.left[i] = ClipSample(out.left[i] * g);
+        out.right[i] = ClipSample(out.right[i] * g);
+        left = std::max(left, std::fabs(out.left[i]));
+        right = std::max(right, std::fabs(out.right[i]));
+    }
+    if (peakResetRequested.exchange(false, std::memory_order_relaxed)) left = right = 0.0;
+    peakLeft = left;
+    peakRight = right;
+}
+
+// The scope ring while the scope tab shows, the level follower while the
+// About tab shows.
+void SkarnFx::FeedEditor(const Morvane::StereoBuffer& out, int n)
+{
+    switch (configuration.VisibleTabIndex()) {
+    case Morvane::ConfigurationSection::kScopeTab: {
+        const std::uint32_t step = Morvane::ScopeRing::DecimationStep(configuration.ScopeZoom(), GetSampleRate());
+        scopeRing.Feed(dryBuffer.left, dryBuffer.right, out.left, out.right, n, step,
+                       scopeFrozen.load(std::memory_order_relaxed));
+        break;
+    }
+    case Morvane::ConfigurationSection::kAboutTab:
+        for (int i = 0; i < n; ++i) levelFollower.Step(out.left[i], out.right[i]);
+        break;
+    default:
+        break;
+    }
+}
+
+// Curve edits the editor left for the audio thread; the caller holds the
+// mutex. Each is taken with an exchange, so an edit made meanwhile waits for
+// the next block instead of being lost.
+void SkarnFx::RunPendingCurveAction()
+{
+    const int action = pendingCurveAction.exchange(Morvane::Distortion::kNoAction, std::memory_order_acq_rel);
+    if (action == Morvane::Distortion::kNoAction) return;
+    distortion.ApplyCurveAction(action);
+    RefreshCurveDisplay();
+}
+
+void SkarnFx::ApplyPendingDrawnCurve()
+{
+    if (curveDrawn.exchange(false, std::memory_order_acq_rel)) ApplyDrawnCurve();
+}
+
+void SkarnFx::RunDeferredCurveEdits()
+{
+    RunPendingCurveAction();
+    ApplyPendingDrawnCurve();
+}
+
+void SkarnFx::RunCurveAction(int k)
+{
+    if (IsProcessing()) {
+        pendingCurveAction.store(k, std::memory_order_release);
+        return;
+    }
+    IMutexLock lock(Mutex());
+    distortion.ApplyCurveAction(k);
+    RefreshCurveDisplay();
+}
+
+void SkarnFx::WatchTempo()
+{
+    const double tempo = HostTempo();
+    if (tempo == lastTempo) return;
+    lastTempo = tempo;
+    UpdatePhaserTempoSync();
+}

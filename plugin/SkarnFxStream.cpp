@@ -1,0 +1,96 @@
+#include "plugin/SkarnFx.h"
+
+#include "dsp/Clamp.h"
+#include "plugin/ParameterTable.h"
+
+#include <algorithm>
+
+namespace {
+
+// A saturator's work block is sized with the stream and starts silent.
+void PrepareSaturator(Morvane::Saturator& saturator, int frames)
+{
+    saturator.work.EnsureSize(frames);
+    std::fill_n(saturator.work.left, saturator.work.size, 0.0);
+    std::fill_n(saturator.work.right, saturator.work.size, 0.0);
+}
+
+// LFO cycles per beat for tempo-sync step k; step 0 is off.
+double TempoSyncMultiplier(int k)
+{
+    static constexpr double kMultipliers[] = {0.0, 1.0 / 16.0, 1.0 / 8.0, 0.25, 0.5, 1.0, 2.0, 4.0, 8.0, 16.0};
+    return k >= 1 && k <= 9 ? kMultipliers[k] : 1.0;
+}
+
+} // namespace
+
+// Buffers only grow; a buffer that grows starts silent, one that fits keeps
+// its content. Phases, chain states and fades carry over.
+void SkarnFx::ApplyStreamFormat()
+{
+    IMutexLock lock(Mutex());
+    const double rate = GetSampleRate();
+    const int frames = std::max(GetBlockSize(), 0);
+    for (Morvane::Oversampler& oversampler : oversamplers) oversampler.Reset(rate, frames);
+    const int oversampled = oversamplers[2].OversampledBlockSize();
+
+    dryBuffer.EnsureSize(frames);
+    workBuffer.EnsureSize(frames);
+    inputStage.scratch.EnsureSize(oversampled);
+    PrepareSaturator(inputStage.saturator, oversampled);
+    ringModulator.SetSampleRate(rate);
+    phaser.SetSampleRate(rate);
+    distortion.SetSampleRate(rate);
+    distortion.SetBlockSize(oversampled);
+
+    filterUnit.SetSampleRate(rate);
+    filterUnit.path1.EnsureSize(frames);
+    filterUnit.path2.EnsureSize(frames);
+    PrepareSaturator(filterUnit.saturator, frames);
+    filterUnit.ResetFilters();
+
+    equalizer.Reset(rate, frames);
+    bassUnit.Reset(rate, frames);
+    sweep.Reset(rate, frames);
+    levelFollower.SetSampleRate(rate);
+    PrepareSaturator(outputSaturator, oversampled);
+}
+
+// Switching on: taking the mutex once makes sure a processing call or hook in
+// progress has ended before the flag changes. Switching off: once the flag is
+// down the editor applies its curve edits itself, and edits that were left
+// for a block that will not come run here.
+void SkarnFx::SetActive(bool isActive)
+{
+    if (isActive) {
+        { IMutexLock lock(Mutex()); }
+        active.store(true, std::memory_order_relaxed);
+        UpdatePhaserTempoSync();
+        return;
+    }
+    active.store(false, std::memory_order_relaxed);
+    IMutexLock lock(Mutex());
+    RunDeferredCurveEdits();
+}
+
+Steinberg::tresult PLUGIN_API SkarnFx::setProcessing(Steinberg::TBool state)
+{
+    processing.store(state != 0, std::memory_order_relaxed);
+    if (state == 0) {
+        IMutexLock lock(Mutex());
+        RunDeferredCurveEdits();
+    }
+    return IPlugVST3::setProcessing(state);
+}
+
+// The rate is stored in the running values and set through the framework,
+// which clamps it to 1 (a 20 Hz LFO) and tells the host: from the audio
+// thread with the block's output parameter changes.
+void SkarnFx::UpdatePhaserTempoSync()
+{
+    const int k = Morvane::SteppedValue(programValues.Value(Morvane::Param::kPhaserTempoSync), 9);
+    if (k == 0) return;
+    const double rate = HostTempo() * TempoSyncMultiplier(k) / 60.0 / 20.0;
+    programValues.SetValue(Morvane::Param::kPhaserRate, rate);
+    SetParameterFromEditor(Morvane::Param::kPhaserRate, rate);
+}
