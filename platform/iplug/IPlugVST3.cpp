@@ -216,19 +216,31 @@ tresult PLUGIN_API IPlugVST3::setBusArrangements(SpeakerArrangement* inputs, int
     });
 }
 
+namespace {
+
+// A host block longer than this is no block size but a broken set-up.
+constexpr int32 kLargestHostBlock = 1 << 20;
+// The plug-in prepares for at most this many frames; longer host blocks are
+// processed in slices of it.
+constexpr int32 kLargestPreparedBlock = 8192;
+
+} // namespace
+
+// The host's bypass stays as the host set it: a new set-up is no reason to
+// switch the plug-in back on.
 tresult PLUGIN_API IPlugVST3::setupProcessing(ProcessSetup& setup)
 {
     return Guarded([&]() -> tresult {
-        if (!std::isfinite(setup.sampleRate) || setup.sampleRate <= 0.0 || setup.maxSamplesPerBlock <= 0) {
-            return kResultFalse;
-        }
+        if (!std::isfinite(setup.sampleRate) || setup.sampleRate <= 0.0) return kInvalidArgument;
+        if (setup.maxSamplesPerBlock <= 0 || setup.maxSamplesPerBlock > kLargestHostBlock) return kInvalidArgument;
         if (canProcessSampleSize(setup.symbolicSampleSize) != kResultTrue) return kResultFalse;
+        const int32 frames = std::min(setup.maxSamplesPerBlock, kLargestPreparedBlock);
         std::vector<double> fresh[4];
-        for (auto& buffer : fresh) buffer.assign(static_cast<std::size_t>(setup.maxSamplesPerBlock), 0.0);
+        for (auto& buffer : fresh) buffer.assign(static_cast<std::size_t>(frames), 0.0);
         IMutexLock lock(Mutex());
         for (int i = 0; i < 4; ++i) work[i].swap(fresh[i]);
         SetSampleRate(setup.sampleRate);
-        SetBlockSize(setup.maxSamplesPerBlock);
+        SetBlockSize(frames);
         SingleComponentEffect::setupProcessing(setup);
         ApplyStreamFormat();
         return kResultOk;
