@@ -1,0 +1,186 @@
+#include "plugin/SkarnFx.h"
+
+#include "plugin/ParameterTable.h"
+#include "plugin/SkarnFxProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Releaser {
+    void operator()(SkarnFx* fx) const { fx->release(); }
+};
+using Instance = std::unique_ptr<SkarnFx, Releaser>;
+
+Instance NewInstance()
+{
+    return Instance(new SkarnFx(IPlugInstanceInfo{}));
+}
+
+std::string Slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void Spit(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::vector<double> CurveOf(const Morvane::DistortionChain& chain)
+{
+    const Morvane::DistortionCurve* c = chain.distortion.currentCurve;
+    return std::vector<double>(c->points.data, c->points.data + c->points.size);
+}
+
+// Gives the instance's current curve points that the curve text keeps exactly.
+void DrawCurve(SkarnFx& fx)
+{
+    ByteChunk state;
+    fx.WriteStateChunk(&state);
+    ByteChunk drawn;
+    drawn.PutInt32(575);
+    for (int i = 0; i < 512; ++i) drawn.PutDouble((i % 16 - 8) / 8.0);
+    drawn.PutBytes(state.Bytes() + 4 + 4096, state.Size() - 4 - 4096);
+    ASSERT_EQ(fx.ReadStateChunk(&drawn, 0), drawn.Size());
+}
+
+ByteChunk StateOf(SkarnFx& fx)
+{
+    ByteChunk chunk;
+    fx.WriteStateChunk(&chunk);
+    return chunk;
+}
+
+class ProgramCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::path(::testing::TempDir()) / "programcommands-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string PathOf(const char* name) const { return (fs::path(dir) / name).string(); }
+
+    std::string dir;
+};
+
+TEST_F(ProgramCommands, SaveThenLoadRoundTrip)
+{
+    Instance source = NewInstance();
+    const std::pair<int, double> values[] = {{Morvane::Param::kInputVolume, 0.25},
+                                             {Morvane::Param::kFilterCutoff, 0.625},
+                                             {Morvane::Param::kDistortion, 0.5},
+                                             {Morvane::Param::kDistortionType, 7.0 / 41.0},
+                                             {Morvane::Param::kPan, 0.3},
+                                             {Morvane::Param::kVolume, 0.8}};
+    for (const auto& [id, v] : values) source->SetParameterFromEditor(id, v);
+    DrawCurve(*source);
+    source->SetParameterFromEditor(50, 0.42);
+    const std::string first = PathOf("first.txt");
+    const std::string second = PathOf("second.txt");
+    ASSERT_TRUE(source->SaveProgramFile(first.c_str()));
+    EXPECT_EQ(source->Configuration().LastProgramFile(), first);
+    ASSERT_TRUE(source->SaveProgramFile(second.c_str()));
+    EXPECT_EQ(source->Configuration().LastProgramFile(), second);
+
+    Instance target = NewInstance();
+    ASSERT_TRUE(target->LoadProgramFile(second.c_str()));
+    for (int id = 0; id < Morvane::kProgramParameterCount; ++id) {
+        const double v = source->GetParam(id)->Value();
+        EXPECT_NEAR(target->GetParam(id)->Value(), v, 1e-6 * v) << id;
+        EXPECT_NEAR(target->RunningValues().Value(id), v, 1e-6 * v) << id;
+    }
+    for (const auto& [id, v] : values) EXPECT_DOUBLE_EQ(target->GetParam(id)->Value(), v) << id;
+    // Reserved parameters are not part of a program: a load sets them to 0.
+    EXPECT_EQ(target->GetParam(50)->Value(), 0.0);
+    const std::vector<double> drawn = CurveOf(source->Distortion().preview);
+    EXPECT_EQ(CurveOf(target->Distortion().preview), drawn);
+    EXPECT_EQ(CurveOf(target->Distortion().audio), drawn);
+    // The second file's section names the first file, which exists.
+    EXPECT_EQ(target->Configuration().LastProgramFile(), first);
+    // The current preset takes the program's name and the loaded state.
+    EXPECT_STREQ(target->GetPresetName(0), "Initial Preset");
+    ByteChunk preset;
+    ASSERT_TRUE(target->GetPresetChunk(0, &preset));
+    EXPECT_TRUE(preset.IsEqual(StateOf(*target)));
+}
+
+TEST_F(ProgramCommands, FailedSaveKeepsTheOldFile)
+{
+    Instance fx = NewInstance();
+    const std::string path = PathOf("old.txt");
+    Spit(path, "old content");
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool ok = fx->SaveProgramFile(path.c_str());
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(Slurp(path), "old content");
+    EXPECT_EQ(fx->Configuration().LastProgramFile(), path);
+
+    EXPECT_FALSE(fx->SaveProgramFile(""));
+    EXPECT_FALSE(fx->SaveProgramFile(nullptr));
+    EXPECT_STREQ(fx->Configuration().LastProgramFile(), "");
+}
+
+TEST_F(ProgramCommands, MissingFileOnlyRemembersThePath)
+{
+    Instance fx = NewInstance();
+    fx->SetParameterFromEditor(3, 0.4);
+    const ByteChunk before = StateOf(*fx);
+    const std::string missing = PathOf("missing.txt");
+    EXPECT_FALSE(fx->LoadProgramFile(missing.c_str()));
+    EXPECT_TRUE(StateOf(*fx).IsEqual(before));
+    EXPECT_EQ(fx->Configuration().LastProgramFile(), missing);
+    EXPECT_STREQ(fx->GetPresetName(0), "Initial Preset");
+}
+
+// A file that opens is applied whatever it lacks: a name line alone gives the
+// constructed program's values, and a curve text that is not accepted leaves
+// both curves as they were.
+TEST_F(ProgramCommands, FileThatOpensIsAlwaysApplied)
+{
+    Instance fx = NewInstance();
+    DrawCurve(*fx);
+    fx->SetParameterFromEditor(Morvane::Param::kVolume, 0.2);
+    fx->SetParameterFromEditor(60, 0.9);
+    const std::vector<double> curve = CurveOf(fx->Distortion().preview);
+    const std::string path = PathOf("partial.txt");
+    Spit(path, "Name = Partial;\nnonsense\nDistortionCurveData = 0.5,nan,0.25;\n");
+    EXPECT_TRUE(fx->LoadProgramFile(path.c_str()));
+    const Morvane::SkarnFxProgram constructed;
+    for (int id = 0; id < Morvane::kParameterCount; ++id) {
+        EXPECT_EQ(fx->GetParam(id)->Value(), constructed.ValueOf(id)) << id;
+    }
+    EXPECT_EQ(fx->GetParam(Morvane::Param::kVolume)->Value(), 0.705);
+    EXPECT_EQ(CurveOf(fx->Distortion().preview), curve);
+    EXPECT_EQ(CurveOf(fx->Distortion().audio), curve);
+    EXPECT_STREQ(fx->GetPresetName(fx->GetCurrentPresetIndex()), "Partial");
+    EXPECT_EQ(fx->Configuration().LastProgramFile(), path);
+}
+
+} // namespace
