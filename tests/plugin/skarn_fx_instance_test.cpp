@@ -48,10 +48,8 @@ TEST(SkarnFxInstance, FrameworkConfiguration)
     EXPECT_EQ(fx->GetBlockSize(), 0);
     EXPECT_EQ(fx->HostTempo(), 120.0);
     EXPECT_FALSE(fx->IsProcessing());
-    for (int i = 0; i < fx->NPresets(); ++i) {
-        EXPECT_FALSE(fx->IsPresetFilled(i));
-        EXPECT_STREQ(fx->GetPresetName(i), "empty");
-    }
+    // The factory programs fill every preset slot.
+    for (int i = 0; i < fx->NPresets(); ++i) EXPECT_TRUE(fx->IsPresetFilled(i));
 }
 
 TEST(SkarnFxInstance, EveryParameterIsDeclaredFromTheTable)
