@@ -596,7 +596,10 @@ tresult PLUGIN_API IPlugVST3::setParamNormalized(ParamID tag, ParamValue value)
             SetBypassed(v >= 0.5);
         } else if (tag == PresetParamID()) {
             const int index = PresetIndexOfNormalized(v);
-            if (index != GetCurrentPresetIndex()) RecallPreset(index);
+            // The host learns the recalled values as it does after a state restore.
+            if (index != GetCurrentPresetIndex() && RecallPreset(index) && !OnAudioThread() && ComponentHandler()) {
+                ComponentHandler()->restartComponent(kParamValuesChanged);
+            }
         } else {
             return kInvalidArgument;
         }

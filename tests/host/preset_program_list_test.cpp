@@ -131,9 +131,11 @@ TEST_F(PresetTest, ControllerProgramValueRecallsAPreset)
     const Morvane::SkarnFxProgram& program = (*programs)[3];
     ASSERT_EQ(plugin->Controller()->setParamNormalized(kProgramId, 3 / 99.0), kResultOk);
     EXPECT_EQ(plugin->Controller()->getParamNormalized(43), program.ValueOf(43));
+    EXPECT_EQ(plugin->Handler().Restarts(), std::vector<int32>{kParamValuesChanged});
     plugin->Controller()->setParamNormalized(43, 0.1);
     plugin->Controller()->setParamNormalized(kProgramId, 3 / 99.0);
     EXPECT_EQ(plugin->Controller()->getParamNormalized(43), 0.1);
+    EXPECT_EQ(plugin->Handler().Restarts().size(), 1u);
 }
 
 } // namespace

@@ -165,6 +165,29 @@ TEST(StateChunk, CurveWithANonFinitePointIsRefusedWhole)
     }
 }
 
+// The curve lands in the curve of the chunk's own type; the curve of the type
+// that was current before keeps its points.
+TEST(StateChunk, CurveGoesToTheTypeOfTheChunk)
+{
+    constexpr int kType = 7;
+    Instance fx = NewInstance();
+    const Morvane::Distortion& preview = fx->Distortion().preview.distortion;
+    const Morvane::Distortion& audio = fx->Distortion().audio.distortion;
+    const std::vector<double> typeZero(preview.typeCurves[0].points.data, preview.typeCurves[0].points.data + kCurvePoints);
+    Layout layout;
+    layout.params[Morvane::Param::kDistortionType] = kType / 41.0;
+    const ByteChunk chunk = layout.Bytes();
+    ASSERT_EQ(fx->ReadStateChunk(&chunk, 0), kChunkBytes);
+    const std::vector<double> chunkCurve(layout.curve.begin(), layout.curve.end());
+    for (const Morvane::Distortion* d : {&preview, &audio}) {
+        EXPECT_EQ(d->currentCurve, &d->typeCurves[kType]);
+        EXPECT_EQ(std::vector<double>(d->typeCurves[kType].points.data, d->typeCurves[kType].points.data + kCurvePoints),
+                  chunkCurve);
+        EXPECT_EQ(std::vector<double>(d->typeCurves[0].points.data, d->typeCurves[0].points.data + kCurvePoints),
+                  typeZero);
+    }
+}
+
 // Slot n holds factory program n: its name, its values and the built-in
 // curve of its type.
 TEST(StateChunk, FactoryProgramsFillTheHundredPresetSlots)
