@@ -1,0 +1,237 @@
+#include "plugin/SkarnFx.h"
+
+#include "plugin/ParameterTable.h"
+#include "pluginterfaces/vst/ivstparameterchanges.h"
+#include "pluginterfaces/vst/ivstprocesscontext.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+// Every allocation of this executable is counted while `counting` is set.
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<int> allocations{0};
+
+void* Allocate(std::size_t size)
+{
+    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+
+void* AllocateAligned(std::size_t size, std::align_val_t align)
+{
+    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t a = static_cast<std::size_t>(align);
+    void* p = std::aligned_alloc(a, (size + a - 1) / a * a);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+} // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return Allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
+void* operator new[](std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+// Fixed-capacity parameter queues, so the host side allocates nothing either.
+class FixedQueue : public IParamValueQueue {
+public:
+    ParamID PLUGIN_API getParameterId() override { return id; }
+    int32 PLUGIN_API getPointCount() override { return count; }
+    tresult PLUGIN_API getPoint(int32 index, int32& offset, ParamValue& v) override
+    {
+        if (index < 0 || index >= count) return kResultFalse;
+        offset = offsets[index];
+        v = values[index];
+        return kResultOk;
+    }
+    tresult PLUGIN_API addPoint(int32 offset, ParamValue v, int32& index) override
+    {
+        if (count == kCapacity) return kResultFalse;
+        offsets[count] = offset;
+        values[count] = v;
+        index = count++;
+        return kResultOk;
+    }
+    tresult PLUGIN_API queryInterface(const TUID, void**) override { return kNoInterface; }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+    static constexpr int32 kCapacity = 4;
+    ParamID id = 0;
+    int32 count = 0;
+    int32 offsets[kCapacity] = {};
+    ParamValue values[kCapacity] = {};
+};
+
+class FixedChanges : public IParameterChanges {
+public:
+    int32 PLUGIN_API getParameterCount() override { return count; }
+    IParamValueQueue* PLUGIN_API getParameterData(int32 index) override
+    {
+        return index >= 0 && index < count ? &queues[index] : nullptr;
+    }
+    IParamValueQueue* PLUGIN_API addParameterData(const ParamID& id, int32& index) override
+    {
+        for (int32 i = 0; i < count; ++i) {
+            if (queues[i].id == id) {
+                index = i;
+                return &queues[i];
+            }
+        }
+        if (count == kCapacity) return nullptr;
+        queues[count].id = id;
+        queues[count].count = 0;
+        index = count;
+        return &queues[count++];
+    }
+    tresult PLUGIN_API queryInterface(const TUID, void**) override { return kNoInterface; }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+    void Add(ParamID id, double v)
+    {
+        int32 index = 0;
+        int32 point = 0;
+        if (IParamValueQueue* q = addParameterData(id, index)) q->addPoint(0, v, point);
+    }
+
+    static constexpr int32 kCapacity = 80;
+    FixedQueue queues[kCapacity];
+    int32 count = 0;
+};
+
+struct Releaser {
+    void operator()(SkarnFx* fx) const { fx->release(); }
+};
+
+constexpr int kMaxBlock = 256;
+
+class NoAllocation : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fx.reset(new SkarnFx(IPlugInstanceInfo{}));
+        ASSERT_EQ(fx->initialize(nullptr), kResultOk);
+        ProcessSetup setup{kRealtime, kSample32, kMaxBlock, 48000.0};
+        ASSERT_EQ(fx->setupProcessing(setup), kResultOk);
+        ASSERT_EQ(fx->setActive(true), kResultOk);
+        ASSERT_EQ(fx->setProcessing(true), kResultOk);
+    }
+    void TearDown() override
+    {
+        counting = false;
+        fx->setProcessing(false);
+        fx->setActive(false);
+        fx->terminate();
+    }
+
+    // One process call of n frames (more than the prepared block is sliced).
+    void Process(int n, double tempo)
+    {
+        for (int i = 0; i < n; ++i) {
+            left[i] = static_cast<float>(0.8 * std::sin(0.01 * (frame + i)));
+            right[i] = static_cast<float>(0.6 * std::cos(0.013 * (frame + i)));
+        }
+        frame += n;
+        float* ins[2] = {left, right};
+        float* outs[2] = {outLeft, outRight};
+        AudioBusBuffers in{};
+        in.numChannels = 2;
+        in.channelBuffers32 = ins;
+        AudioBusBuffers out{};
+        out.numChannels = 2;
+        out.channelBuffers32 = outs;
+        ProcessContext context{};
+        context.sampleRate = 48000.0;
+        context.state = ProcessContext::kTempoValid;
+        context.tempo = tempo;
+        outputChanges.count = 0;
+        ProcessData data{};
+        data.processMode = kRealtime;
+        data.symbolicSampleSize = kSample32;
+        data.numSamples = n;
+        data.numInputs = 1;
+        data.numOutputs = 1;
+        data.inputs = &in;
+        data.outputs = &out;
+        data.inputParameterChanges = &inputChanges;
+        data.outputParameterChanges = &outputChanges;
+        data.processContext = &context;
+        ASSERT_EQ(fx->process(data), kResultOk);
+        inputChanges.count = 0;
+    }
+
+    std::unique_ptr<SkarnFx, Releaser> fx;
+    FixedChanges inputChanges;
+    FixedChanges outputChanges;
+    float left[4 * kMaxBlock] = {};
+    float right[4 * kMaxBlock] = {};
+    float outLeft[4 * kMaxBlock] = {};
+    float outRight[4 * kMaxBlock] = {};
+    int frame = 0;
+};
+
+TEST(AllocationCounter, SeesAllocations)
+{
+    allocations = 0;
+    counting = true;
+    auto p = std::make_unique<double[]>(8);
+    counting = false;
+    EXPECT_EQ(allocations.load(), 1);
+}
+
+// Automation of every parameter and program changes, tempo changes with tempo sync on, the
+// scope and level feeds, curve actions, and blocks longer than prepared.
+TEST_F(NoAllocation, ProcessCallsAllocateNothingAfterSetUp)
+{
+    Process(kMaxBlock, 120.0);
+    allocations = 0;
+    counting = true;
+    for (int block = 0; block < 200; ++block) {
+        for (ParamID id = 0; id < static_cast<ParamID>(Morvane::kParameterCount); ++id) {
+            inputChanges.Add(id, std::fmod(0.37 * (block + 1) * (id + 3), 1.0));
+        }
+        inputChanges.Add(Morvane::Param::kPhaserTempoSync, 0.5);
+        inputChanges.Add(63, block % 7 == 0 ? 1.0 : 0.0);  // host bypass now and then
+        if (block % 11 == 0) inputChanges.Add(64, (block % 100) / 99.0);  // program change
+        fx->EditorConfiguration().SetVisibleTab(block % 3);
+        if (block % 10 == 0) fx->RunCurveAction(block % 8);
+        if (block % 13 == 0) fx->NoteCurveDrawn();
+        if (block % 17 == 0) fx->RequestPeakReset();
+        Process(block % 5 == 0 ? 3 * kMaxBlock + 7 : 1 + block % kMaxBlock, 100.0 + block);
+    }
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+}
+
+} // namespace
