@@ -1,6 +1,7 @@
 #include "dsp/DistortionSection.h"
 
 #include "dsp/Random.h"
+#include "AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -8,29 +9,6 @@
 #include <cstdlib>
 #include <new>
 #include <vector>
-
-// Counts every allocation of this test program, so a test can show that the
-// audio-thread paths allocate nothing.
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace Morvane {
 namespace {
@@ -130,16 +108,16 @@ TEST_F(DistortionSectionTest, ProcessingPreviewsAndCurveActionsAllocateNothing)
     block.EnsureSize(512);
     double points[128], signal[120], shaperPoints[128], shaperSignal[120];
 
-    const long before = allocations.load();
+    const long before = SkarnTest::AllocationCount();
     section.audio.Process(block, 512);
     section.RenderCurvePreview(points, signal);
     section.RenderShaperPreview(shaperPoints, shaperSignal);
     for (int k = 0; k <= 8; ++k) section.ApplyCurveAction(k);
     section.ForEachChain([](DistortionChain& c) { c.SetDistortionType(0.3); });
-    EXPECT_EQ(allocations.load(), before);
+    EXPECT_EQ(SkarnTest::AllocationCount(), before);
 
     std::vector<double> grown(64, 1.0);  // the counter is live
-    EXPECT_GT(allocations.load(), before);
+    EXPECT_GT(SkarnTest::AllocationCount(), before);
     EXPECT_EQ(grown[63], 1.0);
 }
 
