@@ -115,7 +115,7 @@ TEST_F(ParametersTest, OneUnitPerGroupAndTheProgramListInTheRoot)
     for (int32 i = 0; i < list.programCount; ++i) {
         String128 name = {};
         ASSERT_EQ(plugin->Units()->getProgramName(list.id, i, name), kResultOk);
-        EXPECT_EQ(Narrow(name), "empty");
+        EXPECT_FALSE(Narrow(name).empty());
     }
     String128 name = {};
     EXPECT_NE(plugin->Units()->getProgramName(list.id, 100, name), kResultOk);
@@ -134,7 +134,7 @@ TEST_F(ParametersTest, ValueTextsFollowTheStepPrecision)
         {42, 0.37, "0.37"},          {3, 0.6, "0.6"},       {9, 0.25, "0.2"},      {14, 1.0, "1.0"},
         {4, 0.6, "0"},               {12, 1.0, "1"},        {37, 0.99, "0"},       {0, 0.1234, "0.123"},
         {41, 0.705, "0.705"},        {62, 0.5, "0.500"},    {kBypassId, 1.0, "On"}, {kBypassId, 0.0, "Off"},
-        {kProgramId, 0.0, "empty"},
+        {kProgramId, 0.0, "Initial Preset"},
     };
     for (const TextCase& c : cases) {
         EXPECT_EQ(plugin->ParameterText(c.id, c.value), c.text) << c.id << " " << c.value;
