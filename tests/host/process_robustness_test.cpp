@@ -13,11 +13,7 @@ namespace {
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kBlocks = 150;
-#else
 constexpr int kBlocks = 1000;
-#endif
 constexpr int kFrames = 32;
 constexpr int kPluginParameters = 45;
 const float kClip = static_cast<float>(3.1622777);
