@@ -124,6 +124,23 @@ TEST_F(ProgramCommands, SaveThenLoadRoundTrip)
     EXPECT_TRUE(preset.IsEqual(StateOf(*target)));
 }
 
+// A saved file's section names the program file used before it: after
+// loading A, whose section names a file that is gone, saving B writes A.
+TEST_F(ProgramCommands, SavedSectionNamesThePreviousProgramFile)
+{
+    Instance fx = NewInstance();
+    const std::string a = PathOf("a.txt");
+    const std::string b = PathOf("b.txt");
+    Spit(a, "Name = A;\n[Velmaro_Config]\nConfig.LastSelectedProgramFile = " + PathOf("gone.txt") + ";\n");
+    ASSERT_TRUE(fx->LoadProgramFile(a.c_str()));
+    EXPECT_EQ(fx->Configuration().LastProgramFile(), a);
+    ASSERT_TRUE(fx->SaveProgramFile(b.c_str()));
+    const std::string text = Slurp(b);
+    EXPECT_EQ(text.rfind("Name = A;\n", 0), 0u);
+    EXPECT_NE(text.find("Config.LastSelectedProgramFile = " + a + ";\n"), std::string::npos);
+    EXPECT_EQ(fx->Configuration().LastProgramFile(), b);
+}
+
 TEST_F(ProgramCommands, FailedSaveKeepsTheOldFile)
 {
     Instance fx = NewInstance();
