@@ -72,13 +72,22 @@ bool SkarnFx::StageStateCurve(const ByteChunk& chunk, int startPos)
     return true;
 }
 
+// Compares values, not bytes: the count is not looked at (a reader skips it).
 bool SkarnFx::StateChunkMatches(const ByteChunk* chunk, int startPos)
 {
-    if (!chunk) return false;
-    ByteChunk current;
-    WriteStateChunk(&current);
-    if (startPos < 0 || chunk->Size() - startPos < current.Size()) return false;
-    // The count is not compared: a reader skips it.
-    return std::memcmp(chunk->Bytes() + startPos + kCountBytes, current.Bytes() + kCountBytes,
-                       static_cast<std::size_t>(current.Size() - kCountBytes)) == 0;
+    if (!chunk || startPos < 0 || chunk->Size() - startPos < kStateChunkBytes) return false;
+    IMutexLock lock(Mutex());
+    const Morvane::DistortionCurve* curve = distortion.preview.distortion.currentCurve;
+    int pos = startPos + kCountBytes;
+    double v = 0.0;
+    for (int i = 0; i < kCurvePoints; ++i) {
+        pos = chunk->GetDouble(&v, pos);
+        const double current = curve && i < curve->points.size ? curve->points.data[i] : 0.0;
+        if (v != current) return false;
+    }
+    for (int id = 0; id < NParams(); ++id) {
+        pos = chunk->GetDouble(&v, pos);
+        if (v != GetParam(id)->Value()) return false;
+    }
+    return true;
 }

@@ -165,6 +165,25 @@ TEST(StateChunk, CurveWithANonFinitePointIsRefusedWhole)
     }
 }
 
+// Values are compared, not bytes: the count and the sign of a zero do not count.
+TEST(StateChunk, MatchComparesCurveAndParameterValues)
+{
+    Instance fx = NewInstance();
+    fx->SetParameterFromEditor(60, 0.0);
+    ByteChunk state;
+    fx->WriteStateChunk(&state);
+    ByteChunk variant;
+    variant.PutInt32(12345);
+    variant.PutBytes(state.Bytes() + 4, state.Size() - 4 - 8 * 3);
+    variant.PutDouble(-0.0);
+    variant.PutBytes(state.Bytes() + state.Size() - 8 * 2, 8 * 2);
+    EXPECT_TRUE(fx->StateChunkMatches(&variant, 0));
+    fx->SetParameterFromEditor(62, 0.5);
+    EXPECT_FALSE(fx->StateChunkMatches(&variant, 0));
+    EXPECT_FALSE(fx->StateChunkMatches(&state, 1));
+    EXPECT_FALSE(fx->StateChunkMatches(&state, -1));
+}
+
 // The curve lands in the curve of the chunk's own type; the curve of the type
 // that was current before keeps its points.
 TEST(StateChunk, CurveGoesToTheTypeOfTheChunk)
