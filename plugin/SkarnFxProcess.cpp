@@ -182,10 +182,15 @@ void SkarnFx::RunDeferredCurveEdits()
     ApplyPendingDrawnCurve();
 }
 
+// A later call before the next block replaces a waiting action. Should the
+// host stop processing just as the action is left, it runs here instead.
 void SkarnFx::RunCurveAction(int k)
 {
     if (IsProcessing()) {
         pendingCurveAction.store(k, std::memory_order_release);
+        if (IsProcessing()) return;
+        IMutexLock lock(Mutex());
+        RunPendingCurveAction();
         return;
     }
     IMutexLock lock(Mutex());

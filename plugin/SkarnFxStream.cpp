@@ -85,9 +85,11 @@ Steinberg::tresult PLUGIN_API SkarnFx::setProcessing(Steinberg::TBool state)
 
 // The rate is stored in the running values and set through the framework,
 // which clamps it to 1 (a 20 Hz LFO) and tells the host: from the audio
-// thread with the block's output parameter changes.
+// thread with the block's output parameter changes. The mutex is recursive:
+// the audio thread and parameter changes already hold it.
 void SkarnFx::UpdatePhaserTempoSync()
 {
+    IMutexLock lock(Mutex());
     const int k = Morvane::SteppedValue(programValues.Value(Morvane::Param::kPhaserTempoSync), 9);
     if (k == 0) return;
     const double rate = HostTempo() * TempoSyncMultiplier(k) / 60.0 / 20.0;
