@@ -15,7 +15,7 @@ double ClipSample(double x)
 {
     if (x > kClipLevel) return kClipLevel;
     if (x < -kClipLevel) return -kClipLevel;
-    return x == x ? x : 0.0;
+    return std::isnan(x) ? 0.0 : x;
 }
 
 double FiniteSample(double x)
@@ -40,10 +40,12 @@ void CopyFrames(const Morvane::StereoBuffer& from, Morvane::StereoBuffer& to, in
 void SkarnFx::ProcessBlock(double** inputs, double** outputs, int n)
 {
     if (n <= 0 || !outputs || !outputs[0] || !outputs[1]) return;
-    // Only a host that skipped the set-up gets here without buffers.
+    // Only a host that skipped the set-up gets here without buffers: the
+    // input passes through.
     if (n > dryBuffer.size || n > workBuffer.size) {
         for (int c = 0; c < 2; ++c) {
-            for (int i = 0; i < n; ++i) outputs[c][i] = inputs && inputs[c] ? ClipSample(FiniteSample(inputs[c][i])) : 0.0;
+            const double* in = inputs ? inputs[c] : nullptr;
+            for (int i = 0; i < n; ++i) outputs[c][i] = in ? FiniteSample(in[i]) : 0.0;
         }
         return;
     }

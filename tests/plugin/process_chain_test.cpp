@@ -233,4 +233,16 @@ TEST(StreamFormat, BuffersOnlyGrowAndTheBlockIsCapped)
     EXPECT_EQ(fx->GetSampleRate(), 48000.0);
 }
 
+// Before any set-up the input passes through, without non-finite samples.
+TEST(ProcessBlock, UnpreparedInstancePassesTheInputThrough)
+{
+    Instance fx(new SkarnFx(IPlugInstanceInfo{}));
+    Block block(3, 0.25, -0.5);
+    block.in[0][1] = std::numeric_limits<double>::quiet_NaN();
+    block.in[1][2] = -std::numeric_limits<double>::infinity();
+    block.Run(*fx);
+    EXPECT_EQ(block.out[0], (std::vector<double>{0.25, 0.0, 0.25}));
+    EXPECT_EQ(block.out[1], (std::vector<double>{-0.5, -0.5, 0.0}));
+}
+
 } // namespace
