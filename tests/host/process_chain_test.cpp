@@ -122,8 +122,9 @@ TEST_F(ProcessChainTest, SampleSizesAgreeWithinFloatPrecision)
 {
     auto p32 = RunningPlugin(48000.0, kBlock, kSample32);
     auto p64 = RunningPlugin(48000.0, kBlock, kSample64);
-    const std::pair<ParamID, double> settings[] = {{kInputVolume, 0.9}, {kFilterOnOff, 1.0}, {7, 0.6}, {kModulationOnOff, 1.0},
-                                                   {13, 0.4}, {16, 0.5}, {kDistortion, 0.6}, {kLimiterMode, 1.0}};
+    const std::pair<ParamID, double> settings[] = {{kInputVolume, 0.9},     {kFilterOnOff, 1.0}, {7, 0.6},
+                                                   {kModulationOnOff, 1.0}, {13, 0.4},           {16, 0.5},
+                                                   {kDistortion, 0.6},      {kLimiterMode, 1.0}};
     for (auto [id, v] : settings) {
         p32->QueueParameter(id, v);
         p64->QueueParameter(id, v);
@@ -170,9 +171,9 @@ TEST_F(ProcessChainTest, SetUpRefusesBrokenStreamsAndCapsTheBlock)
 {
     auto plugin = NewPlugin();
     const double inf = std::numeric_limits<double>::infinity();
-    for (ProcessSetup bad : {ProcessSetup{kRealtime, kSample32, 512, inf}, ProcessSetup{kRealtime, kSample32, 512, -44100.0},
-                             ProcessSetup{kRealtime, kSample32, -5, 44100.0},
-                             ProcessSetup{kRealtime, kSample32, 1 << 21, 44100.0}}) {
+    for (ProcessSetup bad :
+         {ProcessSetup{kRealtime, kSample32, 512, inf}, ProcessSetup{kRealtime, kSample32, 512, -44100.0},
+          ProcessSetup{kRealtime, kSample32, -5, 44100.0}, ProcessSetup{kRealtime, kSample32, 1 << 21, 44100.0}}) {
         EXPECT_EQ(plugin->Processor()->setupProcessing(bad), kInvalidArgument);
     }
     // A huge but plausible maximum is taken; its blocks go in slices.
@@ -293,5 +294,5 @@ TEST_F(ProcessChainTest, TempoWatchFollowsTempoChanges)
     EXPECT_EQ(plugin->Handler().CallsDuringProcess(), 0);
 }
 
-} // namespace
-} // namespace SkarnTest
+}  // namespace
+}  // namespace SkarnTest

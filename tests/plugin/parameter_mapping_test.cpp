@@ -42,22 +42,22 @@ std::vector<double> UnitSnapshot(const SkarnFx& fx)
     Append(s, {in.gainTarget, in.offsetAmount, in.saturator.drive, double(in.channelMode)});
     const FilterUnit& f = fx.Filter();
     Append(s, {double(f.bypass), f.saturator.drive, f.balance, f.cutoff, f.resonance, double(f.type1.load()),
-                       double(f.type2.load()), double(f.transitionLength)});
+               double(f.type2.load()), double(f.transitionLength)});
     const RingModulator& ring = fx.RingModulatorUnit();
     Append(s, {double(ring.bypass), ring.amountTarget, ring.frequencyValue, double(ring.waveform),
-                       double(ring.osc1.waveform), ring.osc1.increment});
+               double(ring.osc1.waveform), ring.osc1.increment});
     const Phaser& ph = fx.PhaserUnit();
     Append(s, {double(ph.bypass), ph.depthTarget, ph.feedback, ph.lfoIncrement});
     for (const DistortionChain* c : {&fx.Distortion().preview, &fx.Distortion().audio}) {
         Append(s, {c->rateConverter.factor, c->quantizerBits, c->gateThreshold, c->distortion.drive,
-                           double(c->distortion.typeId), double(c->distortion.loudnessMode), double(c->distortion.off),
-                           double(c->quantizerOff), c->shaper.targetAmount, double(c->shaper.invert),
-                           double(c->shaper.waveform), double(c->shaper.mode), double(c->shaper.polarity),
-                           double(c->shaper.bypass), double(c->rateConverter.bypass)});
+                   double(c->distortion.typeId), double(c->distortion.loudnessMode), double(c->distortion.off),
+                   double(c->quantizerOff), c->shaper.targetAmount, double(c->shaper.invert),
+                   double(c->shaper.waveform), double(c->shaper.mode), double(c->shaper.polarity),
+                   double(c->shaper.bypass), double(c->rateConverter.bypass)});
     }
     const Equalizer& eq = fx.EqualizerUnit();
     Append(s, {eq.bassAmount, eq.midAmount, eq.highAmount, GainOf(eq.lowShelf), GainOf(eq.bandShelf),
-                       GainOf(eq.highShelf)});
+               GainOf(eq.highShelf)});
     Append(s, {fx.Sweep().amount, fx.OutputSaturator().drive, fx.Limiter().level, double(fx.Limiter().mode)});
     return s;
 }
@@ -71,7 +71,7 @@ struct MappingCase {
 
 // Both chains must carry the same setting.
 template <typename F>
-void ExpectBothChains(const SkarnFx& fx, F&& field, double expected)
+void ExpectBothChains(const SkarnFx& fx, double expected, F&& field)
 {
     EXPECT_DOUBLE_EQ(field(fx.Distortion().preview), expected) << "preview chain";
     EXPECT_DOUBLE_EQ(field(fx.Distortion().audio), expected) << "audio chain";
@@ -109,9 +109,11 @@ const std::vector<MappingCase>& Cases()
              EXPECT_EQ(fx.Filter().filter1->getTransitionLength(), 2048);
              EXPECT_EQ(fx.Filter().filter2->getTransitionLength(), 2048);
          }},
-        {"transition 1/3 is 512", 11, 1.0 / 3.0, [](const P& fx) { EXPECT_EQ(fx.Filter().filter2->getTransitionLength(), 512); }},
+        {"transition 1/3 is 512", 11, 1.0 / 3.0,
+         [](const P& fx) { EXPECT_EQ(fx.Filter().filter2->getTransitionLength(), 512); }},
         {"transition 2/3 is 512", 11, 2.0 / 3.0, [](const P& fx) { EXPECT_EQ(fx.Filter().transitionLength, 512); }},
-        {"transition 1 is 512", 11, 1.0, [](const P& fx) { EXPECT_EQ(fx.Filter().filter1->getTransitionLength(), 512); }},
+        {"transition 1 is 512", 11, 1.0,
+         [](const P& fx) { EXPECT_EQ(fx.Filter().filter1->getTransitionLength(), 512); }},
         {"modulation off at 0", 12, 0.0,
          [](const P& fx) {
              EXPECT_TRUE(fx.RingModulatorUnit().bypass);
@@ -138,22 +140,28 @@ const std::vector<MappingCase>& Cases()
         {"phaser rate", 18, 0.5,
          [](const P& fx) { EXPECT_DOUBLE_EQ(fx.PhaserUnit().lfoIncrement, 0.5 / 44100.0 * 2.0 * M_PI * 20.0); }},
         {"sample-rate reducer v^3", 20, 0.5,
-         [](const P& fx) { ExpectBothChains(fx, [](const DistortionChain& c) { return c.rateConverter.factor; }, 0.125); }},
+         [](const P& fx) {
+             ExpectBothChains(fx, 0.125, [](const DistortionChain& c) { return c.rateConverter.factor; });
+         }},
         {"quantization 1 is 64 bits", 21, 1.0,
-         [](const P& fx) { ExpectBothChains(fx, [](const DistortionChain& c) { return c.quantizerBits; }, 64.0); }},
+         [](const P& fx) { ExpectBothChains(fx, 64.0, [](const DistortionChain& c) { return c.quantizerBits; }); }},
         {"quantization 0 is 1 bit, 2 levels", 21, 0.0,
          [](const P& fx) {
-             ExpectBothChains(fx, [](const DistortionChain& c) { return c.quantizerBits; }, 1.0);
-             ExpectBothChains(fx, [](const DistortionChain& c) { return c.quantizerLevels; }, 2.0);
+             ExpectBothChains(fx, 1.0, [](const DistortionChain& c) { return c.quantizerBits; });
+             ExpectBothChains(fx, 2.0, [](const DistortionChain& c) { return c.quantizerLevels; });
          }},
         {"gate v^4", 22, 0.5,
-         [](const P& fx) { ExpectBothChains(fx, [](const DistortionChain& c) { return c.gateThreshold; }, 0.0625); }},
+         [](const P& fx) { ExpectBothChains(fx, 0.0625, [](const DistortionChain& c) { return c.gateThreshold; }); }},
         {"drive", 23, 0.8,
-         [](const P& fx) { ExpectBothChains(fx, [](const DistortionChain& c) { return c.distortion.drive; }, 0.8); }},
+         [](const P& fx) { ExpectBothChains(fx, 0.8, [](const DistortionChain& c) { return c.distortion.drive; }); }},
         {"distortion type", 24, 1.0,
-         [](const P& fx) { ExpectBothChains(fx, [](const DistortionChain& c) { return double(c.distortion.typeId); }, 41.0); }},
+         [](const P& fx) {
+             ExpectBothChains(fx, 41.0, [](const DistortionChain& c) { return double(c.distortion.typeId); });
+         }},
         {"loudness", 25, 0.0,
-         [](const P& fx) { ExpectBothChains(fx, [](const DistortionChain& c) { return double(c.distortion.loudnessMode); }, 0.0); }},
+         [](const P& fx) {
+             ExpectBothChains(fx, 0.0, [](const DistortionChain& c) { return double(c.distortion.loudnessMode); });
+         }},
         {"distortion off keeps the gate", 27, 0.0,
          [](const P& fx) {
              for (const DistortionChain* c : {&fx.Distortion().preview, &fx.Distortion().audio}) {
@@ -165,11 +173,17 @@ const std::vector<MappingCase>& Cases()
              }
          }},
         {"shaper amount v^2", 28, 0.5,
-         [](const P& fx) { ExpectBothChains(fx, [](const DistortionChain& c) { return c.shaper.targetAmount; }, 0.25); }},
+         [](const P& fx) {
+             ExpectBothChains(fx, 0.25, [](const DistortionChain& c) { return c.shaper.targetAmount; });
+         }},
         {"shaper invert", 29, 0.2,
-         [](const P& fx) { ExpectBothChains(fx, [](const DistortionChain& c) { return double(c.shaper.invert); }, 1.0); }},
+         [](const P& fx) {
+             ExpectBothChains(fx, 1.0, [](const DistortionChain& c) { return double(c.shaper.invert); });
+         }},
         {"shaper mode rc(3)", 31, 0.7,
-         [](const P& fx) { ExpectBothChains(fx, [](const DistortionChain& c) { return double(c.shaper.mode); }, 2.0); }},
+         [](const P& fx) {
+             ExpectBothChains(fx, 2.0, [](const DistortionChain& c) { return double(c.shaper.mode); });
+         }},
         {"bass gain", 33, 0.75,
          [](const P& fx) {
              EXPECT_EQ(fx.EqualizerUnit().bassAmount, 0.75);
@@ -231,4 +245,4 @@ TEST(ParameterMapping, TempoSyncSetsThePhaserRateThroughTheFramework)
     EXPECT_EQ(fx->RunningValues().Value(Param::kPhaserRate), 1.0);
 }
 
-} // namespace
+}  // namespace

@@ -30,7 +30,11 @@ Instance PreparedInstance(double rate = 44100.0, int block = 512)
 
 // Two channels of n frames, in and out.
 struct Block {
-    explicit Block(int n, double left = 0.0, double right = 0.0) : in{std::vector<double>(n, left), std::vector<double>(n, right)}, out{std::vector<double>(n), std::vector<double>(n)} {}
+    explicit Block(int n, double left = 0.0, double right = 0.0)
+        : in{std::vector<double>(n, left), std::vector<double>(n, right)}, out{std::vector<double>(n),
+                                                                               std::vector<double>(n)}
+    {
+    }
     void Run(SkarnFx& fx)
     {
         double* i[2] = {in[0].data(), in[1].data()};
@@ -54,9 +58,9 @@ TEST(ScopeRing, DecimationStepForAnyZoomAndRate)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const StepCase cases[] = {
-        {100.0, 44100.0, 84}, {500.0, 44100.0, 16}, {10.0, 44100.0, 848}, {0.0, 44100.0, 848},
-        {-5.0, 44100.0, 848}, {9000.0, 44100.0, 16}, {nan, 44100.0, 84}, {inf, 44100.0, 84},
-        {-inf, 48000.0, 92}, {100.0, 0.0, 1}, {100.0, 100.0, 1}, {10.0, 1e300, 4294967295u / 520u},
+        {100.0, 44100.0, 84}, {500.0, 44100.0, 16},  {10.0, 44100.0, 848}, {0.0, 44100.0, 848},
+        {-5.0, 44100.0, 848}, {9000.0, 44100.0, 16}, {nan, 44100.0, 84},   {inf, 44100.0, 84},
+        {-inf, 48000.0, 92},  {100.0, 0.0, 1},       {100.0, 100.0, 1},    {10.0, 1e300, 4294967295u / 520u},
     };
     for (const StepCase& c : cases) {
         EXPECT_EQ(ScopeRing::DecimationStep(c.zoom, c.rate), c.step) << c.zoom << " % at " << c.rate;
@@ -74,8 +78,8 @@ struct FeedCase {
 TEST(ScopeRing, FeedWritesOnePointPerStepOfTheCounter)
 {
     const FeedCase cases[] = {
-        {84, 0, 512, false, 7}, {84, 1, 512, false, 6}, {84, 84 * 3 - 1, 1, false, 0}, {84, 84 * 3, 1, false, 1},
-        {16, 0, 512, false, 32}, {848, 0, 512, false, 1}, {848, 1, 512, false, 0}, {84, 0, 512, true, 0},
+        {84, 0, 512, false, 7},  {84, 1, 512, false, 6},  {84, 84 * 3 - 1, 1, false, 0}, {84, 84 * 3, 1, false, 1},
+        {16, 0, 512, false, 32}, {848, 0, 512, false, 1}, {848, 1, 512, false, 0},       {84, 0, 512, true, 0},
         {1, 0, 600, false, 600}, {0, 0, 10, false, 10},
     };
     const std::vector<double> samples(600, 0.25);
@@ -245,4 +249,4 @@ TEST(ProcessBlock, UnpreparedInstancePassesTheInputThrough)
     EXPECT_EQ(block.out[1], (std::vector<double>{-0.5, -0.5, 0.0}));
 }
 
-} // namespace
+}  // namespace
