@@ -16,17 +16,31 @@ double Smoothed(const double* x, int i, int n)
 
 } // namespace
 
-ScopeRing::ScopeRing()
-{
-    points.reserve(1024);
-}
+ScopeRing::ScopeRing() : slots(std::make_unique<Slot[]>(kCapacity)) {}
 
 void ScopeRing::Reset(std::uint16_t count)
 {
-    points.clear();
-    points.resize(count);
-    pointCount = count;
-    writeIndex = 0;
+    pointCount.store(0, std::memory_order_relaxed);
+    for (std::uint16_t i = 0; i < kCapacity; ++i) {
+        Slot& s = slots[i];
+        s.inputLeft.store(0.0, std::memory_order_relaxed);
+        s.inputRight.store(0.0, std::memory_order_relaxed);
+        s.outputLeft.store(0.0, std::memory_order_relaxed);
+        s.outputRight.store(0.0, std::memory_order_relaxed);
+        s.gap.store(false, std::memory_order_relaxed);
+    }
+    writeIndex.store(0, std::memory_order_relaxed);
+    pointCount.store(count < kCapacity ? count : kCapacity, std::memory_order_relaxed);
+}
+
+ScopePoint ScopeRing::Point(int i) const
+{
+    const int count = PointCount();
+    if (i < 0 || i >= count) return ScopePoint{};
+    const Slot& s = slots[static_cast<std::size_t>(i)];
+    return ScopePoint{s.inputLeft.load(std::memory_order_relaxed), s.inputRight.load(std::memory_order_relaxed),
+                      s.outputLeft.load(std::memory_order_relaxed), s.outputRight.load(std::memory_order_relaxed),
+                      s.gap.load(std::memory_order_relaxed)};
 }
 
 std::uint32_t ScopeRing::DecimationStep(double zoomPercent, double sampleRate)
@@ -40,9 +54,16 @@ std::uint32_t ScopeRing::DecimationStep(double zoomPercent, double sampleRate)
 
 void ScopeRing::Write(const ScopePoint& point)
 {
-    if (pointCount == 0) return;
-    points[writeIndex % pointCount] = point;
-    writeIndex = static_cast<std::uint16_t>((writeIndex + 1) % pointCount);
+    const std::uint16_t count = PointCount();
+    if (count == 0) return;
+    const std::uint16_t index = WriteIndex() % count;
+    Slot& s = slots[index];
+    s.inputLeft.store(point.inputLeft, std::memory_order_relaxed);
+    s.inputRight.store(point.inputRight, std::memory_order_relaxed);
+    s.outputLeft.store(point.outputLeft, std::memory_order_relaxed);
+    s.outputRight.store(point.outputRight, std::memory_order_relaxed);
+    s.gap.store(point.gap, std::memory_order_relaxed);
+    writeIndex.store(static_cast<std::uint16_t>((index + 1) % count), std::memory_order_relaxed);
 }
 
 void ScopeRing::Feed(const double* dryLeft, const double* dryRight, const double* outLeft, const double* outRight,

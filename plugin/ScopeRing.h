@@ -1,7 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace Morvane {
 
@@ -16,18 +17,21 @@ struct ScopePoint {
 };
 
 // The ring of points the audio thread fills while the scope tab is visible
-// and the scope display draws. Sized once at set-up, so feeding it never
-// allocates.
+// and the scope display draws. Its room is allocated once, so feeding it
+// never allocates; the display reads points and the write index while the
+// audio thread writes them, each value as a whole.
 class ScopeRing {
 public:
     static constexpr std::uint16_t kPoints = 520;
+    static constexpr std::uint16_t kCapacity = 1024;
     static constexpr double kDefaultZoom = 100.0;
     static constexpr double kMinZoom = 10.0;
     static constexpr double kMaxZoom = 500.0;
 
     ScopeRing();
 
-    // count zero points, write index 0; the sample counter keeps running.
+    // count zero points (at most the capacity), write index 0; the sample
+    // counter keeps running.
     void Reset(std::uint16_t count);
 
     // Frames between two points for a zoom in percent at a sample rate: the
@@ -46,16 +50,25 @@ public:
     void Write(const ScopePoint& point);
     void WriteGap() { Write(ScopePoint{0.0, 0.0, 0.0, 0.0, true}); }
 
-    std::uint16_t PointCount() const { return pointCount; }
-    std::uint16_t WriteIndex() const { return writeIndex; }
+    std::uint16_t PointCount() const { return pointCount.load(std::memory_order_relaxed); }
+    std::uint16_t WriteIndex() const { return writeIndex.load(std::memory_order_relaxed); }
     std::uint32_t SampleCounter() const { return sampleCounter; }
     void SetSampleCounter(std::uint32_t counter) { sampleCounter = counter; }
-    const ScopePoint& Point(int i) const { return points[static_cast<std::size_t>(i)]; }
+    // Point i of the point count.
+    ScopePoint Point(int i) const;
 
 private:
-    std::uint16_t pointCount = 0;
-    std::vector<ScopePoint> points;
-    std::uint16_t writeIndex = 0;
+    struct Slot {
+        std::atomic<double> inputLeft{0.0};
+        std::atomic<double> inputRight{0.0};
+        std::atomic<double> outputLeft{0.0};
+        std::atomic<double> outputRight{0.0};
+        std::atomic<bool> gap{false};
+    };
+
+    std::unique_ptr<Slot[]> slots;
+    std::atomic<std::uint16_t> pointCount{0};
+    std::atomic<std::uint16_t> writeIndex{0};
     std::uint32_t sampleCounter = 0;
 };
 

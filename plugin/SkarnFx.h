@@ -88,14 +88,14 @@ public:
     void NoteCurveDrawn() { curveDrawn.store(true, std::memory_order_release); }
     void RequestPeakReset() { peakResetRequested.store(true, std::memory_order_relaxed); }
     void SetScopeFrozen(bool frozen) { scopeFrozen.store(frozen, std::memory_order_relaxed); }
-    double PeakLeft() const { return peakLeft; }
-    double PeakRight() const { return peakRight; }
+    double PeakLeft() const { return peakLeft.load(std::memory_order_relaxed); }
+    double PeakRight() const { return peakRight.load(std::memory_order_relaxed); }
     const Morvane::ScopeRing& Scope() const { return scopeRing; }
-    Morvane::ConfigurationSection& EditorConfiguration() { return configuration; }
     // Phaser rate (parameter 18) from the host tempo while tempo sync is on.
     void UpdatePhaserTempoSync();
     const Morvane::ProgramParameters& RunningValues() const { return programValues; }
     const Morvane::ConfigurationSection& Configuration() const { return configuration; }
+    Morvane::ConfigurationSection& Configuration() { return configuration; }
 
     // ---- Program files (the editor's program save and load) ----------------
     // Both take the plug-in mutex and remember the path as the last program
@@ -171,8 +171,9 @@ private:
     Morvane::ScopeRing scopeRing;
     std::atomic<bool> peakResetRequested{false};
     std::atomic<int> pendingCurveAction{8};
-    double peakLeft = 0.0;
-    double peakRight = 0.0;
+    // Written by the audio thread, read by the editor.
+    std::atomic<double> peakLeft{0.0};
+    std::atomic<double> peakRight{0.0};
     Morvane::StereoBuffer dryBuffer;
     Morvane::StereoBuffer workBuffer;
     std::atomic<bool> active{false};

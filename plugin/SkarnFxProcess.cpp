@@ -129,8 +129,8 @@ void SkarnFx::PanAndMix(Morvane::StereoBuffer& out, int n)
 void SkarnFx::VolumeClipAndPeaks(Morvane::StereoBuffer& out, int n)
 {
     const double volume = programValues.Value(Morvane::Param::kVolume);
-    double left = peakLeft;
-    double right = peakRight;
+    double left = peakLeft.load(std::memory_order_relaxed);
+    double right = peakRight.load(std::memory_order_relaxed);
     for (int i = 0; i < n; ++i) {
         const double g = volumeSmoother.Step(volume);
         out.left[i] = ClipSample(out.left[i] * g);
@@ -139,8 +139,8 @@ void SkarnFx::VolumeClipAndPeaks(Morvane::StereoBuffer& out, int n)
         right = std::max(right, std::fabs(out.right[i]));
     }
     if (peakResetRequested.exchange(false, std::memory_order_relaxed)) left = right = 0.0;
-    peakLeft = left;
-    peakRight = right;
+    peakLeft.store(left, std::memory_order_relaxed);
+    peakRight.store(right, std::memory_order_relaxed);
 }
 
 // The scope ring while the scope tab shows, the level follower while the

@@ -224,7 +224,7 @@ TEST_F(NoAllocation, ProcessCallsAllocateNothingAfterSetUp)
         inputChanges.Add(Morvane::Param::kPhaserTempoSync, 0.5);
         inputChanges.Add(63, block % 7 == 0 ? 1.0 : 0.0);  // host bypass now and then
         if (block % 11 == 0) inputChanges.Add(64, (block % 100) / 99.0);  // program change
-        fx->EditorConfiguration().SetVisibleTab(block % 3);
+        fx->Configuration().SetVisibleTab(block % 3);
         if (block % 10 == 0) fx->RunCurveAction(block % 8);
         if (block % 13 == 0) fx->NoteCurveDrawn();
         if (block % 17 == 0) fx->RequestPeakReset();

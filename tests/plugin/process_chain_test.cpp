@@ -122,18 +122,18 @@ TEST(ScopeFeed, InstanceHasTheRingAndFeedsItOnlyOnTheScopeTab)
     block.Run(*fx);
     EXPECT_EQ(fx->Scope().SampleCounter(), 0u);  // plug-in tab
 
-    fx->EditorConfiguration().SetVisibleTab(1.0);
-    fx->EditorConfiguration().SetScopeZoom(0.0);  // as a program file may carry
+    fx->Configuration().SetVisibleTab(1.0);
+    fx->Configuration().SetScopeZoom(0.0);  // as a program file may carry
     block.Run(*fx);
     EXPECT_EQ(fx->Scope().SampleCounter(), 512u);
     EXPECT_EQ(fx->Scope().WriteIndex(), 1);  // 848 frames per point at 10 %
 
     for (double tab : {1e12, -3.0, std::numeric_limits<double>::infinity(), 3.0}) {
-        fx->EditorConfiguration().SetVisibleTab(tab);
+        fx->Configuration().SetVisibleTab(tab);
         block.Run(*fx);
         EXPECT_EQ(fx->Scope().SampleCounter(), 512u) << tab;
     }
-    fx->EditorConfiguration().SetVisibleTab(1.0);
+    fx->Configuration().SetVisibleTab(1.0);
     fx->SetScopeFrozen(true);
     block.Run(*fx);
     EXPECT_EQ(fx->Scope().SampleCounter(), 1024u);
@@ -144,7 +144,7 @@ TEST(ScopeFeed, AboutTabFeedsTheLevelFollower)
 {
     Instance fx = PreparedInstance();
     fx->SetParameterFromEditor(Param::kBypassFX, 1.0);
-    fx->EditorConfiguration().SetVisibleTab(2.0);
+    fx->Configuration().SetVisibleTab(2.0);
     Block block(512, 0.5, 0.5);
     block.Run(*fx);
     EXPECT_GT(fx->LevelFollower().envelopeLeft.load(), 0.0);
