@@ -20,6 +20,14 @@ using namespace Steinberg::Vst;
 
 namespace {
 
+// Whatever the host hands in, nothing non-finite enters the chain or leaves
+// the plug-in, bypassed or not.
+template <typename Sample>
+Sample FiniteSample(Sample v)
+{
+    return std::isfinite(v) ? v : Sample(0);
+}
+
 // The instance whose process call runs on this thread, if any: what it asks
 // of the host then waits for the call's output parameter changes.
 thread_local const IPlugVST3* tlsProcessing = nullptr;
@@ -344,7 +352,7 @@ void IPlugVST3::ProcessSlices(Sample** in, int nIn, Sample** out, int nOut, int 
             if (nIn == 0) std::fill(dst, dst + nFrames, Sample(0));
             else {
                 const Sample* src = in[std::min(c, nIn - 1)];
-                if (src != dst) std::memmove(dst, src, sizeof(Sample) * static_cast<std::size_t>(nFrames));
+                for (int i = 0; i < nFrames; ++i) dst[i] = FiniteSample(src[i]);
             }
         }
         return;
@@ -359,7 +367,7 @@ void IPlugVST3::ProcessSlices(Sample** in, int nIn, Sample** out, int nOut, int 
                 continue;
             }
             const Sample* src = in[std::min(c, nIn - 1)] + offset;
-            for (int i = 0; i < n; ++i) inputs[c][i] = static_cast<double>(src[i]);
+            for (int i = 0; i < n; ++i) inputs[c][i] = static_cast<double>(FiniteSample(src[i]));
         }
         if (IsBypassed()) {
             for (int c = 0; c < 2; ++c) std::copy(inputs[c], inputs[c] + n, outputs[c]);

@@ -1,3 +1,4 @@
+#include "AllocationCounter.h"
 #include "Vst3Fixture.h"
 
 #include "plugin/FactoryPrograms.h"
@@ -11,61 +12,6 @@
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 using namespace SkarnTest;
-
-// Every allocation of the process, the loaded module's included, goes through
-// these while the test counts.
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<int> allocations{0};
-
-void* Allocate(std::size_t size)
-{
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return Allocate(size);
-}
-void* operator new[](std::size_t size)
-{
-    return Allocate(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -205,19 +151,17 @@ TEST_F(PresetRecallAllocationTest, ProgramChangeInAProcessCallAllocatesNothing)
     ASSERT_EQ(plugin->Processor()->process(block.data), kResultOk);
 
     // The counter sees the module's own allocations.
-    counting = true;
+    SkarnTest::StartCountingAllocations();
     const std::vector<std::uint8_t> state = plugin->GetState();
-    counting = false;
-    ASSERT_GT(allocations.exchange(0), 0);
+    ASSERT_GT(SkarnTest::StopCountingAllocations(), 0);
 
     for (int n : {1, 27, 63, 70, 99, 0}) {
         SCOPED_TRACE(n);
         block.ChangeProgram(n);
-        counting = true;
+        SkarnTest::StartCountingAllocations();
         const tresult result = plugin->Processor()->process(block.data);
-        counting = false;
+        EXPECT_EQ(SkarnTest::StopCountingAllocations(), 0);
         EXPECT_EQ(result, kResultOk);
-        EXPECT_EQ(allocations.exchange(0), 0);
         EXPECT_EQ(plugin->Controller()->getParamNormalized(43), programs[static_cast<std::size_t>(n)].ValueOf(43));
         // Every parameter went out to the host with the block.
         EXPECT_GE(block.outputChanges.count, 63);

@@ -233,6 +233,11 @@ TEST_F(ProcessChainTest, NonFiniteInputBecomesSilence)
     for (int c = 0; c < 2; ++c) {
         for (float x : out[c]) EXPECT_TRUE(std::isfinite(x));
     }
+    plugin->QueueParameter(kHostBypass, 1.0);
+    out = Settle(*plugin, in, 2);
+    for (int c = 0; c < 2; ++c) {
+        for (float x : out[c]) EXPECT_EQ(x, 0.0f) << "the host's bypass copies only finite samples";
+    }
 }
 
 struct TempoCase {

@@ -1,5 +1,7 @@
 #include "plugin/SkarnFx.h"
 
+#include "AllocationCounter.h"
+
 #include "plugin/ParameterTable.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
@@ -11,51 +13,6 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
-
-// Every allocation of this executable is counted while `counting` is set.
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<int> allocations{0};
-
-void* Allocate(std::size_t size)
-{
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    void* p = std::malloc(size ? size : 1);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t align)
-{
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t a = static_cast<std::size_t>(align);
-    void* p = std::aligned_alloc(a, (size + a - 1) / a * a);
-    if (!p) throw std::bad_alloc();
-    return p;
-}
-} // namespace
-
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return Allocate(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void* operator new(std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return AllocateAligned(size, align); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -149,7 +106,6 @@ protected:
     }
     void TearDown() override
     {
-        counting = false;
         fx->setProcessing(false);
         fx->setActive(false);
         fx->terminate();
@@ -203,11 +159,9 @@ protected:
 
 TEST(AllocationCounter, SeesAllocations)
 {
-    allocations = 0;
-    counting = true;
+    SkarnTest::StartCountingAllocations();
     auto p = std::make_unique<double[]>(8);
-    counting = false;
-    EXPECT_EQ(allocations.load(), 1);
+    EXPECT_EQ(SkarnTest::StopCountingAllocations(), 1);
 }
 
 // Automation of every parameter and program changes, tempo changes with tempo sync on, the
@@ -215,8 +169,7 @@ TEST(AllocationCounter, SeesAllocations)
 TEST_F(NoAllocation, ProcessCallsAllocateNothingAfterSetUp)
 {
     Process(kMaxBlock, 120.0);
-    allocations = 0;
-    counting = true;
+    SkarnTest::StartCountingAllocations();
     for (int block = 0; block < 200; ++block) {
         for (ParamID id = 0; id < static_cast<ParamID>(Morvane::kParameterCount); ++id) {
             inputChanges.Add(id, std::fmod(0.37 * (block + 1) * (id + 3), 1.0));
@@ -230,8 +183,7 @@ TEST_F(NoAllocation, ProcessCallsAllocateNothingAfterSetUp)
         if (block % 17 == 0) fx->RequestPeakReset();
         Process(block % 5 == 0 ? 3 * kMaxBlock + 7 : 1 + block % kMaxBlock, 100.0 + block);
     }
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(SkarnTest::StopCountingAllocations(), 0);
 }
 
 } // namespace

@@ -244,10 +244,14 @@ TEST(SkarnFxInstance, EditorChangesReachTheHostAsEdits)
     fx->setComponentHandler(nullptr);
 }
 
-TEST(SkarnFxInstance, ActiveFlagFollowsTheHost)
+// Curve edits wait for the audio thread only while the host is both active
+// and processing.
+TEST(SkarnFxInstance, ProcessingNeedsActiveAndProcessing)
 {
     Instance fx = NewInstance();
     fx->SetActive(true);
+    EXPECT_FALSE(fx->IsProcessing());
+    fx->setProcessing(true);
     EXPECT_TRUE(fx->IsProcessing());
     fx->SetActive(false);
     EXPECT_FALSE(fx->IsProcessing());

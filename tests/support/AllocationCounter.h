@@ -1,10 +1,13 @@
 #pragma once
 
-// Counts the heap allocations of the whole test program: linking this in
-// replaces the global operator new. Tests take the count before and after a
-// call that must not allocate (audio-thread paths).
+// Counts the heap allocations of the whole test program, a loaded module's
+// included: linking this in replaces the global operator new. Tests count
+// over a call that must not allocate (audio-thread paths).
 namespace SkarnTest {
 
 long AllocationCount();
+// Allocations between the two calls.
+void StartCountingAllocations();
+long StopCountingAllocations();
 
 } // namespace SkarnTest
