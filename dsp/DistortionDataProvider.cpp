@@ -515,7 +515,7 @@ void ClampCurve(double* values, int count)
     for (int i = 0; i < count; ++i) values[i] = Morvane::Clamp(values[i], -1.0, 1.0);
 }
 
-DistortionDataProvider::DistortionDataProvider()
+void DistortionDataProvider::AllocateTables()
 {
     try {
         for (CurveTable& table : tables) {
@@ -526,7 +526,35 @@ DistortionDataProvider::DistortionDataProvider()
         for (CurveTable& table : tables) table.Free();
         throw;
     }
+}
+
+DistortionDataProvider::DistortionDataProvider(GenerateTag)
+{
+    AllocateTables();
     GenerateCurves();
+}
+
+namespace {
+
+// Every bank comes out the same, so the tables are generated once per process
+// and copied; the generator is then left where generating would leave it.
+struct GeneratedBank {
+    const DistortionDataProvider* tables;
+    unsigned int randStateAfter;
+};
+
+} // namespace
+
+DistortionDataProvider::DistortionDataProvider()
+{
+    AllocateTables();
+    static const GeneratedBank generated = [] {
+        const auto* bank = new DistortionDataProvider(GenerateTag{});
+        return GeneratedBank{bank, RandState()};
+    }();
+    for (int i = 0; i < kTableCount; ++i)
+        std::memcpy(tables[i].data, generated.tables->tables[i].data, sizeof(double) * kTableLength);
+    Srand(generated.randStateAfter);
 }
 
 DistortionDataProvider::~DistortionDataProvider()

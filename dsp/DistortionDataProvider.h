@@ -36,6 +36,11 @@ struct DistortionDataProvider {
     // The hand-shaped curves that tables 61 and 78 are copied from.
     static const double kStoredTable61[kTableLength];
     static const double kStoredTable78[kTableLength];
+
+private:
+    struct GenerateTag {};
+    explicit DistortionDataProvider(GenerateTag);
+    void AllocateTables();
 };
 
 } // namespace Morvane

@@ -13,6 +13,11 @@ void Srand(unsigned int seed)
     randState = static_cast<std::uint32_t>(seed);
 }
 
+unsigned int RandState()
+{
+    return randState;
+}
+
 int Rand()
 {
     randState = randState * 214013u + 2531011u;

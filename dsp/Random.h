@@ -10,5 +10,7 @@ constexpr int kRandMax = 0x7FFF;
 
 void Srand(unsigned int seed);
 int Rand();
+// The calling thread's state: Srand(RandState()) continues the sequence from here.
+unsigned int RandState();
 
 } // namespace Morvane

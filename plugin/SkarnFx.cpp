@@ -36,10 +36,9 @@ SkarnFx::SkarnFx(const IPlugInstanceInfo& instanceInfo) : IPlugVST3(instanceInfo
         oversampler.factor = 8;
     }
     SetupUnits();
-    const std::vector<Morvane::SkarnFxProgram> programs = Morvane::BuildFactoryPrograms();
-    TakeInitialProgram(programs);
+    TakeInitialProgram();
     DeclareEffectParameters();
-    RegisterFactoryPresets(programs);
+    RegisterFactoryPresets();
 }
 
 SkarnFx::~SkarnFx()

@@ -140,8 +140,8 @@ private:
     void UpdateEditorForParameter(int /*id*/) {}
     void RefreshCurveDisplay() {}
     void ApplyDrawnCurve() {}
-    void TakeInitialProgram(const std::vector<Morvane::SkarnFxProgram>& programs);
-    void RegisterFactoryPresets(const std::vector<Morvane::SkarnFxProgram>& programs);
+    void TakeInitialProgram();
+    void RegisterFactoryPresets();
 
     // Checks that the chunk holds a whole, finite curve at startPos and puts
     // it into both chains' staging curves; false, nothing staged, otherwise.

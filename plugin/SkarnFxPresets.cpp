@@ -1,31 +1,64 @@
 #include "plugin/SkarnFx.h"
 
+#include "plugin/FactoryPrograms.h"
 #include "plugin/ParameterTable.h"
+
+#include <string>
+#include <vector>
 
 static_assert(SkarnFx::kStateDoubleCount == Morvane::SkarnFxProgram::kStateValueCount,
               "a preset chunk holds the doubles of a program's state values");
 
-// The first factory program is what a new instance runs with; its values also
-// become the parameter defaults.
-void SkarnFx::TakeInitialProgram(const std::vector<Morvane::SkarnFxProgram>& programs)
+namespace {
+
+// The factory presets are the same for every instance: their chunks are built
+// once per process and copied into each instance's slots.
+struct FactoryPreset {
+    std::string name;
+    ByteChunk chunk;
+};
+
+struct FactoryPresetSet {
+    Morvane::ProgramParameters initialValues;
+    std::vector<FactoryPreset> presets;
+};
+
+// Program n becomes preset n: its values with the built-in curve of its
+// distortion type, in the layout of the host state chunk.
+FactoryPresetSet BuildFactoryPresetSet(const Morvane::Distortion& unit)
 {
-    if (programs.empty()) return;
-    for (int id = 0; id < Morvane::kProgramParameterCount; ++id) {
-        programValues.SetValue(id, programs.front().ValueOf(id));
+    const std::vector<Morvane::SkarnFxProgram> programs = Morvane::BuildFactoryPrograms();
+    FactoryPresetSet set;
+    if (!programs.empty()) set.initialValues = programs.front().values;
+    set.presets.reserve(programs.size());
+    for (const Morvane::SkarnFxProgram& program : programs) {
+        FactoryPreset preset{program.name, ByteChunk()};
+        preset.chunk.Reserve(SkarnFx::kStateChunkBytes);
+        preset.chunk.PutInt32(SkarnFx::kStateDoubleCount);
+        for (double v : program.StateValues(unit.OriginalTable(program.DistortionTypeId()))) preset.chunk.PutDouble(v);
+        set.presets.push_back(std::move(preset));
     }
+    return set;
 }
 
-// Program n fills preset slot n: its values with the built-in curve of its
-// distortion type, in the layout of the host state chunk.
-void SkarnFx::RegisterFactoryPresets(const std::vector<Morvane::SkarnFxProgram>& programs)
+const FactoryPresetSet& FactoryPresets(const Morvane::Distortion& unit)
 {
-    const Morvane::Distortion& preview = distortion.preview.distortion;
-    ByteChunk chunk;
-    chunk.Reserve(kStateChunkBytes);
-    for (const Morvane::SkarnFxProgram& program : programs) {
-        chunk.Clear();
-        chunk.PutInt32(kStateDoubleCount);
-        for (double v : program.StateValues(preview.OriginalTable(program.DistortionTypeId()))) chunk.PutDouble(v);
-        StorePresetChunk(program.name.c_str(), chunk);
-    }
+    static const FactoryPresetSet set = BuildFactoryPresetSet(unit);
+    return set;
+}
+
+} // namespace
+
+// The first factory program is what a new instance runs with; its values also
+// become the parameter defaults.
+void SkarnFx::TakeInitialProgram()
+{
+    const Morvane::ProgramParameters& initial = FactoryPresets(distortion.preview.distortion).initialValues;
+    for (int id = 0; id < Morvane::kProgramParameterCount; ++id) programValues.SetValue(id, initial.Value(id));
+}
+
+void SkarnFx::RegisterFactoryPresets()
+{
+    for (const FactoryPreset& preset : FactoryPresets(distortion.preview.distortion).presets)
+        StorePresetChunk(preset.name.c_str(), preset.chunk);
 }
