@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -58,6 +59,62 @@ inline std::uint32_t Premultiply(std::uint32_t argb)
     return (a << 24) | (mul((argb >> 16) & 255) << 16) | (mul((argb >> 8) & 255) << 8) | mul(argb & 255);
 }
 
+struct PngSource {
+    const unsigned char* data;
+    std::size_t size;
+    std::size_t position;
+};
+
+// A damaged image is a failed decode, not a message on the host's console.
+void PngFailed(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+void ReadFromSource(png_structp png, png_bytep out, png_size_t count)
+{
+    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (count > source->size - source->position) png_error(png, "truncated image");
+    std::memcpy(out, source->data + source->position, count);
+    source->position += count;
+}
+
+// Any PNG becomes 8-bit BGRA rows, which are cairo's ARGB32 words before
+// premultiplication. libpng reports errors by longjmp: no object with a
+// destructor may be created between the setjmp and the end of the reading.
+bool ReadPng(png_structp png, png_infop info, PngSource& source, std::vector<std::uint32_t>& pixels, int& width,
+             int& height)
+{
+    std::vector<png_bytep> rows;
+    if (setjmp(png_jmpbuf(png)) != 0) return false;
+    png_set_read_fn(png, &source, ReadFromSource);
+    // The images are compiled into the module; the PNG's own CRCs still guard
+    // every chunk, the zlib stream's second checksum adds nothing here.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+    png_read_info(png, info);
+    const png_uint_32 w = png_get_image_width(png, info);
+    const png_uint_32 h = png_get_image_height(png, info);
+    if (w == 0 || h == 0 || w > 32767 || h > 32767) return false;
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_bgr(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<png_size_t>(w) * 4) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    pixels.resize(static_cast<std::size_t>(w) * h);
+    rows.resize(h);
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(pixels.data() + static_cast<std::size_t>(y) * w);
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    return true;
+}
+
 std::shared_ptr<const DecodedImage> DecodeEntry(const Resources::EmbeddedImage* entry)
 {
     if (!entry || !entry->data) return nullptr;
@@ -82,22 +139,16 @@ DecodedImage::~DecodedImage()
 
 std::shared_ptr<const DecodedImage> DecodePng(const unsigned char* data, std::size_t size)
 {
-    if (!data || size < 8) return nullptr;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, data, size)) return nullptr;
-    image.format = PNG_FORMAT_BGRA; // little-endian ARGB32 words
-    const int width = static_cast<int>(image.width);
-    const int height = static_cast<int>(image.height);
-    if (width <= 0 || height <= 0 || width > 32767 || height > 32767) {
-        png_image_free(&image);
-        return nullptr;
-    }
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), width * 4, nullptr)) {
-        png_image_free(&image);
-        return nullptr;
-    }
+    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return nullptr;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFailed, PngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    PngSource source{data, size, 0};
+    std::vector<std::uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    const bool ok = png && info && ReadPng(png, info, source, pixels, width, height);
+    png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr);
+    if (!ok) return nullptr;
     for (auto& p : pixels) p = Premultiply(p);
     return std::make_shared<DecodedImage>(width, height, std::move(pixels));
 }

@@ -2,11 +2,14 @@
 
 #include <cairo-ft.h>
 #include <ft2build.h>
+#include <png.h>
 #include FT_FREETYPE_H
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 namespace Morvane::Artwork {
 namespace {
@@ -191,9 +194,60 @@ void DrawText(cairo_t* cr, const std::string& text, Box b, const TextStyle& styl
     cairo_restore(cr);
 }
 
+namespace {
+
+// libpng reports errors by longjmp: nothing here may live across it.
+bool EncodePng(png_structp png, png_infop info, FILE* file, int width, int height, const unsigned char* rgba)
+{
+    if (setjmp(png_jmpbuf(png)) != 0) return false;
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 9);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) png_write_row(png, rgba + static_cast<std::size_t>(y) * width * 4);
+    png_write_end(png, nullptr);
+    return true;
+}
+
+} // namespace
+
+// Written without row filters: the images decode at every editor start, and
+// unfiltering costs more than inflating; flat artwork compresses smaller
+// unfiltered anyway.
 bool WritePng(cairo_surface_t* surface, const std::string& path)
 {
-    return cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_flush(surface);
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    if (!data || width <= 0 || height <= 0) return false;
+
+    // Cairo holds premultiplied native-endian ARGB; PNG wants straight RGBA.
+    std::vector<unsigned char> rgba(static_cast<std::size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+        unsigned char* out = rgba.data() + static_cast<std::size_t>(y) * width * 4;
+        for (int x = 0; x < width; ++x, out += 4) {
+            const std::uint32_t p = row[x];
+            const std::uint32_t a = p >> 24;
+            auto straight = [a](std::uint32_t c) { return a == 0 ? 0u : (c * 255 + a / 2) / a; };
+            out[0] = static_cast<unsigned char>(straight((p >> 16) & 255));
+            out[1] = static_cast<unsigned char>(straight((p >> 8) & 255));
+            out[2] = static_cast<unsigned char>(straight(p & 255));
+            out[3] = static_cast<unsigned char>(a);
+        }
+    }
+
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    const bool ok = png && info && EncodePng(png, info, file, width, height, rgba.data());
+    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+    return (std::fclose(file) == 0) && ok;
 }
 
 } // namespace Morvane::Artwork
