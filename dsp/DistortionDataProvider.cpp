@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
+#include <utility>
 
 namespace Morvane {
 
@@ -515,31 +517,45 @@ void ClampCurve(double* values, int count)
     for (int i = 0; i < count; ++i) values[i] = Morvane::Clamp(values[i], -1.0, 1.0);
 }
 
+// Until every array exists the bank keeps the ones it had, so a failed
+// allocation leaves it as it was.
 void DistortionDataProvider::AllocateTables()
 {
+    double* fresh[kTableCount] = {};
     try {
-        for (CurveTable& table : tables) {
-            table.data = new double[kTableLength]();
-            table.count = kTableLength;
-        }
+        for (double*& data : fresh) data = new double[kTableLength]();
     } catch (const std::bad_alloc&) {
-        for (CurveTable& table : tables) table.Free();
+        for (double* data : fresh) delete[] data;
         throw;
     }
+    FreeOwnTables();
+    for (int i = 0; i < kTableCount; ++i) {
+        tables[i].data = fresh[i];
+        tables[i].count = kTableLength;
+    }
+    ownsTables = true;
+}
+
+void DistortionDataProvider::FreeOwnTables()
+{
+    if (ownsTables) {
+        for (int i = kTableCount - 1; i >= 0; --i) tables[i].Free();
+    }
+    ownsTables = false;
 }
 
 DistortionDataProvider::DistortionDataProvider(GenerateTag)
 {
-    AllocateTables();
     GenerateCurves();
 }
 
 namespace {
 
-// Every bank comes out the same, so the tables are generated once per process
-// and copied; the generator is then left where generating would leave it.
+// The bank generated once per process, which every later bank reads, and where
+// generating leaves the generator, so a bank that shares the arrays leaves it
+// in the same place. It goes when the module is unloaded, after every instance.
 struct GeneratedBank {
-    const DistortionDataProvider* tables;
+    std::unique_ptr<const DistortionDataProvider> tables;
     unsigned int randStateAfter;
 };
 
@@ -547,25 +563,25 @@ struct GeneratedBank {
 
 DistortionDataProvider::DistortionDataProvider()
 {
-    AllocateTables();
     static const GeneratedBank generated = [] {
-        const auto* bank = new DistortionDataProvider(GenerateTag{});
-        return GeneratedBank{bank, RandState()};
+        std::unique_ptr<const DistortionDataProvider> bank(new DistortionDataProvider(GenerateTag{}));
+        return GeneratedBank{std::move(bank), RandState()};
     }();
-    for (int i = 0; i < kTableCount; ++i)
-        std::memcpy(tables[i].data, generated.tables->tables[i].data, sizeof(double) * kTableLength);
+    for (int i = 0; i < kTableCount; ++i) tables[i] = generated.tables->tables[i];
     Srand(generated.randStateAfter);
 }
 
 DistortionDataProvider::~DistortionDataProvider()
 {
-    for (int i = kTableCount - 1; i >= 0; --i) tables[i].Free();
+    FreeOwnTables();
 }
 
 void DistortionDataProvider::GenerateCurves()
 {
     // Seeded here so every bank is identical; the sequence continues on this
-    // thread afterwards (the add-noise curve action draws from it).
+    // thread afterwards (the add-noise curve action draws from it). A bank that
+    // reads the shared arrays gets its own before writing.
+    if (!ownsTables) AllocateTables();
     Srand(kNoiseSeed);
     CurveTable* t = tables;
     BuildKneeTables(t);

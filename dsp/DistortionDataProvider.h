@@ -18,7 +18,10 @@ void NormalizePeak(double* values, int count, double peak);
 // Every value into -1 ... +1.
 void ClampCurve(double* values, int count);
 
-// The bank of 83 built-in curves, built once per instance, read-only afterwards.
+// The bank of 83 built-in curves. Every bank comes out the same, so a new bank
+// reads the arrays generated once per process; only a bank that generates its
+// curves itself (GenerateCurves) owns and frees arrays of its own. The arrays
+// are read-only once generated.
 struct DistortionDataProvider {
     static constexpr int kTableCount = 83;
     static constexpr int kTableLength = 512;
@@ -41,6 +44,9 @@ private:
     struct GenerateTag {};
     explicit DistortionDataProvider(GenerateTag);
     void AllocateTables();
+    void FreeOwnTables();
+
+    bool ownsTables = false;
 };
 
 } // namespace Morvane

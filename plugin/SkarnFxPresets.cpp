@@ -3,7 +3,9 @@
 #include "plugin/FactoryPrograms.h"
 #include "plugin/ParameterTable.h"
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 static_assert(SkarnFx::kStateDoubleCount == Morvane::SkarnFxProgram::kStateValueCount,
@@ -12,10 +14,11 @@ static_assert(SkarnFx::kStateDoubleCount == Morvane::SkarnFxProgram::kStateValue
 namespace {
 
 // The factory presets are the same for every instance: their chunks are built
-// once per process and copied into each instance's slots.
+// once per process and shared by the slots of every instance until a slot is
+// written.
 struct FactoryPreset {
     std::string name;
-    ByteChunk chunk;
+    std::shared_ptr<const ByteChunk> chunk;
 };
 
 struct FactoryPresetSet {
@@ -32,11 +35,11 @@ FactoryPresetSet BuildFactoryPresetSet(const Morvane::Distortion& unit)
     if (!programs.empty()) set.initialValues = programs.front().values;
     set.presets.reserve(programs.size());
     for (const Morvane::SkarnFxProgram& program : programs) {
-        FactoryPreset preset{program.name, ByteChunk()};
-        preset.chunk.Reserve(SkarnFx::kStateChunkBytes);
-        preset.chunk.PutInt32(SkarnFx::kStateDoubleCount);
-        for (double v : program.StateValues(unit.OriginalTable(program.DistortionTypeId()))) preset.chunk.PutDouble(v);
-        set.presets.push_back(std::move(preset));
+        auto chunk = std::make_shared<ByteChunk>();
+        chunk->Reserve(SkarnFx::kStateChunkBytes);
+        chunk->PutInt32(SkarnFx::kStateDoubleCount);
+        for (double v : program.StateValues(unit.OriginalTable(program.DistortionTypeId()))) chunk->PutDouble(v);
+        set.presets.push_back(FactoryPreset{program.name, std::move(chunk)});
     }
     return set;
 }

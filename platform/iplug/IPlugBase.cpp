@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -172,26 +173,43 @@ bool IPlugBase::IsPresetFilled(int index) const
 
 bool IPlugBase::GetPresetChunk(int index, ByteChunk* out) const
 {
+    IMutexLock lock(mutex);
     if (!IsPresetFilled(index)) return false;
     out->Clear();
-    out->PutChunk(presets[static_cast<std::size_t>(index)].chunk);
+    out->PutChunk(*presets[static_cast<std::size_t>(index)].chunk);
     return true;
 }
 
 bool IPlugBase::StorePresetChunk(const char* name, const ByteChunk& chunk)
 {
+    auto copy = std::make_shared<ByteChunk>();
+    copy->PutChunk(chunk);
+    return StorePresetChunk(name, std::shared_ptr<const ByteChunk>(std::move(copy)));
+}
+
+bool IPlugBase::StorePresetChunk(const char* name, std::shared_ptr<const ByteChunk> chunk)
+{
+    if (!chunk) return false;
     IMutexLock lock(mutex);
     for (IPreset& preset : presets) {
         if (preset.filled) continue;
         CopyText(preset.name, sizeof(preset.name), name);
-        preset.chunk.Clear();
-        preset.chunk.PutChunk(chunk);
+        preset.chunk = std::move(chunk);
         preset.filled = true;
         return true;
     }
     return false;
 }
 
+std::shared_ptr<const ByteChunk> IPlugBase::CurrentStateChunk()
+{
+    auto chunk = std::make_shared<ByteChunk>();
+    WriteStateChunk(chunk.get());
+    return chunk;
+}
+
+// A filled slot only reads its chunk here. An unfilled one has no chunk yet,
+// so giving it one lets go of nothing.
 bool IPlugBase::RecallPreset(int index)
 {
     if (index < 0 || index >= NPresets()) return false;
@@ -199,11 +217,10 @@ bool IPlugBase::RecallPreset(int index)
     IPreset& preset = presets[static_cast<std::size_t>(index)];
     if (!preset.filled) {
         std::snprintf(preset.name, sizeof(preset.name), "user preset %d", ++userPresetCounter);
-        preset.chunk.Clear();
-        WriteStateChunk(&preset.chunk);
+        preset.chunk = CurrentStateChunk();
         preset.filled = true;
     }
-    if (ReadStateChunk(&preset.chunk, 0) <= 0) return false;
+    if (ReadStateChunk(preset.chunk.get(), 0) <= 0) return false;
     currentPreset.store(index, std::memory_order_relaxed);
     StateRestored();
     RedrawParamControls();
@@ -216,8 +233,7 @@ void IPlugBase::ModifyCurrentPreset(const char* name)
     const int index = GetCurrentPresetIndex();
     if (index < 0 || index >= NPresets()) return;
     IPreset& preset = presets[static_cast<std::size_t>(index)];
-    preset.chunk.Clear();
-    WriteStateChunk(&preset.chunk);
+    preset.chunk = CurrentStateChunk();
     preset.filled = true;
     if (name && *name) CopyText(preset.name, sizeof(preset.name), name);
 }
@@ -234,7 +250,7 @@ bool IPlugBase::SerializePresets(ByteChunk* chunk)
         chunk->PutStr(preset.name);
         const std::uint8_t filled = preset.filled ? 1 : 0;
         chunk->PutBytes(&filled, 1);
-        if (preset.filled) chunk->PutChunk(preset.chunk);
+        if (preset.filled) chunk->PutChunk(*preset.chunk);
     }
     return true;
 }
@@ -254,8 +270,7 @@ int IPlugBase::UnserializePresets(const ByteChunk* chunk, int startPos)
         if (!filled) continue;
         pos = ReadStateChunk(chunk, pos);
         if (pos < 0) break;
-        preset.chunk.Clear();
-        WriteStateChunk(&preset.chunk);
+        preset.chunk = CurrentStateChunk();
         preset.filled = true;
     }
     RecallPreset(GetCurrentPresetIndex());

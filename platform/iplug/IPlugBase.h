@@ -25,13 +25,18 @@ struct IPlugConfig {
 };
 
 // A preset slot: a name in a fixed buffer (any thread may rename it while the
-// editor or the host reads it) and the state chunk it recalls.
+// editor or the host reads it) and the state chunk it recalls, set exactly
+// when the slot is filled. A chunk is never changed once stored, so slots of
+// many instances can share one (the factory presets); writing a slot gives it
+// a new chunk. Slots change only under the plug-in mutex, and the audio thread
+// (recalling) at most fills a slot that had no chunk, so it never lets go of a
+// chunk's last owner.
 struct IPreset {
     static constexpr int kMaxNameLength = 256;
 
     bool filled = false;
     char name[kMaxNameLength] = "empty";
-    ByteChunk chunk;
+    std::shared_ptr<const ByteChunk> chunk;
 };
 
 // The format-independent plug-in base: parameters, preset slots, the plug-in
@@ -103,6 +108,8 @@ public:
     bool GetPresetChunk(int index, ByteChunk* out) const;
     // Into the first slot that is not filled; false when all are.
     bool StorePresetChunk(const char* name, const ByteChunk& chunk);
+    // The same, sharing the chunk instead of copying it; false for nullptr.
+    bool StorePresetChunk(const char* name, std::shared_ptr<const ByteChunk> chunk);
     // Reads the slot's chunk into the instance; an unfilled slot first takes
     // the current state under a "user preset" name. On success the slot becomes
     // current, StateRestored runs and the parameter controls redraw.
@@ -171,8 +178,11 @@ private:
         int nOut;
     };
     void ParseChannelIO(const char* text);
+    // The instance's current state as a new chunk.
+    std::shared_ptr<const ByteChunk> CurrentStateChunk();
 
-    IPlugMutex mutex;
+    // Mutable so that const readers of the preset slots can take it.
+    mutable IPlugMutex mutex;
     std::unique_ptr<IGraphicsContext> graphicsContext;
     std::vector<std::unique_ptr<IParam>> params;
     std::vector<IPreset> presets;

@@ -73,6 +73,37 @@ TEST(DistortionDataProviderBankTest, TwoBanksAreIdentical)
     }
 }
 
+TEST(DistortionDataProviderBankTest, BanksShareOneSetOfArrays)
+{
+    DistortionDataProvider first;
+    DistortionDataProvider second;
+    for (int t = 0; t < DistortionDataProvider::kTableCount; ++t) EXPECT_EQ(first.tables[t].data, second.tables[t].data) << t;
+}
+
+// A bank that generates again writes only arrays of its own: the others keep
+// reading the shared ones, and each bank frees only what it allocated.
+TEST(DistortionDataProviderBankTest, GeneratingAgainTakesArraysOfItsOwn)
+{
+    auto shared = std::make_unique<DistortionDataProvider>();
+    std::vector<std::vector<double>> before;
+    for (const CurveTable& t : shared->tables) before.emplace_back(t.data, t.data + t.count);
+    {
+        DistortionDataProvider own;
+        own.GenerateCurves();
+        for (int t = 0; t < DistortionDataProvider::kTableCount; ++t) {
+            ASSERT_NE(own.tables[t].data, shared->tables[t].data) << t;
+            ASSERT_EQ(own.tables[t].count, kN);
+            EXPECT_TRUE(std::equal(before[t].begin(), before[t].end(), own.tables[t].data)) << t;
+        }
+        own.tables[5].data[0] = 0.5;  // its own array: nobody else sees this
+    }
+    DistortionDataProvider later;
+    for (int t = 0; t < DistortionDataProvider::kTableCount; ++t) {
+        EXPECT_EQ(later.tables[t].data, shared->tables[t].data) << t;
+        EXPECT_TRUE(std::equal(before[t].begin(), before[t].end(), shared->tables[t].data)) << t;
+    }
+}
+
 TEST_F(DistortionDataProviderTest, EveryValueIsFiniteAndWithinTheUnitRange)
 {
     for (int t = 0; t < DistortionDataProvider::kTableCount; ++t) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -229,6 +230,51 @@ TEST(IPlugBase, PresetBankRoundTrip)
     ByteChunk cut;
     cut.PutBytes(bank.Bytes(), 10);
     EXPECT_EQ(target.UnserializePresets(&cut, 0), -1);
+}
+
+// Factory presets: one chunk in the slots of many instances. Writing a slot of
+// one instance gives that slot a chunk of its own.
+TEST(IPlugBase, SharedPresetChunkIsNeverChangedThroughASlot)
+{
+    auto original = std::make_shared<ByteChunk>();
+    for (double v : {0.1, 0.2, 0.3}) original->PutDouble(v);
+    const ByteChunk expected = *original;
+    const std::shared_ptr<const ByteChunk> shared = original;
+    original.reset();
+
+    TestPlug a;
+    TestPlug b;
+    for (TestPlug* plug : {&a, &b}) {
+        ASSERT_TRUE(plug->StorePresetChunk("Factory", shared));
+        ASSERT_TRUE(plug->StorePresetChunk("Second", shared));
+    }
+    EXPECT_EQ(shared.use_count(), 5);  // shared, not copied
+    EXPECT_FALSE(a.StorePresetChunk("none", std::shared_ptr<const ByteChunk>()));
+    EXPECT_FALSE(a.IsPresetFilled(2));
+
+    ASSERT_TRUE(a.RecallPreset(0));
+    a.GetParam(1)->Set(0.9);
+    a.ModifyCurrentPreset("Mine");
+
+    ByteChunk other;
+    a.SerializeParams(&other);
+    ByteChunk bank;
+    ASSERT_TRUE(a.SerializePresets(&bank));
+    ASSERT_GT(b.UnserializePresets(&bank, 0), 0);  // b's slots take a's states
+    EXPECT_STREQ(b.GetPresetName(0), "Mine");
+
+    EXPECT_TRUE(shared->IsEqual(expected));
+    ByteChunk read;
+    ASSERT_TRUE(a.GetPresetChunk(1, &read));
+    EXPECT_TRUE(read.IsEqual(expected));
+    ASSERT_TRUE(a.GetPresetChunk(0, &read));
+    EXPECT_TRUE(read.IsEqual(other));
+    EXPECT_STREQ(a.GetPresetName(1), "Second");
+
+    TestPlug c;
+    ASSERT_TRUE(c.StorePresetChunk("Factory", shared));
+    ASSERT_TRUE(c.RecallPreset(0));
+    EXPECT_EQ(c.GetParam(1)->Value(), 0.2);
 }
 
 TEST(IPlugBase, SendAllParametersToHostTellsEveryValue)
