@@ -1,6 +1,8 @@
 // Cost of loading the VST 3 module and of each plug-in instance: time for the
 // module load plus a first instance, time for each further instance, and the
-// heap memory each further instance keeps.
+// heap memory each further instance keeps. Target: a further instance under
+// 5 ms. Its time follows mostly the fresh pages it touches (first-touch page
+// faults), so the figures include the page faults per instance.
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 #include "pluginterfaces/base/ipluginbase.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
@@ -8,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <string>
 #include <vector>
@@ -58,6 +61,13 @@ void Dispose(Vst::IComponent* component)
     component->release();
 }
 
+long MinorPageFaults()
+{
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 std::size_t HeapInUse()
 {
     const struct mallinfo2 info = mallinfo2();
@@ -91,14 +101,18 @@ void BM_FurtherInstance(benchmark::State& state)
     }
     Dispose(module.NewInstance(&host));
     std::vector<Vst::IComponent*> instances;
+    instances.reserve(state.max_iterations);
     const std::size_t heapBefore = HeapInUse();
+    const long faultsBefore = MinorPageFaults();
     for (auto _ : state) {
         instances.push_back(module.NewInstance(&host));
     }
+    const long faultsAfter = MinorPageFaults();
     const std::size_t heapAfter = HeapInUse();
-    state.counters["bytes_per_instance"] =
-        benchmark::Counter(static_cast<double>(heapAfter - heapBefore) / static_cast<double>(instances.size()),
-                           benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+    const double n = static_cast<double>(instances.size());
+    state.counters["bytes_per_instance"] = benchmark::Counter(static_cast<double>(heapAfter - heapBefore) / n,
+                                                              benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+    state.counters["page_faults_per_instance"] = static_cast<double>(faultsAfter - faultsBefore) / n;
     for (Vst::IComponent* component : instances) Dispose(component);
     module.Unload();
 }
