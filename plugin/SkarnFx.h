@@ -87,7 +87,10 @@ public:
     // processing.
     void NoteCurveDrawn() { curveDrawn.store(true, std::memory_order_release); }
     void RequestPeakReset() { peakResetRequested.store(true, std::memory_order_relaxed); }
-    void SetScopeFrozen(bool frozen) { scopeFrozen.store(frozen, std::memory_order_relaxed); }
+    // Unfreezing leaves a gap of kUnfreezeGapPoints behind the frozen
+    // picture, so new data never looks joined to the old.
+    void SetScopeFrozen(bool frozen);
+    static constexpr int kUnfreezeGapPoints = 20;
     double PeakLeft() const { return peakLeft.load(std::memory_order_relaxed); }
     double PeakRight() const { return peakRight.load(std::memory_order_relaxed); }
     const Morvane::ScopeRing& Scope() const { return scopeRing; }

@@ -200,6 +200,16 @@ void SkarnFx::RunCurveAction(int k)
     RefreshCurveDisplay();
 }
 
+// The gap is written under the mutex so that it never interleaves with a
+// block's points.
+void SkarnFx::SetScopeFrozen(bool frozen)
+{
+    scopeFrozen.store(frozen, std::memory_order_relaxed);
+    if (frozen) return;
+    IMutexLock lock(Mutex());
+    for (int i = 0; i < kUnfreezeGapPoints; ++i) scopeRing.WriteGap();
+}
+
 void SkarnFx::WatchTempo()
 {
     const double tempo = HostTempo();

@@ -50,6 +50,7 @@ void SkarnFx::ApplyProgram(const Morvane::SkarnFxProgram& program, const std::st
     if (!curveText.empty()) {
         distortion.ForEachChain(
             [&](Morvane::DistortionChain& chain) { chain.distortion.CurveFromText(curveText.c_str()); });
+        RefreshCurveDisplay();
     }
     ModifyCurrentPreset(program.name.c_str());
     StateRestored();

@@ -48,6 +48,7 @@ int SkarnFx::ReadStateChunk(const ByteChunk* chunk, int startPos)
         const int n = current->points.size < staged.points.size ? current->points.size : staged.points.size;
         std::memcpy(current->points.data, staged.points.data, sizeof(double) * static_cast<std::size_t>(n));
     });
+    RefreshCurveDisplay();
     return pos;
 }
 

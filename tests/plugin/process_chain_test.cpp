@@ -140,6 +140,29 @@ TEST(ScopeFeed, InstanceHasTheRingAndFeedsItOnlyOnTheScopeTab)
     EXPECT_EQ(fx->Scope().WriteIndex(), 1);
 }
 
+// 512 frames at 44100 Hz and 100 % write 7 or 6 points (one every 84 counted
+// frames); unfreezing leaves 20 gap points before new data.
+TEST(ScopeFeed, UnfreezingLeavesTwentyGapPoints)
+{
+    Instance fx = PreparedInstance();
+    fx->Configuration().SetVisibleTab(1.0);
+    Block block(512, 0.5, 0.5);
+    block.Run(*fx);
+    ASSERT_EQ(fx->Scope().WriteIndex(), 7);
+    fx->SetScopeFrozen(true);
+    block.Run(*fx);
+    EXPECT_EQ(fx->Scope().WriteIndex(), 7);
+
+    fx->SetScopeFrozen(false);
+    EXPECT_EQ(fx->Scope().WriteIndex(), 27);
+    EXPECT_FALSE(fx->Scope().Point(6).gap);
+    for (int i = 7; i < 27; ++i) EXPECT_TRUE(fx->Scope().Point(i).gap) << i;
+    block.Run(*fx);
+    EXPECT_EQ(fx->Scope().WriteIndex(), 33);
+    EXPECT_FALSE(fx->Scope().Point(27).gap);
+    EXPECT_EQ(fx->Scope().Point(27).inputLeft, 0.5);
+}
+
 TEST(ScopeFeed, AboutTabFeedsTheLevelFollower)
 {
     Instance fx = PreparedInstance();
@@ -235,6 +258,28 @@ TEST(StreamFormat, BuffersOnlyGrowAndTheBlockIsCapped)
     EXPECT_EQ(fx->setupProcessing(absurd), Steinberg::kInvalidArgument);
     EXPECT_EQ(fx->GetBlockSize(), 8192);
     EXPECT_EQ(fx->GetSampleRate(), 48000.0);
+}
+
+// A rate change reaches the phaser's stored rate only: its sweep limits and
+// the LFO increment keep what they were computed with (44100 Hz), until
+// parameter 18 changes again. The limiter is not reset.
+TEST(StreamFormat, PhaserSweepAndLfoKeepTheirRateAcrossAReset)
+{
+    Instance fx = PreparedInstance(44100.0, 512);
+    fx->SetParameterFromEditor(Param::kPhaserRate, 0.5);
+    fx->SetParameterFromEditor(Param::kLimiterLevel, 0.3);
+    const Phaser before = fx->PhaserUnit();
+    const double smoothedLevel = fx->Limiter().smoothedLevel;
+    ProcessSetup doubled{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample64, 512, 88200.0};
+    ASSERT_EQ(fx->setupProcessing(doubled), Steinberg::kResultOk);
+    EXPECT_EQ(fx->PhaserUnit().sampleRate, 88200.0);
+    EXPECT_EQ(fx->PhaserUnit().sweepMin, before.sweepMin);
+    EXPECT_EQ(fx->PhaserUnit().sweepMax, before.sweepMax);
+    EXPECT_EQ(fx->PhaserUnit().lfoIncrement, before.lfoIncrement);
+    EXPECT_DOUBLE_EQ(before.lfoIncrement, 0.5 / 44100.0 * 2.0 * M_PI * 20.0);
+    EXPECT_EQ(fx->Limiter().smoothedLevel, smoothedLevel);
+    fx->SetParameterFromEditor(Param::kPhaserRate, 0.5);
+    EXPECT_DOUBLE_EQ(fx->PhaserUnit().lfoIncrement, 0.5 / 88200.0 * 2.0 * M_PI * 20.0);
 }
 
 // Before any set-up the input passes through, without non-finite samples.
