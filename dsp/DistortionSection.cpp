@@ -28,6 +28,8 @@ void DistortionSection::SetBlockSize(int n)
 void DistortionSection::ApplyCurveAction(int k)
 {
     preview.distortion.ApplyCurveAction(k);
+    // Noise drawn twice would differ: the audio chain would play a curve other
+    // than the one shown, exported and saved. It takes the preview's instead.
     if (k == Distortion::kAddNoise)
         CopyPreviewCurveToAudio();
     else
