@@ -1,6 +1,7 @@
 #include "dsp/Distortion.h"
 #include "dsp/DistortionDataProvider.h"
 #include "dsp/WavFile.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -24,27 +25,16 @@ protected:
         unit = std::make_unique<Distortion>(&bank);
         unit->Init();
         for (int i = 0; i < 512; ++i) Points()[i] = 0.9 * std::sin(i * 0.05);
-        dir = testing::TempDir() + "distortion_files_" + std::to_string(::getpid()) + "/";
-        ::mkdir(dir.c_str(), 0755);
-    }
-    void TearDown() override
-    {
-        for (const char* f : {"c.csv", "c.h", "c.wav", "in.csv", "in.wav"}) ::unlink((dir + f).c_str());
-        ::rmdir(dir.c_str());
+        ASSERT_FALSE(folder.Path().empty());
+        dir = folder.Path() + "/";
     }
     double* Points() { return unit->currentCurve->points.data; }
     std::vector<double> Snapshot() { return std::vector<double>(Points(), Points() + 512); }
     std::string Path(const char* name) { return dir + name; }
-    void WriteFile(const char* name, const std::string& bytes)
-    {
-        std::ofstream(Path(name), std::ios::binary) << bytes;
-    }
-    static std::string ReadFile(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), {});
-    }
+    void WriteFile(const char* name, const std::string& bytes) { SkarnTest::WriteFileText(Path(name), bytes); }
+    static std::string ReadFile(const std::string& path) { return SkarnTest::ReadFileText(path); }
 
+    SkarnTest::TempFolder folder{"distortion_files"};
     DistortionDataProvider bank;
     std::unique_ptr<Distortion> unit;
     std::string dir;

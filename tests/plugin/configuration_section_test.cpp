@@ -1,5 +1,7 @@
 #include "plugin/ConfigurationSection.h"
 
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,36 +13,19 @@
 #include <string>
 
 namespace Morvane {
+using SkarnTest::ReadFileText;
+using SkarnTest::WriteFileText;
+
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void Spit(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
 class ConfigurationSectionTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::path(::testing::TempDir()) / "config-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string PathOf(const char* name) const { return (fs::path(dir_) / name).string(); }
+    void SetUp() override { ASSERT_FALSE(folder.Path().empty()); }
+    std::string PathOf(const char* name) const { return folder.PathOf(name); }
 
-    std::string dir_;
+    SkarnTest::TempFolder folder{"config"};
 };
 
 const char* const kDefaultSection =
@@ -59,7 +44,7 @@ TEST_F(ConfigurationSectionTest, WriteAppendsTheSection)
     EXPECT_EQ(c.Text(), kDefaultSection);
     const std::string path = PathOf("p.txt");
     ASSERT_TRUE(c.Write(path));
-    EXPECT_EQ(Slurp(path), kDefaultSection);
+    EXPECT_EQ(ReadFileText(path), kDefaultSection);
 
     c.SetLastProgramFile("/a/b.txt");
     c.SetVisibleTab(1);
@@ -67,7 +52,7 @@ TEST_F(ConfigurationSectionTest, WriteAppendsTheSection)
     c.SetScopeShowInput(false);
     c.SetScopeZoom(2.5);
     ASSERT_TRUE(c.Write(path));
-    const std::string text = Slurp(path);
+    const std::string text = ReadFileText(path);
     EXPECT_EQ(text.substr(0, std::strlen(kDefaultSection)), kDefaultSection);
     EXPECT_EQ(text.substr(std::strlen(kDefaultSection)),
               "[Velmaro_Config]\n"
@@ -109,8 +94,8 @@ TEST(ConfigurationSection, ValuePartOfALine)
 TEST_F(ConfigurationSectionTest, ReadTakesEveryKeyWhereverItStands)
 {
     const std::string existing = PathOf("existing.txt");
-    Spit(existing, "x");
-    Spit(PathOf("c.txt"),
+    WriteFileText(existing, "x");
+    WriteFileText(PathOf("c.txt"),
          "Name = x;\n"
          "Gate = 0.5; UiConfig.ScopeDrawMode\n"
          "[Velmaro_Config]\r\n"
@@ -136,7 +121,7 @@ TEST_F(ConfigurationSectionTest, ReadTakesEveryKeyWhereverItStands)
 
 TEST_F(ConfigurationSectionTest, UnusableValuesAndFiles)
 {
-    Spit(PathOf("empty.txt"), "UiConfig.ScopeZoom = ;\nUiConfig.VisibleTab = nan;\nConfig.LastSelectedProgramFile = ;\n");
+    WriteFileText(PathOf("empty.txt"), "UiConfig.ScopeZoom = ;\nUiConfig.VisibleTab = nan;\nConfig.LastSelectedProgramFile = ;\n");
     ConfigurationSection c;
     c.SetLastProgramFile("/kept");
     c.SetVisibleTab(1);
@@ -146,18 +131,18 @@ TEST_F(ConfigurationSectionTest, UnusableValuesAndFiles)
     EXPECT_STREQ(c.LastProgramFile(), "/kept");
 
     // A folder is not a file to remember.
-    Spit(PathOf("dir.txt"), "Config.LastSelectedProgramFile = " + dir_ + ";\n");
+    WriteFileText(PathOf("dir.txt"), "Config.LastSelectedProgramFile = " + folder.Path() + ";\n");
     ASSERT_TRUE(c.Read(PathOf("dir.txt")));
     EXPECT_STREQ(c.LastProgramFile(), "/kept");
 
-    Spit(PathOf("none.txt"), "Name = x;\nGate = 0.5;\n");
+    WriteFileText(PathOf("none.txt"), "Name = x;\nGate = 0.5;\n");
     const ConfigurationSection before = c;
     ASSERT_TRUE(c.Read(PathOf("none.txt")));
     EXPECT_EQ(c.Text(), before.Text());
 
     EXPECT_FALSE(c.Read(PathOf("missing.txt")));
     EXPECT_FALSE(c.Read(""));
-    EXPECT_FALSE(c.Read(dir_));
+    EXPECT_FALSE(c.Read(folder.Path()));
 }
 
 TEST(ConfigurationSection, PathsAreCutAndKeptOnTheirLine)

@@ -3,6 +3,8 @@
 #include "plugin/ParameterTable.h"
 #include "plugin/SkarnFxProgram.h"
 
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -14,6 +16,9 @@
 #include <string>
 #include <sys/resource.h>
 #include <vector>
+
+using SkarnTest::ReadFileText;
+using SkarnTest::WriteFileText;
 
 namespace {
 
@@ -27,20 +32,6 @@ using Instance = std::unique_ptr<SkarnFx, Releaser>;
 Instance NewInstance()
 {
     return Instance(new SkarnFx(IPlugInstanceInfo{}));
-}
-
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void Spit(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
 }
 
 std::vector<double> CurveOf(const Morvane::DistortionChain& chain)
@@ -70,17 +61,10 @@ ByteChunk StateOf(SkarnFx& fx)
 
 class ProgramCommands : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::path(::testing::TempDir()) / "programcommands-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    void SetUp() override { ASSERT_FALSE(folder.Path().empty()); }
+    std::string PathOf(const char* name) const { return folder.PathOf(name); }
 
-    std::string PathOf(const char* name) const { return (fs::path(dir) / name).string(); }
-
-    std::string dir;
+    SkarnTest::TempFolder folder{"programcommands"};
 };
 
 TEST_F(ProgramCommands, SaveThenLoadRoundTrip)
@@ -131,11 +115,11 @@ TEST_F(ProgramCommands, SavedSectionNamesThePreviousProgramFile)
     Instance fx = NewInstance();
     const std::string a = PathOf("a.txt");
     const std::string b = PathOf("b.txt");
-    Spit(a, "Name = A;\n[Velmaro_Config]\nConfig.LastSelectedProgramFile = " + PathOf("gone.txt") + ";\n");
+    WriteFileText(a, "Name = A;\n[Velmaro_Config]\nConfig.LastSelectedProgramFile = " + PathOf("gone.txt") + ";\n");
     ASSERT_TRUE(fx->LoadProgramFile(a.c_str()));
     EXPECT_EQ(fx->Configuration().LastProgramFile(), a);
     ASSERT_TRUE(fx->SaveProgramFile(b.c_str()));
-    const std::string text = Slurp(b);
+    const std::string text = ReadFileText(b);
     EXPECT_EQ(text.rfind("Name = A;\n", 0), 0u);
     EXPECT_NE(text.find("Config.LastSelectedProgramFile = " + a + ";\n"), std::string::npos);
     EXPECT_EQ(fx->Configuration().LastProgramFile(), b);
@@ -145,7 +129,7 @@ TEST_F(ProgramCommands, FailedSaveKeepsTheOldFile)
 {
     Instance fx = NewInstance();
     const std::string path = PathOf("old.txt");
-    Spit(path, "old content");
+    WriteFileText(path, "old content");
     struct rlimit saved {};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     auto* previous = std::signal(SIGXFSZ, SIG_IGN);
@@ -156,7 +140,7 @@ TEST_F(ProgramCommands, FailedSaveKeepsTheOldFile)
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
     EXPECT_FALSE(ok);
-    EXPECT_EQ(Slurp(path), "old content");
+    EXPECT_EQ(ReadFileText(path), "old content");
     EXPECT_EQ(fx->Configuration().LastProgramFile(), path);
 
     EXPECT_FALSE(fx->SaveProgramFile(""));
@@ -187,7 +171,7 @@ TEST_F(ProgramCommands, FileThatOpensIsAlwaysApplied)
     fx->SetParameterFromEditor(60, 0.9);
     const std::vector<double> curve = CurveOf(fx->Distortion().preview);
     const std::string path = PathOf("partial.txt");
-    Spit(path, "Name = Partial;\nnonsense\nDistortionCurveData = 0.5,nan,0.25;\n");
+    WriteFileText(path, "Name = Partial;\nnonsense\nDistortionCurveData = 0.5,nan,0.25;\n");
     EXPECT_TRUE(fx->LoadProgramFile(path.c_str()));
     const Morvane::SkarnFxProgram constructed;
     for (int id = 0; id < Morvane::kParameterCount; ++id) {

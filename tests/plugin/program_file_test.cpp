@@ -7,6 +7,8 @@
 #include "plugin/ProgramFile.h"
 #include "plugin/SkarnFxProgram.h"
 
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -21,6 +23,9 @@
 #include <sys/stat.h>
 
 namespace Morvane {
+using SkarnTest::ReadFileText;
+using SkarnTest::WriteFileText;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -28,20 +33,6 @@ namespace fs = std::filesystem;
 std::string DataFile(const char* name)
 {
     return (fs::path(__FILE__).parent_path() / "data" / name).string();
-}
-
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void Spit(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
 }
 
 std::string IdentityCurveText()
@@ -80,21 +71,14 @@ SkarnFxProgram GoldenProgram()
 
 class ProgramFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (fs::path(::testing::TempDir()) / "programfile-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string PathOf(const char* name) const { return (fs::path(dir_) / name).string(); }
+    void SetUp() override { ASSERT_FALSE(folder.Path().empty()); }
+    std::string PathOf(const char* name) const { return folder.PathOf(name); }
 
     // Reads text as a file into a constructed program.
     SkarnFxProgram Load(const std::string& text, std::string* curve = nullptr)
     {
         const std::string path = PathOf("in.txt");
-        Spit(path, text);
+        WriteFileText(path, text);
         SkarnFxProgram p;
         std::string curveText = "untouched";
         EXPECT_TRUE(p.ReadFile(path, curveText));
@@ -102,7 +86,7 @@ protected:
         return p;
     }
 
-    std::string dir_;
+    SkarnTest::TempFolder folder{"programfile"};
 };
 
 TEST(SkarnFxProgram, ConstructedProgram)
@@ -183,7 +167,7 @@ TEST(SkarnFxProgram, KeyTableMapsEveryKeyAndNothingElse)
 
 TEST_F(ProgramFileTest, GoldenFileByteForByte)
 {
-    const std::string golden = Slurp(DataFile("golden_program.txt"));
+    const std::string golden = ReadFileText(DataFile("golden_program.txt"));
     ASSERT_FALSE(golden.empty());
     const SkarnFxProgram p = GoldenProgram();
     const ConfigurationSection config;
@@ -191,9 +175,9 @@ TEST_F(ProgramFileTest, GoldenFileByteForByte)
 
     const std::string path = PathOf("golden.txt");
     ASSERT_TRUE(WriteProgramFile(path, p, IdentityCurveText(), config));
-    EXPECT_EQ(Slurp(path), golden);
+    EXPECT_EQ(ReadFileText(path), golden);
     // Nothing but the target is left in the folder.
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(ProgramFileTest, GoldenFileReadsBack)
@@ -304,7 +288,7 @@ TEST_F(ProgramFileTest, CurveLineIsHandedBackAsText)
 TEST_F(ProgramFileTest, FailedReadsChangeNothing)
 {
     ASSERT_EQ(::mkfifo(PathOf("fifo").c_str(), 0600), 0);
-    for (const std::string& path : {std::string(), PathOf("missing.txt"), dir_, PathOf("fifo")}) {
+    for (const std::string& path : {std::string(), PathOf("missing.txt"), folder.Path(), PathOf("fifo")}) {
         SkarnFxProgram p;
         p.name = "kept";
         std::string curve = "kept";
@@ -384,7 +368,7 @@ TEST_F(ProgramFileTest, DecimalCommaLocaleChangesNothing)
     CommaLocale comma;
     if (!comma.active()) GTEST_SKIP() << "no decimal-comma locale installed";
     EXPECT_EQ(ProgramFileText(GoldenProgram(), IdentityCurveText(), ConfigurationSection()),
-              Slurp(DataFile("golden_program.txt")));
+              ReadFileText(DataFile("golden_program.txt")));
     ExpectFactoryRoundTrip(PathOf("comma.txt"));
 }
 
@@ -419,7 +403,7 @@ TEST_F(ProgramFileTest, SavingTwiceLeavesOneSection)
     ASSERT_TRUE(WriteProgramFile(path, SkarnFxProgram(), "", config));
     config.SetScopeZoom(250);
     ASSERT_TRUE(WriteProgramFile(path, SkarnFxProgram(), "", config));
-    const std::string text = Slurp(path);
+    const std::string text = ReadFileText(path);
     EXPECT_EQ(text.find("[Velmaro_Config]"), text.rfind("[Velmaro_Config]"));
     EXPECT_NE(text.find("UiConfig.ScopeZoom = 250;\n"), std::string::npos);
 }
@@ -437,7 +421,7 @@ TEST_F(ProgramFileTest, FailedSaveKeepsTheOldFile)
 
     // A write that fails half-way (file size limit) leaves the old content.
     const std::string path = PathOf("old.txt");
-    Spit(path, "old content");
+    WriteFileText(path, "old content");
     struct rlimit saved {};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     auto* previous = std::signal(SIGXFSZ, SIG_IGN);
@@ -448,9 +432,9 @@ TEST_F(ProgramFileTest, FailedSaveKeepsTheOldFile)
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
     EXPECT_FALSE(saved_ok);
-    EXPECT_EQ(Slurp(path), "old content");
+    EXPECT_EQ(ReadFileText(path), "old content");
     int files = 0;
-    for (const auto& entry : fs::directory_iterator(dir_)) files += entry.is_regular_file() ? 1 : 0;
+    for (const auto& entry : fs::directory_iterator(folder.Path())) files += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 1);
 }
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+// Files for the tests that read and write them.
+namespace SkarnTest {
+
+// The whole file, or "" when it cannot be read.
+std::string ReadFileText(const std::string& path);
+void WriteFileText(const std::string& path, const std::string& text);
+
+// A fresh folder under the test temporary folder, removed with its content.
+class TempFolder {
+public:
+    explicit TempFolder(const char* prefix);
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::string PathOf(const char* name) const;
+
+private:
+    std::string path_;
+};
+
+} // namespace SkarnTest
