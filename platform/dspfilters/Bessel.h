@@ -14,23 +14,13 @@ int DesignHighPass(double rate, int order, double frequency, Biquad* stages);
 namespace Design {
 
 template <int MaxOrder>
-struct LowPass {
+struct LowPass : OrderFrequencyDesign<MaxOrder, DesignLowPass> {
     static_assert(MaxOrder >= 1 && MaxOrder <= kMaxSupportedOrder);
-    static constexpr int kNumParams = 3, kMaxStages = (MaxOrder + 1) / 2, kMaxOrder = MaxOrder;
-    static ParamId Id(int i)
-    {
-        constexpr ParamId ids[kNumParams] = {kParamSampleRate, kParamOrder, kParamFrequency};
-        return ids[i];
-    }
-    static int Setup(const Params& p, Biquad* s) { return DesignLowPass(p[0], OrderOf(p[1], MaxOrder), p[2], s); }
 };
 
 template <int MaxOrder>
-struct HighPass {
+struct HighPass : OrderFrequencyDesign<MaxOrder, DesignHighPass> {
     static_assert(MaxOrder >= 1 && MaxOrder <= kMaxSupportedOrder);
-    static constexpr int kNumParams = 3, kMaxStages = (MaxOrder + 1) / 2, kMaxOrder = MaxOrder;
-    static ParamId Id(int i) { return LowPass<MaxOrder>::Id(i); }
-    static int Setup(const Params& p, Biquad* s) { return DesignHighPass(p[0], OrderOf(p[1], MaxOrder), p[2], s); }
 };
 
 } // namespace Design

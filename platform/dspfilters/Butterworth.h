@@ -22,26 +22,33 @@ int DesignBandShelf(double rate, int order, double centre, double widthHz, doubl
 
 } // namespace Dsp::Butterworth
 
-namespace Dsp::Butterworth::Design {
+namespace Dsp {
 
-template <int MaxOrder>
-struct LowPass {
-    static_assert(MaxOrder >= 1 && MaxOrder <= kMaxSupportedOrder);
+// A low- or high-pass design set by sample rate, order and frequency, in that
+// parameter order; Fn computes its sections.
+template <int MaxOrder, int (*Fn)(double rate, int order, double frequency, Biquad* stages)>
+struct OrderFrequencyDesign {
     static constexpr int kNumParams = 3, kMaxStages = (MaxOrder + 1) / 2, kMaxOrder = MaxOrder;
     static ParamId Id(int i)
     {
         constexpr ParamId ids[kNumParams] = {kParamSampleRate, kParamOrder, kParamFrequency};
         return ids[i];
     }
-    static int Setup(const Params& p, Biquad* s) { return DesignLowPass(p[0], OrderOf(p[1], MaxOrder), p[2], s); }
+    static int Setup(const Params& p, Biquad* s) { return Fn(p[0], OrderOf(p[1], MaxOrder), p[2], s); }
+};
+
+} // namespace Dsp
+
+namespace Dsp::Butterworth::Design {
+
+template <int MaxOrder>
+struct LowPass : OrderFrequencyDesign<MaxOrder, DesignLowPass> {
+    static_assert(MaxOrder >= 1 && MaxOrder <= kMaxSupportedOrder);
 };
 
 template <int MaxOrder>
-struct HighPass {
+struct HighPass : OrderFrequencyDesign<MaxOrder, DesignHighPass> {
     static_assert(MaxOrder >= 1 && MaxOrder <= kMaxSupportedOrder);
-    static constexpr int kNumParams = 3, kMaxStages = (MaxOrder + 1) / 2, kMaxOrder = MaxOrder;
-    static ParamId Id(int i) { return LowPass<MaxOrder>::Id(i); }
-    static int Setup(const Params& p, Biquad* s) { return DesignHighPass(p[0], OrderOf(p[1], MaxOrder), p[2], s); }
 };
 
 template <int MaxOrder>
