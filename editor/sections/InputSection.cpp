@@ -1,0 +1,7 @@
+#include "editor/SectionBuilders.h"
+
+namespace Morvane {
+
+void BuildInputSection(const SectionBuild&) {}
+
+} // namespace Morvane

@@ -1,0 +1,7 @@
+#include "editor/SectionBuilders.h"
+
+namespace Morvane {
+
+void BuildPresetBar(const SectionBuild&) {}
+
+} // namespace Morvane
