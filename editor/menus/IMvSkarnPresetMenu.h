@@ -1,0 +1,35 @@
+#pragma once
+
+#include "dsp/DistortionTypeMenu.h"
+#include "editor/menus/IMvDropDownMenu.h"
+
+#include <memory>
+
+namespace Morvane {
+
+class ISkarnDataProvider;
+
+// The distortion-type menu: the root types of the type tree, then one
+// submenu per category; the face shows the current type's numbered name.
+class IMvSkarnPresetMenu : public IMvDropDownMenu {
+public:
+    static constexpr std::size_t kFaceTextLimit = 40;
+    static constexpr int kTypeParam = 24;
+
+    // The menu keeps the tree.
+    IMvSkarnPresetMenu(int x, int y, const IText* style, const IBitmap& face, const IColor& background,
+                       ISkarnDataProvider* provider, std::unique_ptr<DistortionTypeMenu> tree);
+    ~IMvSkarnPresetMenu() override;
+
+    bool Render(IGraphics& g) override;
+
+private:
+    void FillItems() override;
+    void MarkCurrent() override;
+    void ApplyChoice() override;
+
+    ISkarnDataProvider* mProvider;
+    std::unique_ptr<DistortionTypeMenu> mTree;
+};
+
+} // namespace Morvane
