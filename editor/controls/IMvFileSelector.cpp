@@ -1,6 +1,7 @@
 #include "editor/controls/IMvFileSelector.h"
 
 #include "editor/interfaces/ISkarnFileController.h"
+#include "editor/menus/AsyncModal.h"
 #include "platform/igraphics/IGraphics.h"
 
 IMvFileSelector::IMvFileSelector(int x, int y, const IBitmap& bitmap, EFileAction action, const char* extensions,
@@ -16,10 +17,10 @@ void IMvFileSelector::HandleMouseDown(int, int, const IMouseMod&)
     if (!g || !mFiles || mState == State::DialogOpen) return;
     mState = State::DialogOpen;
     MarkDirty(false);
-    std::string name = mFileName;
-    std::string folder = mFolder;
-    g->ShowFileDialog(name, mAction, folder, mExtensions.c_str());
-    TakeChosenFile(name, folder);
+    Morvane::ShowFileDialogThen(*g, mAction, mFileName.c_str(), mFolder.c_str(), mExtensions.c_str(),
+                                [this](const std::string& path, const std::string& folder) {
+                                    TakeChosenFile(path, folder);
+                                });
 }
 
 void IMvFileSelector::TakeChosenFile(const std::string& path, const std::string& folder)
