@@ -1,0 +1,212 @@
+#include "SpecialControlsFixture.h"
+
+#include "dsp/EnvFollower.h"
+#include "editor/SectionBuilders.h"
+#include "editor/about/IMvUrlButton.h"
+#include "editor/about/IMvVuEyeDrawer.h"
+#include "editor/about/VersionInfo.h"
+#include "platform/igraphics/DesktopServices.h"
+#include "platform/igraphics/ITextControl.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace Morvane;
+using namespace Morvane::Testing;
+
+namespace {
+
+class AboutTabTest : public SpecialControlsFixture {
+protected:
+    AboutTabTest() { styles.SetEditorStyles(); }
+
+    void Build(ModuleFormat format)
+    {
+        plugin.format = format;
+        plugin.levelFollower = &follower;
+        BuildAboutSection(SectionBuild{graphics, plugin, styles, controls, tab});
+    }
+    IControl* Control(int k) const { return graphics.GetControl(tab.Indexes()[static_cast<std::size_t>(k)]); }
+    IMvUrlButton* Button() const { return dynamic_cast<IMvUrlButton*>(Control(0)); }
+    void ShowAll() const
+    {
+        for (int index : tab.Indexes()) graphics.GetControl(index)->SetHidden(false);
+    }
+
+    EnvFollower follower;
+    EditorPlugin plugin;
+    TextStyles styles;
+    EditorControls controls;
+    TabList tab;
+};
+
+TEST_F(AboutTabTest, VersionTexts)
+{
+    const VersionInfo version;
+    EXPECT_EQ(version.Edition(), "Free/Limited Version");
+    EXPECT_EQ(version.Maker(), "Morvane");
+    EXPECT_EQ(version.ShortVersion(), "Skarn::FX 1.7");
+    EXPECT_EQ(version.FullVersion(), "Skarn::FX 1.7.1.4152 FREE");
+    EXPECT_EQ(version.LongVersion(), "Morvane Skarn::FX Version 1.7.1.4152 FREE");
+    EXPECT_EQ(version.Product(), "Skarn::FX");
+    EXPECT_EQ(version.PluginCode(), 0x536B4678);  // "SkFx"
+}
+
+TEST_F(AboutTabTest, SevenHiddenControlsInDrawingOrderWithTheModulesFormatLogo)
+{
+    struct Case {
+        ModuleFormat format;
+        IRect formatLogo;
+    };
+    for (const Case& c : {Case{ModuleFormat::Vst3, IRect(240, 590, 340, 654)},
+                          Case{ModuleFormat::Vst2, IRect(228, 590, 353, 667)}}) {
+        tab = TabList();
+        Build(c.format);
+        ASSERT_EQ(tab.Size(), 7);
+        const IRect expected[] = {
+            IRect(445, 575, 545, 675),  // web-address button
+            IRect(445, 670, 545, 686),  // its short address
+            IRect(188, 186, 260, 220),  // left eye
+            IRect(320, 186, 392, 220),  // right eye
+            IRect(5, 50, 575, 430),     // product logo, over the eyes
+            IRect(86, 420, 494, 563),   // credits
+            c.formatLogo,
+        };
+        for (int k = 0; k < 7; ++k) {
+            EXPECT_EQ(Control(k)->Rect(), expected[k]) << "control " << k;
+            EXPECT_TRUE(Control(k)->IsHidden()) << "control " << k;
+        }
+        EXPECT_EQ(static_cast<IControl*>(controls.LeftLevelEye), Control(2));
+        EXPECT_EQ(static_cast<IControl*>(controls.RightLevelEye), Control(3));
+        char text[64];
+        dynamic_cast<ITextControl*>(Control(1))->GetText(text, sizeof text);
+        EXPECT_STREQ(text, "morvane.example/skarn-fx");
+        EXPECT_EQ(Button()->PrimaryAddress(), "https://morvane.example/skarn-fx");
+        EXPECT_EQ(Button()->FallbackAddress(), "morvane.example/skarn-fx");
+    }
+}
+
+TEST_F(AboutTabTest, EyesGlowRedWithTheirChannelsLevel)
+{
+    auto* left = new IMvVuEyeDrawer(IRect(188, 186, 260, 220), &follower, true);
+    auto* right = new IMvVuEyeDrawer(IRect(320, 186, 392, 220), &follower, false);
+    graphics.AddControl(left);
+    graphics.AddControl(right);
+    struct Case {
+        double left, right;
+        int redLeft, redRight;
+    };
+    const Case cases[] = {
+        {1.0, 0.5, 255, 127}, {0.0, 0.0, 0, 0}, {-0.5, 2.0, 127, 255}, {std::nan(""), 0.25, 0, 63},
+    };
+    for (const Case& c : cases) {
+        follower.envelopeLeft = c.left;
+        follower.envelopeRight = c.right;
+        left->MarkDirty(false);
+        graphics.Redraw();
+        // Lower-left half of the left eye, lower-right half of the right one.
+        EXPECT_EQ(graphics.PixelAt(190, 218), 0xFF000000u | (static_cast<unsigned>(c.redLeft) << 16)) << c.left;
+        EXPECT_EQ(graphics.PixelAt(390, 218), 0xFF000000u | (static_cast<unsigned>(c.redRight) << 16)) << c.right;
+        EXPECT_EQ(graphics.PixelAt(258, 188), 0xFF000000u) << "upper-right half of the left eye stays dark";
+        EXPECT_EQ(graphics.PixelAt(322, 188), 0xFF000000u) << "upper-left half of the right eye stays dark";
+    }
+}
+
+TEST_F(AboutTabTest, WebButtonFallsBackToTheShortAddress)
+{
+    Build(ModuleFormat::Vst3);
+    ShowAll();
+    const IRect r = Button()->Rect();
+    struct Case {
+        std::vector<bool> results;
+        std::vector<std::string> requests;
+    };
+    const Case cases[] = {
+        {{true}, {"https://morvane.example/skarn-fx"}},
+        {{false, true}, {"https://morvane.example/skarn-fx", "morvane.example/skarn-fx"}},
+        {{false, false}, {"https://morvane.example/skarn-fx", "morvane.example/skarn-fx"}},
+    };
+    for (const Case& c : cases) {
+        services.webRequests.clear();
+        for (bool opened : c.results) services.QueueWebResult(opened);
+        driver.MoveTo(r.L + 50, r.T + 50);
+        driver.Press(r.L + 50, r.T + 50);
+        EXPECT_DOUBLE_EQ(Button()->Value(), 1.0);
+        driver.Release(r.L + 50, r.T + 50);
+        EXPECT_DOUBLE_EQ(Button()->Value(), 0.0);
+        EXPECT_EQ(services.webRequests, c.requests);
+    }
+}
+
+// The real desktop services with a PATH that holds only a fake browser
+// starter, or nothing at all.
+class AboutWebAddressTest : public AboutTabTest {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/skarn-about-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        if (const char* path = std::getenv("PATH")) oldPath = path;
+        setenv("PATH", dir.c_str(), 1);
+        graphics.SetPlatformServices(&desktop);
+        Build(ModuleFormat::Vst3);
+        ShowAll();
+    }
+    void TearDown() override
+    {
+        setenv("PATH", oldPath.c_str(), 1);
+        for (const char* name : {"xdg-open", "args"}) unlink((dir + "/" + name).c_str());
+        rmdir(dir.c_str());
+    }
+    void FakeXdgOpen()
+    {
+        const std::string path = dir + "/xdg-open";
+        std::ofstream script(path);
+        script << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << dir << "/args.tmp'\n/bin/mv '" << dir << "/args.tmp' '" << dir
+               << "/args'\n";
+        script.close();
+        chmod(path.c_str(), 0755);
+    }
+    // What the fake received, once it has written it (the browser is never waited for).
+    std::string Args()
+    {
+        for (int i = 0; i < 1000 && access((dir + "/args").c_str(), F_OK) != 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(dir + "/args");
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void ClickButton()
+    {
+        const IRect r = Button()->Rect();
+        driver.Click(r.L + 50, r.T + 50);
+    }
+
+    std::string dir, oldPath;
+    DesktopServices desktop;
+};
+
+TEST_F(AboutWebAddressTest, TheButtonHandsTheAddressToXdgOpen)
+{
+    FakeXdgOpen();
+    ClickButton();
+    EXPECT_EQ(Args(), "https://morvane.example/skarn-fx\n");
+    EXPECT_DOUBLE_EQ(Button()->Value(), 0.0);
+}
+
+TEST_F(AboutWebAddressTest, WithoutXdgOpenNothingHappens)
+{
+    ClickButton();
+    ClickButton();
+    EXPECT_DOUBLE_EQ(Button()->Value(), 0.0);
+    EXPECT_NE(access((dir + "/args").c_str(), F_OK), 0);
+}
+
+} // namespace
