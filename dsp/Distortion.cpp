@@ -1,6 +1,6 @@
 #include "dsp/Distortion.h"
 
-#include "dsp/Clamp.h"
+#include "platform/base/Clamp.h"
 #include "dsp/DistortionDataProvider.h"
 #include "dsp/DistortionType.h"
 #include "dsp/DynShaper.h"

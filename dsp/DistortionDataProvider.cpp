@@ -1,6 +1,6 @@
 #include "dsp/DistortionDataProvider.h"
 
-#include "dsp/Clamp.h"
+#include "platform/base/Clamp.h"
 #include "dsp/Random.h"
 
 #include <algorithm>

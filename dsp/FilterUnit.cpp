@@ -1,6 +1,6 @@
 #include "dsp/FilterUnit.h"
 
-#include "dsp/Clamp.h"
+#include "platform/base/Clamp.h"
 #include "platform/dspfilters/Dsp.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "plugin/ConfigurationSection.h"
 
-#include "dsp/Clamp.h"
-#include "dsp/FileIo.h"
-#include "dsp/NumberText.h"
+#include "platform/base/Clamp.h"
+#include "platform/base/FileIo.h"
+#include "platform/base/NumberText.h"
 #include "plugin/ProgramFile.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "plugin/ProgramFile.h"
 
-#include "dsp/FileIo.h"
+#include "platform/base/FileIo.h"
 #include "plugin/ConfigurationSection.h"
 #include "plugin/SkarnFxProgram.h"
 

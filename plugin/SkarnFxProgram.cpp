@@ -1,10 +1,10 @@
 #include "plugin/SkarnFxProgram.h"
 
-#include "dsp/Clamp.h"
+#include "platform/base/Clamp.h"
 #include "dsp/DistortionType.h"
-#include "dsp/FileIo.h"
+#include "platform/base/FileIo.h"
 #include "dsp/FilterUnit.h"
-#include "dsp/NumberText.h"
+#include "platform/base/NumberText.h"
 #include "plugin/ConfigurationSection.h"
 #include "plugin/ParameterTable.h"
 #include "plugin/ProgramFile.h"

@@ -1,5 +1,5 @@
-#include "dsp/Clamp.h"
-#include "dsp/NumberText.h"
+#include "platform/base/Clamp.h"
+#include "platform/base/NumberText.h"
 #include "plugin/FactoryPrograms.h"
 #include "plugin/ParameterTable.h"
 

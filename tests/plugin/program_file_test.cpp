@@ -1,6 +1,6 @@
 #include "dsp/CurveText.h"
 #include "dsp/DistortionType.h"
-#include "dsp/NumberText.h"
+#include "platform/base/NumberText.h"
 #include "plugin/ConfigurationSection.h"
 #include "plugin/FactoryPrograms.h"
 #include "plugin/ParameterTable.h"

@@ -2,9 +2,9 @@
 
 #include "platform/igraphics/IGraphics.h"
 #include "platform/igraphics/IGraphicsHost.h"
-#include "platform/igraphics/testing/GraphicsTestDriver.h"
-#include "platform/igraphics/testing/ScriptedServices.h"
-#include "platform/igraphics/testing/TestImages.h"
+#include "GraphicsTestDriver.h"
+#include "ScriptedServices.h"
+#include "TestImages.h"
 
 #include <gtest/gtest.h>
 
