@@ -3,8 +3,8 @@
 
 #include "dsp/CurveText.h"
 #include "dsp/DistortionDataProvider.h"
-#include "platform/base/FileIo.h"
 #include "dsp/WavFile.h"
+#include "platform/base/FileIo.h"
 #include "platform/base/Resampler.h"
 
 #include <algorithm>

@@ -82,8 +82,7 @@ void SetParam(Dsp::Filter* filter, int index, double value)
 
 FilterUnit::FilterUnit()
 {
-    balanceSmoother.a = 0.99;
-    balanceSmoother.b = 0.01;
+    balanceSmoother.SetStartCoefficients();
     path1.EnsureSize(kPathFrames);
     path2.EnsureSize(kPathFrames);
     BuildFilterBank(bank1);

@@ -1,8 +1,8 @@
 #include "plugin/SkarnFx.h"
 
 #include "platform/igraphics/BitmapCache.h"
-#include "plugin/FactoryPrograms.h"
 #include "plugin/ParameterTable.h"
+#include "plugin/program/FactoryPrograms.h"
 #include "resources/EmbeddedImages.h"
 
 #include <cstring>

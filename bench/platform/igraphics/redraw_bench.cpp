@@ -1,10 +1,10 @@
+#include "TestImages.h"
 #include "platform/igraphics/BitmapCache.h"
 #include "platform/igraphics/IBitmapControl.h"
 #include "platform/igraphics/IFaderControl.h"
 #include "platform/igraphics/IGraphics.h"
 #include "platform/igraphics/IKnobMultiControl.h"
 #include "platform/igraphics/ITextControl.h"
-#include "TestImages.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/igraphics/IGraphics.h"
-#include "platform/igraphics/IGraphicsHost.h"
 #include "GraphicsTestDriver.h"
 #include "ScriptedServices.h"
 #include "TestImages.h"
+#include "platform/igraphics/IGraphics.h"
+#include "platform/igraphics/IGraphicsHost.h"
 
 #include <gtest/gtest.h>
 

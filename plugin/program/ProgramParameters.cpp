@@ -1,4 +1,4 @@
-#include "plugin/ProgramParameters.h"
+#include "plugin/program/ProgramParameters.h"
 
 #include "platform/base/Clamp.h"
 #include "plugin/ParameterTable.h"
