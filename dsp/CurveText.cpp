@@ -1,6 +1,6 @@
 #include "dsp/CurveText.h"
 
-#include "dsp/NumberText.h"
+#include "platform/base/NumberText.h"
 
 #include <algorithm>
 #include <cctype>

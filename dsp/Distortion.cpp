@@ -1,9 +1,9 @@
 #include "dsp/Distortion.h"
 
-#include "dsp/Clamp.h"
 #include "dsp/DistortionDataProvider.h"
 #include "dsp/DistortionType.h"
 #include "dsp/DynShaper.h"
+#include "platform/base/Clamp.h"
 
 #include <algorithm>
 #include <cmath>

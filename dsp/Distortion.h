@@ -23,8 +23,8 @@ public:
     static constexpr int kSharedTypeId = 41;
     static constexpr int kSharedWithTypeId = 12;
     static constexpr double kGainRange = 15.0;
-    static constexpr double kInitialDriveCoefficient = 0.99;
-    static constexpr double kDriveCoefficient = 0.9777;
+    static constexpr double kInitialDriveCoefficient = kStartSmoothing;
+    static constexpr double kDriveCoefficient = kParameterSmoothing;
     static constexpr int kInitialBlockFrames = 1024;
 
     enum CurveAction {

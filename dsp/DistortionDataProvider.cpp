@@ -1,7 +1,7 @@
 #include "dsp/DistortionDataProvider.h"
 
-#include "dsp/Clamp.h"
 #include "dsp/Random.h"
+#include "platform/base/Clamp.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,9 +3,9 @@
 
 #include "dsp/CurveText.h"
 #include "dsp/DistortionDataProvider.h"
-#include "dsp/FileIo.h"
 #include "dsp/WavFile.h"
-#include "platform/iplug/Resampler.h"
+#include "platform/base/FileIo.h"
+#include "platform/base/Resampler.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "dsp/FilterUnit.h"
 
-#include "dsp/Clamp.h"
+#include "platform/base/Clamp.h"
 #include "platform/dspfilters/Dsp.h"
 
 #include <algorithm>
@@ -82,8 +82,7 @@ void SetParam(Dsp::Filter* filter, int index, double value)
 
 FilterUnit::FilterUnit()
 {
-    balanceSmoother.a = 0.99;
-    balanceSmoother.b = 0.01;
+    balanceSmoother.SetStartCoefficients();
     path1.EnsureSize(kPathFrames);
     path2.EnsureSize(kPathFrames);
     BuildFilterBank(bank1);

@@ -6,10 +6,8 @@ namespace Morvane {
 
 InputProcessor::InputProcessor()
 {
-    offsetSmoother.a = 0.99;
-    offsetSmoother.b = 0.01;
-    gainSmoother.a = 0.99;
-    gainSmoother.b = 0.01;
+    offsetSmoother.SetStartCoefficients();
+    gainSmoother.SetStartCoefficients();
 }
 
 InputProcessor::~InputProcessor()

@@ -44,7 +44,7 @@ public:
     double lfoPhase = 0.0;
     double lfoIncrement;
     double depthTarget = 0.0;
-    SmoothedValue depth{0.9777};
+    SmoothedValue depth{kParameterSmoothing};
     double leftFeedbackMemory = 0.0;
     double rightFeedbackMemory = 0.0;
 

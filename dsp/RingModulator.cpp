@@ -1,6 +1,6 @@
 #include "dsp/RingModulator.h"
 
-#include "dsp/Clamp.h"
+#include "platform/base/Clamp.h"
 
 #include <cmath>
 

@@ -29,7 +29,7 @@ public:
     double frequencyValue = 0.1;
     double amountTarget = 0.0;
     int waveform = kSine;
-    SmoothedValue amount{0.9777};
+    SmoothedValue amount{kParameterSmoothing};
     PolyBLEP osc1;
     PolyBLEP osc2;
     PolyBLEP osc3;

@@ -8,12 +8,9 @@ namespace Morvane {
 
 namespace {
 
-constexpr double kSettledCoefficient = 0.9777;
-
 void SetConstructionCoefficients(SmoothedValue& s)
 {
-    s.a = 0.99;
-    s.b = 0.01;
+    s.SetStartCoefficients();
     s.state = 0.0;
 }
 
@@ -42,8 +39,8 @@ void Saturator::LoadCurve(const DistortionDataProvider& bank)
     curve.interpolation = DistortionCurve::kLinear;
     blendThreshold = 0.5;
     blendSlope = 2.0;
-    driveSmoother.SetCoefficient(kSettledCoefficient);
-    gainSmoother.SetCoefficient(kSettledCoefficient);
+    driveSmoother.SetCoefficient(kParameterSmoothing);
+    gainSmoother.SetCoefficient(kParameterSmoothing);
 }
 
 void Saturator::Process(StereoBuffer& block, int n)

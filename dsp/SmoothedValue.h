@@ -2,6 +2,13 @@
 
 namespace Morvane {
 
+// The coefficients the units share. A smoother runs with kParameterSmoothing
+// once its unit is set up (about 1 ms to settle at 44.1 kHz); before that it
+// starts with kStartSmoothing and its exact complement kStartSmoothingB.
+inline constexpr double kParameterSmoothing = 0.9777;
+inline constexpr double kStartSmoothing = 0.99;
+inline constexpr double kStartSmoothingB = 0.01;
+
 // One-pole smoother stepped once per frame: state := a*state + b*target.
 // b is derived as 1 - a in double precision so that a settled smoother
 // reproduces its target as closely as the arithmetic allows.
@@ -18,6 +25,13 @@ struct SmoothedValue {
     {
         a = coefficient;
         b = 1.0 - coefficient;
+    }
+
+    // a = 0.99 with b = 0.01 as written, not 1 - a.
+    void SetStartCoefficients()
+    {
+        a = kStartSmoothing;
+        b = kStartSmoothingB;
     }
 
     double Step(double target)

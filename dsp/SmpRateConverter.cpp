@@ -1,6 +1,6 @@
 #include "dsp/SmpRateConverter.h"
 
-#include "dsp/Clamp.h"
+#include "platform/base/Clamp.h"
 
 #include <algorithm>
 

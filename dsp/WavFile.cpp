@@ -1,6 +1,6 @@
 #include "dsp/WavFile.h"
 
-#include "dsp/FileIo.h"
+#include "platform/base/FileIo.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "plugin/ParameterTable.h"
 
-#include "dsp/Clamp.h"
-#include "dsp/NumberText.h"
+#include "platform/base/Clamp.h"
+#include "platform/base/NumberText.h"
 
 #include <array>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "plugin/ScopeRing.h"
 
-#include "dsp/Clamp.h"
+#include "platform/base/Clamp.h"
 
 #include <cmath>
 

@@ -1,9 +1,12 @@
 #include "plugin/SkarnFx.h"
 
-#include "plugin/FactoryPrograms.h"
+#include "platform/igraphics/BitmapCache.h"
 #include "plugin/ParameterTable.h"
+#include "plugin/program/FactoryPrograms.h"
+#include "resources/EmbeddedImages.h"
 
 #include <cstring>
+#include <mutex>
 
 namespace {
 
@@ -23,12 +26,25 @@ IPlugConfig SkarnFxConfig()
     return config;
 }
 
+// The graphics layer takes its images from the module's table, handed over
+// once per process.
+void HandOverEmbeddedImages()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        std::size_t count = 0;
+        const Morvane::Resources::EmbeddedImage* images = Morvane::Resources::AllImages(count);
+        Morvane::SetImageTable(images, count);
+    });
+}
+
 } // namespace
 
 // Construction applies no value to the units: they keep their own defaults
 // until a parameter, preset, state or program file reaches them.
 SkarnFx::SkarnFx(const IPlugInstanceInfo& instanceInfo) : IPlugVST3(instanceInfo, SkarnFxConfig())
 {
+    HandOverEmbeddedImages();
     sweep.SetAmount(0.5);
     for (Morvane::Oversampler& oversampler : oversamplers) {
         oversampler.hostRate = 44100.0;

@@ -16,10 +16,10 @@
 #include "dsp/SmoothedValue.h"
 #include "dsp/StereoBuffer.h"
 #include "platform/iplug/IPlugVST3.h"
-#include "plugin/ConfigurationSection.h"
-#include "plugin/ProgramParameters.h"
 #include "plugin/ScopeRing.h"
-#include "plugin/SkarnFxProgram.h"
+#include "plugin/program/ConfigurationSection.h"
+#include "plugin/program/ProgramParameters.h"
+#include "plugin/program/SkarnFxProgram.h"
 
 #include <atomic>
 #include <cstdint>
@@ -152,10 +152,10 @@ private:
     void ApplyProgram(const Morvane::SkarnFxProgram& program, const std::string& curveText);
 
     Morvane::ProgramParameters programValues;
-    Morvane::SmoothedValue panSmoother{0.99};
-    Morvane::SmoothedValue volumeSmoother{0.99};
-    Morvane::SmoothedValue dryWetSmoother{0.99};
-    Morvane::SmoothedValue bypassSmoother{0.99};
+    Morvane::SmoothedValue panSmoother{Morvane::kStartSmoothing};
+    Morvane::SmoothedValue volumeSmoother{Morvane::kStartSmoothing};
+    Morvane::SmoothedValue dryWetSmoother{Morvane::kStartSmoothing};
+    Morvane::SmoothedValue bypassSmoother{Morvane::kStartSmoothing};
     double bypassMix = 0.0;
     Morvane::EnvFollower levelFollower;
     Morvane::InputProcessor inputStage;
@@ -173,7 +173,7 @@ private:
     Morvane::Oversampler oversamplers[5];  // designed at every reset, never run
     Morvane::ScopeRing scopeRing;
     std::atomic<bool> peakResetRequested{false};
-    std::atomic<int> pendingCurveAction{8};
+    std::atomic<int> pendingCurveAction{Morvane::Distortion::kNoAction};
     // Written by the audio thread, read by the editor.
     std::atomic<double> peakLeft{0.0};
     std::atomic<double> peakRight{0.0};

@@ -1,6 +1,6 @@
 #include "plugin/SkarnFx.h"
 
-#include "dsp/Clamp.h"
+#include "platform/base/Clamp.h"
 #include "plugin/ParameterTable.h"
 
 namespace {

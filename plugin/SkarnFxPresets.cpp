@@ -1,7 +1,7 @@
 #include "plugin/SkarnFx.h"
 
-#include "plugin/FactoryPrograms.h"
 #include "plugin/ParameterTable.h"
+#include "plugin/program/FactoryPrograms.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "plugin/SkarnFx.h"
 
 #include "plugin/ParameterTable.h"
-#include "plugin/ProgramFile.h"
+#include "plugin/program/ProgramFile.h"
 
 #include <string>
 

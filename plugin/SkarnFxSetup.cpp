@@ -15,12 +15,12 @@ void SkarnFx::SetupUnits()
     filterUnit.saturator.LoadCurve(distortion.provider);
     filterUnit.saturator.blendThreshold = 0.25;
     filterUnit.saturator.blendSlope = 4.0;
-    filterUnit.balanceSmoother.SetCoefficient(0.9777);
+    filterUnit.balanceSmoother.SetCoefficient(Morvane::kParameterSmoothing);
 
     inputStage.offsetSmoother.SetCoefficient(0.999);
     inputStage.gainTarget = 1.0;
     inputStage.offsetAmount = 0.5;
-    inputStage.gainSmoother.SetCoefficient(0.9777);
+    inputStage.gainSmoother.SetCoefficient(Morvane::kParameterSmoothing);
     // Loading sets these two to blend threshold 0.5 and slope 2.0.
     inputStage.saturator.LoadCurve(distortion.provider);
     outputSaturator.LoadCurve(distortion.provider);
@@ -28,9 +28,9 @@ void SkarnFx::SetupUnits()
     bypassSmoother.SetCoefficient(0.988);
     panSmoother.state = 0.5;
     volumeSmoother.state = 1.0;
-    panSmoother.SetCoefficient(0.9777);
-    volumeSmoother.SetCoefficient(0.9777);
-    dryWetSmoother.SetCoefficient(0.9777);
+    panSmoother.SetCoefficient(Morvane::kParameterSmoothing);
+    volumeSmoother.SetCoefficient(Morvane::kParameterSmoothing);
+    dryWetSmoother.SetCoefficient(Morvane::kParameterSmoothing);
 
     const double rate = levelFollower.sampleRate;
     levelFollower.attackTime = 0.01;

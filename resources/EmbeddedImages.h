@@ -1,16 +1,14 @@
 #pragma once
 
+#include "platform/igraphics/ImageTable.h"
+
 #include <cstddef>
 
 namespace Morvane::Resources {
 
-// A PNG compiled into the module, found by its resource id.
-struct EmbeddedImage {
-    int id;
-    const char* name;          // the resource name, e.g. "img/morvane/knobs/knob.png"
-    const unsigned char* data; // PNG bytes
-    std::size_t size;
-};
+// A PNG compiled into the module, in the shape the graphics layer takes its
+// image table in.
+using EmbeddedImage = ImageTableEntry;
 
 // nullptr when no image has that id.
 const EmbeddedImage* FindImage(int id);

@@ -14,11 +14,29 @@ namespace Morvane {
 
 namespace {
 
-#ifdef SKARN_HAVE_EMBEDDED_IMAGES
-constexpr ImageResolver kDefaultResolver = &Resources::FindImage;
-#else
-constexpr ImageResolver kDefaultResolver = nullptr;
-#endif
+// The table handed over at start-up; written once, read by every lookup.
+struct HandedTable {
+    std::mutex mutex;
+    const ImageTableEntry* entries = nullptr;
+    std::size_t count = 0;
+};
+
+HandedTable& TheTable()
+{
+    static HandedTable table;
+    return table;
+}
+
+const ImageTableEntry* FindInTable(int id)
+{
+    HandedTable& table = TheTable();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    for (std::size_t i = 0; i < table.count; ++i)
+        if (table.entries[i].id == id) return &table.entries[i];
+    return nullptr;
+}
+
+constexpr ImageResolver kDefaultResolver = &FindInTable;
 
 std::atomic<ImageResolver> gResolver{kDefaultResolver};
 std::atomic<int> gDecodeCount{0};
@@ -115,7 +133,7 @@ bool ReadPng(png_structp png, png_infop info, PngSource& source, std::vector<std
     return true;
 }
 
-std::shared_ptr<const DecodedImage> DecodeEntry(const Resources::EmbeddedImage* entry)
+std::shared_ptr<const DecodedImage> DecodeEntry(const ImageTableEntry* entry)
 {
     if (!entry || !entry->data) return nullptr;
     auto image = DecodePng(entry->data, entry->size);
@@ -153,6 +171,14 @@ std::shared_ptr<const DecodedImage> DecodePng(const unsigned char* data, std::si
     return std::make_shared<DecodedImage>(width, height, std::move(pixels));
 }
 
+void SetImageTable(const ImageTableEntry* entries, std::size_t count)
+{
+    HandedTable& table = TheTable();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    table.entries = entries;
+    table.count = entries ? count : 0;
+}
+
 void SetImageResolver(ImageResolver resolver)
 {
     gResolver.store(resolver ? resolver : kDefaultResolver);
@@ -170,9 +196,14 @@ std::shared_ptr<const DecodedImage> LoadCachedImage(int id)
 
 int PreloadAllImages(int threads)
 {
-#ifdef SKARN_HAVE_EMBEDDED_IMAGES
+    const ImageTableEntry* all = nullptr;
     std::size_t count = 0;
-    const Resources::EmbeddedImage* all = Resources::AllImages(count);
+    {
+        HandedTable& table = TheTable();
+        std::lock_guard<std::mutex> lock(table.mutex);
+        all = table.entries;
+        count = table.count;
+    }
     if (!all || count == 0) return 0;
     std::atomic<std::size_t> next{0};
     std::atomic<int> loaded{0};
@@ -186,10 +217,6 @@ int PreloadAllImages(int threads)
     work();
     for (auto& t : pool) t.join();
     return loaded.load();
-#else
-    (void)threads;
-    return 0;
-#endif
 }
 
 void ClearImageCache()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "resources/EmbeddedImages.h"
+#include "platform/igraphics/ImageTable.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -36,10 +36,9 @@ private:
 // nullptr when the bytes are not a PNG that libpng can read.
 std::shared_ptr<const DecodedImage> DecodePng(const unsigned char* data, std::size_t size);
 
-// Where the images compiled into the module come from. The default resolver is the
-// module's embedded image table when it is linked in, else none; tests install
-// their own. nullptr restores the default.
-using ImageResolver = const Resources::EmbeddedImage* (*)(int id);
+// Where the images come from. The default resolver looks in the table handed
+// to SetImageTable; tests install their own. nullptr restores the default.
+using ImageResolver = const ImageTableEntry* (*)(int id);
 void SetImageResolver(ImageResolver resolver);
 
 // The image with that id, decoded at its first request and kept for the rest of
@@ -47,9 +46,9 @@ void SetImageResolver(ImageResolver resolver);
 // call from any thread.
 std::shared_ptr<const DecodedImage> LoadCachedImage(int id);
 
-// Decodes every image of the module's table (Resources::AllImages) into the cache,
-// spread over up to threads threads; returns the number of images the cache then
-// holds from the table. Does nothing without the embedded images.
+// Decodes every image of the handed table into the cache, spread over up to
+// threads threads; returns the number of images the cache then holds from the
+// table. Does nothing before a table was handed over.
 int PreloadAllImages(int threads);
 
 // Forgets every decoded image (bitmaps already handed out keep theirs). For tests

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/Clamp.h"
+#include "platform/base/Clamp.h"
 #include "platform/igraphics/BitmapCache.h"
 
 #include <algorithm>

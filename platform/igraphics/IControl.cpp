@@ -1,6 +1,6 @@
 #include "platform/igraphics/IControl.h"
 
-#include "dsp/Clamp.h"
+#include "platform/base/Clamp.h"
 #include "platform/igraphics/IGraphics.h"
 #include "platform/igraphics/IGraphicsHost.h"
 

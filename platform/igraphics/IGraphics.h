@@ -3,11 +3,11 @@
 #include "platform/igraphics/IBitmap.h"
 #include "platform/igraphics/IControl.h"
 #include "platform/igraphics/IGeometry.h"
+#include "platform/igraphics/IGraphicsContext.h"
 #include "platform/igraphics/IGraphicsOverlays.h"
 #include "platform/igraphics/IPlatformServices.h"
 #include "platform/igraphics/IPopupMenu.h"
 #include "platform/igraphics/IText.h"
-#include "platform/iplug/IGraphicsContext.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "platform/igraphics/FontFaces.h"
 #include "platform/igraphics/IGraphics.h"
 
-#include "dsp/Clamp.h"
+#include "platform/base/Clamp.h"
 
 #include <cairo.h>
 

@@ -1,7 +1,7 @@
 #include "platform/iplug/IParam.h"
 
-#include "dsp/Clamp.h"
-#include "dsp/NumberText.h"
+#include "platform/base/Clamp.h"
+#include "platform/base/NumberText.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/igraphics/IGraphicsContext.h"
 #include "platform/iplug/ByteChunk.h"
-#include "platform/iplug/IGraphicsContext.h"
 #include "platform/iplug/IParam.h"
 #include "platform/iplug/IPlugMutex.h"
 

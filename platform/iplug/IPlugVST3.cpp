@@ -1,7 +1,7 @@
 #include "platform/iplug/IPlugVST3.h"
 
-#include "dsp/Clamp.h"
-#include "dsp/NumberText.h"
+#include "platform/base/Clamp.h"
+#include "platform/base/NumberText.h"
 #include "platform/iplug/DenormalGuard.h"
 #include "platform/vst3/Vst3Strings.h"
 

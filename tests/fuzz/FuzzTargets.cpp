@@ -2,7 +2,7 @@
 
 #include "dsp/CurveText.h"
 #include "dsp/WavFile.h"
-#include "platform/iplug/Resampler.h"
+#include "platform/base/Resampler.h"
 
 #include <cmath>
 #include <cstdlib>

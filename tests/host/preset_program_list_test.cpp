@@ -2,7 +2,7 @@
 
 #include "dsp/Distortion.h"
 #include "dsp/DistortionDataProvider.h"
-#include "plugin/FactoryPrograms.h"
+#include "plugin/program/FactoryPrograms.h"
 
 #include <cstring>
 #include <string>

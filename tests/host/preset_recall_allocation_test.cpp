@@ -1,7 +1,7 @@
 #include "AllocationCounter.h"
 #include "Vst3Fixture.h"
 
-#include "plugin/FactoryPrograms.h"
+#include "plugin/program/FactoryPrograms.h"
 
 #include <array>
 #include <atomic>

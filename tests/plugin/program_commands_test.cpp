@@ -1,7 +1,7 @@
 #include "plugin/SkarnFx.h"
 
 #include "plugin/ParameterTable.h"
-#include "plugin/SkarnFxProgram.h"
+#include "plugin/program/SkarnFxProgram.h"
 
 #include "TestFiles.h"
 

@@ -32,6 +32,9 @@ BENCHMARK(BM_DecodeAllImages)->Unit(benchmark::kMillisecond)->Repetitions(5)->Re
 void BM_PreloadAllImages(benchmark::State& state)
 {
     const int threads = static_cast<int>(state.range(0));
+    std::size_t count = 0;
+    const Morvane::Resources::EmbeddedImage* all = Morvane::Resources::AllImages(count);
+    Morvane::SetImageTable(all, count);
     for (auto _ : state) {
         state.PauseTiming();
         Morvane::ClearImageCache();

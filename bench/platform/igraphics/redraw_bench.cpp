@@ -1,10 +1,10 @@
+#include "TestImages.h"
 #include "platform/igraphics/BitmapCache.h"
 #include "platform/igraphics/IBitmapControl.h"
 #include "platform/igraphics/IFaderControl.h"
 #include "platform/igraphics/IGraphics.h"
 #include "platform/igraphics/IKnobMultiControl.h"
 #include "platform/igraphics/ITextControl.h"
-#include "platform/igraphics/testing/TestImages.h"
 
 #include <benchmark/benchmark.h>
 
@@ -101,7 +101,7 @@ BENCHMARK(BM_IdleTick)->Unit(benchmark::kMicrosecond);
 // their labels and value texts, switches and displays up to 150 controls.
 void BM_FullRedrawEmbeddedArtwork(benchmark::State& state)
 {
-    Morvane::SetImageResolver(nullptr);
+    Morvane::Testing::UseModuleImages();
     IGraphics g(nullptr, 580, 750, 25);
     g.InsertBackground(g.LoadResourceBitmap(10005, "GUI_background_FREE.png"));
     g.AddControl(new IBitmapControl(0, 43, g.LoadResourceBitmap(10006, "Controls_Background_FREE.png")));

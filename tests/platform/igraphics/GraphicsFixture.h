@@ -1,10 +1,10 @@
 #pragma once
 
+#include "GraphicsTestDriver.h"
+#include "ScriptedServices.h"
+#include "TestImages.h"
 #include "platform/igraphics/IGraphics.h"
 #include "platform/igraphics/IGraphicsHost.h"
-#include "platform/igraphics/testing/GraphicsTestDriver.h"
-#include "platform/igraphics/testing/ScriptedServices.h"
-#include "platform/igraphics/testing/TestImages.h"
 
 #include <gtest/gtest.h>
 

@@ -173,12 +173,10 @@ TEST_F(BitmapsTest, InsertBackgroundPutsTheBackgroundFirst)
     EXPECT_EQ(Red(graphics.PixelAt(100, 100)), 40);
 }
 
-#ifdef SKARN_HAVE_EMBEDDED_IMAGES
-// With the module's images linked in they are the default source.
+// Once the module's table is handed over its images are the default source.
 TEST(EmbeddedBitmapsTest, TheModulesImagesLoadByIdWithTheirFrames)
 {
-    Morvane::SetImageResolver(nullptr);
-    Morvane::ClearImageCache();
+    Morvane::Testing::UseModuleImages();
     IGraphics graphics(nullptr, 580, 750, 25);
     struct Case {
         int id;
@@ -192,8 +190,8 @@ TEST(EmbeddedBitmapsTest, TheModulesImagesLoadByIdWithTheirFrames)
         EXPECT_EQ(bitmap.FrameHeight(), c.frameHeight) << c.id;
     }
     EXPECT_EQ(Morvane::PreloadAllImages(4), 94);
+    Morvane::SetImageTable(nullptr, 0);
     Morvane::ClearImageCache();
 }
-#endif
 
 } // namespace

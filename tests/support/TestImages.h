@@ -1,6 +1,6 @@
 #pragma once
 
-#include "resources/EmbeddedImages.h"
+#include "platform/igraphics/ImageTable.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,6 +17,10 @@ std::vector<unsigned char> EncodePng(int width, int height, const std::function<
 // grey (frame k: grey level 10 + k, so a pixel tells which frame was drawn).
 std::vector<unsigned char> FrameStripPng(int frameWidth, int frameHeight, int frames);
 
+// Hands the module's embedded images to the graphics layer, as the plug-in does
+// at start-up, and makes them the image source.
+void UseModuleImages();
+
 // Images that tests install under resource ids: Install() makes this table the
 // process's image resolver and clears the bitmap cache; the destructor restores
 // the default resolver.
@@ -29,14 +33,14 @@ public:
 
     void Add(int id, const char* name, std::vector<unsigned char> png);
     void Install();
-    const Resources::EmbeddedImage* Find(int id) const;
+    const ImageTableEntry* Find(int id) const;
 
 private:
     struct Entry {
         int id;
         std::string name;
         std::vector<unsigned char> png;
-        Resources::EmbeddedImage image;
+        ImageTableEntry image;
     };
     std::vector<Entry> mEntries;
 };

@@ -1,4 +1,4 @@
-#include "plugin/ConfigurationSection.h"
+#include "plugin/program/ConfigurationSection.h"
 
 #include "TestFiles.h"
 

@@ -1,7 +1,7 @@
-#include "dsp/Clamp.h"
-#include "dsp/NumberText.h"
-#include "plugin/FactoryPrograms.h"
+#include "platform/base/Clamp.h"
+#include "platform/base/NumberText.h"
 #include "plugin/ParameterTable.h"
+#include "plugin/program/FactoryPrograms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "plugin/ProgramParameters.h"
+#include "plugin/program/ProgramParameters.h"
 
-#include "dsp/Clamp.h"
+#include "platform/base/Clamp.h"
 #include "plugin/ParameterTable.h"
 
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "dsp/NumberText.h"
+#include "platform/base/NumberText.h"
 
 #include <algorithm>
 #include <charconv>

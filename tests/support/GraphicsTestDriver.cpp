@@ -1,4 +1,4 @@
-#include "platform/igraphics/testing/GraphicsTestDriver.h"
+#include "GraphicsTestDriver.h"
 
 #include "platform/igraphics/BitmapCache.h"
 #include "platform/igraphics/IGraphics.h"

@@ -1,5 +1,5 @@
 #include "plugin/ParameterTable.h"
-#include "plugin/ProgramParameters.h"
+#include "plugin/program/ProgramParameters.h"
 
 #include <gtest/gtest.h>
 

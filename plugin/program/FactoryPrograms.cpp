@@ -1,4 +1,4 @@
-#include "plugin/FactoryPrograms.h"
+#include "plugin/program/FactoryPrograms.h"
 
 #include "dsp/DistortionType.h"
 #include "plugin/ParameterTable.h"

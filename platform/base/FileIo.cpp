@@ -1,4 +1,4 @@
-#include "dsp/FileIo.h"
+#include "platform/base/FileIo.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/ProgramParameters.h"
+#include "plugin/program/ProgramParameters.h"
 
 #include <array>
 #include <cstdint>

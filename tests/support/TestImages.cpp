@@ -1,6 +1,7 @@
-#include "platform/igraphics/testing/TestImages.h"
+#include "TestImages.h"
 
 #include "platform/igraphics/BitmapCache.h"
+#include "resources/EmbeddedImages.h"
 
 #include <cairo.h>
 
@@ -10,7 +11,7 @@ namespace {
 
 const TestImageTable* gInstalled = nullptr;
 
-const Resources::EmbeddedImage* FindInstalled(int id)
+const ImageTableEntry* FindInstalled(int id)
 {
     return gInstalled ? gInstalled->Find(id) : nullptr;
 }
@@ -56,6 +57,15 @@ std::vector<unsigned char> FrameStripPng(int frameWidth, int frameHeight, int fr
     });
 }
 
+void UseModuleImages()
+{
+    std::size_t count = 0;
+    const ImageTableEntry* all = Resources::AllImages(count);
+    SetImageTable(all, count);
+    SetImageResolver(nullptr);
+    ClearImageCache();
+}
+
 TestImageTable::TestImageTable() = default;
 
 TestImageTable::~TestImageTable()
@@ -74,13 +84,13 @@ void TestImageTable::Add(int id, const char* name, std::vector<unsigned char> pn
 
 void TestImageTable::Install()
 {
-    for (Entry& e : mEntries) e.image = Resources::EmbeddedImage{e.id, e.name.c_str(), e.png.data(), e.png.size()};
+    for (Entry& e : mEntries) e.image = ImageTableEntry{e.id, e.name.c_str(), e.png.data(), e.png.size()};
     gInstalled = this;
     SetImageResolver(&FindInstalled);
     ClearImageCache();
 }
 
-const Resources::EmbeddedImage* TestImageTable::Find(int id) const
+const ImageTableEntry* TestImageTable::Find(int id) const
 {
     for (const Entry& e : mEntries)
         if (e.id == id) return &e.image;

@@ -1,4 +1,4 @@
-#include "platform/igraphics/testing/ScriptedServices.h"
+#include "ScriptedServices.h"
 
 #include "platform/igraphics/IGraphics.h"
 

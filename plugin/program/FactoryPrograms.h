@@ -1,6 +1,6 @@
 #pragma once
 
-#include "plugin/SkarnFxProgram.h"
+#include "plugin/program/SkarnFxProgram.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
-#include "plugin/ProgramFile.h"
+#include "plugin/program/ProgramFile.h"
 
-#include "dsp/FileIo.h"
-#include "plugin/ConfigurationSection.h"
-#include "plugin/SkarnFxProgram.h"
+#include "platform/base/FileIo.h"
+#include "plugin/program/ConfigurationSection.h"
+#include "plugin/program/SkarnFxProgram.h"
 
 #include <cstring>
 

@@ -1,13 +1,13 @@
-#include "plugin/SkarnFxProgram.h"
+#include "plugin/program/SkarnFxProgram.h"
 
-#include "dsp/Clamp.h"
 #include "dsp/DistortionType.h"
-#include "dsp/FileIo.h"
 #include "dsp/FilterUnit.h"
-#include "dsp/NumberText.h"
-#include "plugin/ConfigurationSection.h"
+#include "platform/base/Clamp.h"
+#include "platform/base/FileIo.h"
+#include "platform/base/NumberText.h"
 #include "plugin/ParameterTable.h"
-#include "plugin/ProgramFile.h"
+#include "plugin/program/ConfigurationSection.h"
+#include "plugin/program/ProgramFile.h"
 
 
 namespace Morvane {

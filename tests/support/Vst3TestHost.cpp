@@ -1,8 +1,8 @@
 #include "Vst3TestHost.h"
 
+#include "pluginterfaces/base/ustring.h"
 #include "public.sdk/source/common/memorystream.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
-#include "pluginterfaces/base/ustring.h"
 
 #include <dlfcn.h>
 

@@ -1,4 +1,4 @@
-#include "platform/iplug/Resampler.h"
+#include "platform/base/Resampler.h"
 
 #include <algorithm>
 #include <cmath>

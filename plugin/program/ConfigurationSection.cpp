@@ -1,9 +1,9 @@
-#include "plugin/ConfigurationSection.h"
+#include "plugin/program/ConfigurationSection.h"
 
-#include "dsp/Clamp.h"
-#include "dsp/FileIo.h"
-#include "dsp/NumberText.h"
-#include "plugin/ProgramFile.h"
+#include "platform/base/Clamp.h"
+#include "platform/base/FileIo.h"
+#include "platform/base/NumberText.h"
+#include "plugin/program/ProgramFile.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "dsp/CurveText.h"
 #include "dsp/DistortionType.h"
-#include "dsp/NumberText.h"
-#include "plugin/ConfigurationSection.h"
-#include "plugin/FactoryPrograms.h"
+#include "platform/base/NumberText.h"
 #include "plugin/ParameterTable.h"
-#include "plugin/ProgramFile.h"
-#include "plugin/SkarnFxProgram.h"
+#include "plugin/program/ConfigurationSection.h"
+#include "plugin/program/FactoryPrograms.h"
+#include "plugin/program/ProgramFile.h"
+#include "plugin/program/SkarnFxProgram.h"
 
 #include "TestFiles.h"
 

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Fails when a source file includes across a forbidden layer direction, naming
+# the file and the include. Usage: scripts/check-includes.sh [source root]
+#
+#   platform/base         nothing else of ours
+#   platform/dspfilters   base
+#   platform/igraphics    base (the images are handed to it)
+#   platform/iplug        base, igraphics; its VST 3 adapter (IPlugVST3*) also platform/vst3
+#   dsp/                  base, dspfilters
+#   editor/               dsp, igraphics, base
+#   resources/            the image table's shape in igraphics
+#   plugin/               all of the above, not the format wrappers or their SDK headers
+#   platform/vst3, vst2/  everything (the module entries)
+set -u
+root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
+cd "$root" || exit 2
+
+# The folders of ours an include may name; anything else is a system or SDK header.
+ours='^(platform/(base|dspfilters|igraphics|iplug|vst3)|dsp|editor|plugin|resources|vst2|tests|tools)/'
+# SDK headers of the two formats.
+sdk='^(pluginterfaces|public\.sdk|base/source|base/thread|fst)/|^aeffectx?\.h$'
+
+allowed() {  # allowed <file> <included path>
+    local file="$1" inc="$2"
+    case "$file" in
+    platform/base/*) [[ $inc == platform/base/* ]] ;;
+    platform/dspfilters/*) [[ $inc =~ ^platform/(base|dspfilters)/ ]] ;;
+    platform/igraphics/*) [[ $inc =~ ^platform/(base|igraphics)/ ]] ;;
+    platform/iplug/IPlugVST3*) [[ $inc =~ ^platform/(base|igraphics|iplug|vst3)/ ]] ;;
+    platform/iplug/*) [[ $inc =~ ^platform/(base|igraphics|iplug)/ ]] ;;
+    dsp/*) [[ $inc =~ ^(platform/(base|dspfilters)|dsp)/ ]] ;;
+    editor/*) [[ $inc =~ ^(platform/(base|igraphics)|dsp|editor)/ ]] ;;
+    resources/*) [[ $inc =~ ^(resources/|platform/igraphics/ImageTable\.h$) ]] ;;
+    plugin/*)
+        [[ $inc =~ ^(platform/(base|dspfilters|igraphics|iplug)|dsp|editor|plugin|resources)/ ]] &&
+            [[ ! $inc =~ ^platform/iplug/IPlugVST ]] ;;
+    *) true ;;
+    esac
+}
+
+# The layer a path belongs to: platform/<name> or the top folder.
+layer() {
+    if [[ $1 == platform/*/* ]]; then
+        local rest="${1#platform/}"
+        echo "platform/${rest%%/*}"
+    else
+        echo "${1%%/*}"
+    fi
+}
+
+status=0
+while IFS= read -r file; do
+    while IFS= read -r inc; do
+        if [[ $inc =~ $sdk ]]; then
+            case "$file" in
+            plugin/* | editor/* | dsp/* | resources/* | platform/base/* | platform/dspfilters/* | platform/igraphics/*)
+                echo "$file: includes $inc (a format SDK header)"
+                status=1
+                ;;
+            esac
+            continue
+        fi
+        [[ $inc =~ $ours ]] || continue
+        if [[ $file == plugin/* && $inc == platform/iplug/IPlugVST* ]]; then
+            echo "$file: includes $inc (plugin may not include a format wrapper)"
+            status=1
+        elif ! allowed "$file" "$inc"; then
+            echo "$file: includes $inc ($(layer "$file") may not include $(layer "$inc"))"
+            status=1
+        fi
+    done < <(sed -n -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^>"]+)[>"].*/\1/p' "$file")
+done < <(find platform dsp editor plugin resources vst2 -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.c' \) 2>/dev/null | sort)
+
+[[ $status -eq 0 ]] && echo "include directions: all files keep to the layer table"
+exit $status

@@ -1,0 +1,136 @@
+// Every factory preset as the module gives it to a host: its state bytes, and
+// one rendered block of a fixed signal, compared with reference data recorded
+// from the module. Any change to the plug-in's structure must leave both as
+// they are.
+//
+// SKARN_WRITE_PRESET_REFERENCE=<folder> writes fresh reference files into the
+// folder instead of comparing (only when the sound is meant to change).
+#include "Vst3Fixture.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+using namespace SkarnTest;
+
+namespace {
+
+constexpr ParamID kProgramId = 64;
+constexpr int kPresets = 100;
+constexpr int kFrames = 512;
+constexpr double kRate = 44100.0;
+constexpr double kTolerance = 1e-12;
+constexpr std::size_t kStateBytes = 4608;
+const char* const kStatesFile = "factory_preset_states.bin";
+const char* const kRenderFile = "factory_preset_render.bin";
+
+std::string DataPath(const char* name)
+{
+    return std::string(SKARN_HOST_TEST_DATA_DIR) + "/" + name;
+}
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const void* data, std::size_t size)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    ASSERT_TRUE(out.good()) << path;
+}
+
+// Two different tones with a slow swell, loud enough to reach every stage.
+PlanarBuffer<double> TestSignal(int offset)
+{
+    PlanarBuffer<double> in(2, kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+        const double t = (offset + i) / kRate;
+        const double swell = 0.5 + 0.4 * std::sin(2.0 * M_PI * 3.0 * t);
+        in[0][static_cast<std::size_t>(i)] = swell * (0.7 * std::sin(2.0 * M_PI * 110.0 * t) + 0.2 * std::sin(2.0 * M_PI * 2750.0 * t));
+        in[1][static_cast<std::size_t>(i)] = swell * (0.6 * std::sin(2.0 * M_PI * 165.0 * t) + 0.3 * std::sin(2.0 * M_PI * 4100.0 * t));
+    }
+    return in;
+}
+
+struct PresetResult {
+    std::vector<std::uint8_t> state;
+    std::vector<double> render;  // left then right
+};
+
+class FactoryPresetReferenceTest : public Vst3ModuleTest {
+protected:
+    // A host selects the preset from its program list (another one first, so
+    // the selection is never the one already current); the instance then
+    // renders a warm-up block and the block that is kept.
+    PresetResult Run(int n)
+    {
+        PresetResult result;
+        auto plugin = RunningPlugin(kRate, kFrames, kSample64);
+        if (!plugin) return result;
+        IEditController* controller = plugin->Controller();
+        controller->setParamNormalized(kProgramId, ((n + 1) % kPresets) / 99.0);
+        controller->setParamNormalized(kProgramId, n / 99.0);
+        result.state = plugin->GetState();
+
+        PlanarBuffer<double> out(2, kFrames);
+        PlanarBuffer<double> warmUp = TestSignal(0);
+        plugin->Process64(warmUp.Data(), out.Data(), kFrames);
+        PlanarBuffer<double> kept = TestSignal(kFrames);
+        plugin->Process64(kept.Data(), out.Data(), kFrames);
+        result.render = out[0];
+        result.render.insert(result.render.end(), out[1].begin(), out[1].end());
+        return result;
+    }
+};
+
+TEST_F(FactoryPresetReferenceTest, StatesAndRenderedBlocksMatchTheReference)
+{
+    std::vector<PresetResult> results;
+    for (int n = 0; n < kPresets; ++n) results.push_back(Run(n));
+
+    if (const char* folder = std::getenv("SKARN_WRITE_PRESET_REFERENCE")) {
+        std::vector<std::uint8_t> states;
+        std::vector<double> renders;
+        for (const PresetResult& r : results) {
+            ASSERT_EQ(r.state.size(), kStateBytes);
+            states.insert(states.end(), r.state.begin(), r.state.end());
+            renders.insert(renders.end(), r.render.begin(), r.render.end());
+        }
+        WriteBytes(std::string(folder) + "/" + kStatesFile, states.data(), states.size());
+        WriteBytes(std::string(folder) + "/" + kRenderFile, renders.data(), renders.size() * sizeof(double));
+        GTEST_SKIP() << "reference written to " << folder;
+    }
+
+    const std::vector<std::uint8_t> states = ReadBytes(DataPath(kStatesFile));
+    const std::vector<std::uint8_t> renderBytes = ReadBytes(DataPath(kRenderFile));
+    const std::size_t renderValues = 2 * kFrames;
+    ASSERT_EQ(states.size(), kPresets * kStateBytes);
+    ASSERT_EQ(renderBytes.size(), kPresets * renderValues * sizeof(double));
+
+    for (int n = 0; n < kPresets; ++n) {
+        const PresetResult& r = results[static_cast<std::size_t>(n)];
+        const auto first = states.begin() + static_cast<std::ptrdiff_t>(n * kStateBytes);
+        EXPECT_TRUE(std::vector<std::uint8_t>(first, first + kStateBytes) == r.state) << "state of preset " << n;
+
+        ASSERT_EQ(r.render.size(), renderValues);
+        double worst = 0.0;
+        for (std::size_t i = 0; i < renderValues; ++i) {
+            double expected = 0.0;
+            std::memcpy(&expected, renderBytes.data() + (n * renderValues + i) * sizeof(double), sizeof(double));
+            worst = std::max(worst, std::fabs(expected - r.render[i]));
+        }
+        EXPECT_LE(worst, kTolerance) << "rendered block of preset " << n;
+    }
+}
+
+} // namespace
