@@ -5,6 +5,7 @@
 namespace Morvane {
 
 class EnvFollower;
+class Equalizer;
 class ScopeRing;
 class VersionInfo;
 struct CurvePreviews;
@@ -31,6 +32,8 @@ struct EditorPlugin {
     ScopeRing* scopeRing = nullptr;
     const EnvFollower* levelFollower = nullptr;
     const VersionInfo* version = nullptr;
+    // Its band frequencies label the equalizer as they stand when the editor is built.
+    const Equalizer* equalizer = nullptr;
 };
 
 } // namespace Morvane
