@@ -16,7 +16,7 @@
 #include "dsp/SmoothedValue.h"
 #include "dsp/StereoBuffer.h"
 #include "platform/iplug/IPlugVST3.h"
-#include "plugin/ScopeRing.h"
+#include "editor/scope/ScopeRing.h"
 #include "plugin/program/ConfigurationSection.h"
 #include "plugin/program/ProgramParameters.h"
 #include "plugin/program/SkarnFxProgram.h"

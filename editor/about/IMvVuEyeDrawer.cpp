@@ -1,6 +1,6 @@
 #include "editor/about/IMvVuEyeDrawer.h"
 
-#include "dsp/Clamp.h"
+#include "platform/base/Clamp.h"
 #include "dsp/EnvFollower.h"
 #include "platform/igraphics/IGraphics.h"
 

@@ -1,6 +1,6 @@
 #include "editor/curve/DrawnCurve.h"
 
-#include "dsp/Clamp.h"
+#include "platform/base/Clamp.h"
 
 #include <algorithm>
 #include <cmath>

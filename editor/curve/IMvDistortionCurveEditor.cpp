@@ -1,6 +1,6 @@
 #include "editor/curve/IMvDistortionCurveEditor.h"
 
-#include "dsp/Clamp.h"
+#include "platform/base/Clamp.h"
 #include "editor/ControllerInterfaces.h"
 #include "editor/curve/CurveActionName.h"
 #include "editor/curve/PreviewTrace.h"

@@ -1,4 +1,4 @@
-#include "plugin/ScopeRing.h"
+#include "editor/scope/ScopeRing.h"
 
 #include "platform/base/Clamp.h"
 

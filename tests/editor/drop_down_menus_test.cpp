@@ -9,7 +9,7 @@
 #include "editor/menus/IMvPresetMenu.h"
 #include "editor/menus/IMvSkarnPresetMenu.h"
 #include "editor/menus/MenuText.h"
-#include "plugin/FactoryPrograms.h"
+#include "plugin/program/FactoryPrograms.h"
 
 #include <cstring>
 

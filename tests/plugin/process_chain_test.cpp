@@ -1,7 +1,7 @@
 #include "plugin/SkarnFx.h"
 
 #include "plugin/ParameterTable.h"
-#include "plugin/ScopeRing.h"
+#include "editor/scope/ScopeRing.h"
 
 #include <gtest/gtest.h>
 
