@@ -3,6 +3,7 @@
 #include "editor/Bitmaps.h"
 #include "editor/IMvTabButton.h"
 #include "editor/SectionBuilders.h"
+#include "editor/scope/ScopeControls.h"
 #include "platform/igraphics/IGraphics.h"
 
 namespace Morvane {
@@ -13,6 +14,16 @@ constexpr int kControlsBackgroundY = 43;
 constexpr int kTabButtonY = 705;
 constexpr int kBadgeX = 20;
 constexpr int kBadgeY = 705;
+
+void ShowTrace(IMvScopeWaveSwitch* traceSwitch, const IScopeController& scope)
+{
+    if (!traceSwitch) return;
+    if (traceSwitch->Target() == IMvScopeWaveSwitch::kInput)
+        traceSwitch->SetValue(scope.ShowsInput() ? 1.0 : 0.0);
+    else if (traceSwitch->Target() == IMvScopeWaveSwitch::kOutput)
+        traceSwitch->SetValue(scope.ShowsOutput() ? 1.0 : 0.0);
+    traceSwitch->MarkDirty(false);
+}
 
 void Release(IMvTabButton* button)
 {
@@ -95,8 +106,14 @@ void EditorShell::ShowTab(IGraphics& graphics, int tab)
     }
 }
 
-void EditorShell::RefreshScopeButtons(const IScopeController&)
+void EditorShell::RefreshScopeButtons(const IScopeController& scope)
 {
+    if (IMvDrawModeButton* button = controls.ScopeDrawModeButton) {
+        button->SetValue(scope.DrawMode() * 0.5);
+        button->MarkDirty(false);
+    }
+    ShowTrace(controls.ScopeInputSwitch, scope);
+    ShowTrace(controls.ScopeOutputSwitch, scope);
 }
 
 } // namespace Morvane

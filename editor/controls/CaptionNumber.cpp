@@ -1,6 +1,6 @@
 #include "editor/controls/CaptionNumber.h"
 
-#include "dsp/NumberText.h"
+#include "platform/base/NumberText.h"
 
 #include <cstdio>
 

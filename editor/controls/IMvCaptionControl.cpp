@@ -1,7 +1,7 @@
 #include "editor/controls/IMvCaptionControl.h"
 
-#include "dsp/Clamp.h"
 #include "editor/controls/CaptionNumber.h"
+#include "platform/base/Clamp.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "editor/controls/IMvModeSwitch.h"
 
-#include "dsp/Clamp.h"
 #include "editor/interfaces/ISkarnPlugin.h"
+#include "platform/base/Clamp.h"
 
 #include <algorithm>
 #include <cmath>
