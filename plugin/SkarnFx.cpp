@@ -54,11 +54,15 @@ SkarnFx::SkarnFx(const IPlugInstanceInfo& instanceInfo) : IPlugVST3(instanceInfo
     SetupUnits();
     TakeInitialProgram();
     DeclareEffectParameters();
+    BuildEditor();
     RegisterFactoryPresets();
 }
 
 SkarnFx::~SkarnFx()
 {
+    // The controls point into the units: they go first.
+    editorGraphics = nullptr;
+    SetGraphicsContext(nullptr);
     dryBuffer.Free();
     workBuffer.Free();
 }

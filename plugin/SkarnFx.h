@@ -15,10 +15,14 @@
 #include "dsp/Saturator.h"
 #include "dsp/SmoothedValue.h"
 #include "dsp/StereoBuffer.h"
+#include "editor/ControllerInterfaces.h"
+#include "editor/CurvePreviews.h"
+#include "editor/EditorShell.h"
 #include "platform/iplug/IPlugVST3.h"
 #include "editor/scope/ScopeRing.h"
 #include "plugin/program/ConfigurationSection.h"
 #include "plugin/program/ProgramParameters.h"
+#include "plugin/SkarnFxEditorBridge.h"
 #include "plugin/program/SkarnFxProgram.h"
 
 #include <atomic>
@@ -50,9 +54,19 @@ inline constexpr const char* kMakerUrl = "https://morvane.example/skarn-fx";
 inline constexpr const char* kMakerEmail = "support@morvane.example";
 } // namespace SkarnFxIdentity
 
+class IGraphics;
+
 // The plug-in instance: owns every effect unit and the running program values,
-// and implements the framework hooks.
-class SkarnFx : public IPlugVST3 {
+// implements the framework hooks and, for its editor, the controller
+// interfaces.
+class SkarnFx : public IPlugVST3,
+                public Morvane::ITabController,
+                public Morvane::IFilterDataProvider,
+                public Morvane::IPlugPresetProvider,
+                public Morvane::ISkarnCurveEditor,
+                public Morvane::ISkarnDataProvider,
+                public Morvane::ISkarnFileController,
+                public Morvane::IScopeController {
 public:
     // The host state chunk: a count, the curve and the parameter values.
     static constexpr std::int32_t kStateDoubleCount = 575;
@@ -108,6 +122,58 @@ public:
     bool SaveProgramFile(const char* path);
     bool LoadProgramFile(const char* path);
 
+    // ---- Editor -------------------------------------------------------------
+    void EditorOpened() override;
+    void StateRestored() override;
+    // Shows the stored tab, zoom and scope settings: after every window
+    // opening and after a program file's configuration was read.
+    void RefreshEditorState();
+    // The editor's graphics context (owned by the framework) and its shell.
+    IGraphics* EditorGraphics() const { return editorGraphics; }
+    const Morvane::EditorShell& Editor() const { return editorShell; }
+    // Both peaks := 0 at once.
+    void ClearPeaks();
+    double* RunningValueAddress(int id) { return programValues.ValueAddress(id); }
+
+    // Tabs.
+    void ShowPluginTab() override;
+    void ShowScopeTab() override;
+    void ShowAboutTab() override;
+    void Spare() override;
+    // Filter types, the program's display name and the distortion type.
+    std::string Filter1TypeName() const override;
+    std::string Filter2TypeName() const override;
+    std::string Filter1TypeShortName() const override;
+    std::string Filter2TypeShortName() const override;
+    int Filter1TypeIndex() const override;
+    int Filter2TypeIndex() const override;
+    std::string CurrentPresetDisplayName() const override;
+    int CurrentDistortionType() const override;
+    // Curve files: a path passes when it holds one of the command's
+    // extensions anywhere; it is then remembered as the last curve file.
+    std::string LastCurveFileName() const override;
+    void ImportCurveCsv(const std::string& path) override;
+    void ImportCurveWav(const std::string& path) override;
+    void ExportCurveCsv(const std::string& path) override;
+    void ExportCurveWav(const std::string& path) override;
+    void ExportCurveCArray(const std::string& path) override;
+    // Program files from the editor.
+    std::string LastProgramFileName() const override;
+    void SaveProgramFile(const std::string& path) override;
+    void LoadProgramFile(const std::string& path) override;
+    bool SaveFxpFile(const std::string& path) override;
+    bool LoadFxpFile(const std::string& path) override;
+    // Scope.
+    void SetFrozen(bool frozen) override;
+    void Zoom(bool zoomIn, double amount) override;
+    int DrawMode() const override;
+    void SetDrawMode(int mode) override;
+    bool ShowsInput() const override;
+    bool ShowsOutput() const override;
+    void SetShowInput(double on) override;
+    void SetShowOutput(double on) override;
+    void UpdateZoomText();
+
     // Read-only views of the units, for tests and the editor.
     const Morvane::InputProcessor& InputStage() const { return inputStage; }
     const Morvane::FilterUnit& Filter() const { return filterUnit; }
@@ -145,6 +211,13 @@ private:
     void ApplyDrawnCurve() {}
     void TakeInitialProgram();
     void RegisterFactoryPresets();
+    void BuildEditor();
+    Morvane::EditorPlugin EditorPluginView();
+    // An imported curve (null when the file gave none) into both chains.
+    void TakeImportedCurve(const std::string& path, const double* curve);
+    // A copy of the preview chain's curve for an export.
+    struct CurveCopy;
+    bool CopyCurveForExport(const std::string& path, CurveCopy& copy);
 
     // Checks that the chunk holds a whole, finite curve at startPos and puts
     // it into both chains' staging curves; false, nothing staged, otherwise.
@@ -185,4 +258,12 @@ private:
     double lastTempo = 120.0;
     std::atomic<bool> scopeFrozen{false};
     Morvane::ConfigurationSection configuration;
+
+    // The editor. Its controls live in the graphics context that the
+    // framework owns; the shell keeps the text styles, the tabs and the
+    // pointers to the controls the plug-in updates.
+    SkarnFxEditorBridge editorBridge{*this};
+    Morvane::EditorShell editorShell;
+    Morvane::CurvePreviews curvePreviews;
+    IGraphics* editorGraphics = nullptr;
 };

@@ -1,0 +1,90 @@
+// The small controller operations the editor reads: filter types, the program
+// display name, the distortion type and the last file names.
+#include "plugin/SkarnFx.h"
+
+#include <cstdio>
+
+namespace {
+
+std::string FilterTypeText(int type, bool shortName)
+{
+    if (type < 0 || type >= Morvane::FilterUnit::kTypeCount) return {};
+    return shortName ? Morvane::FilterUnit::TypeShortName(type) : Morvane::FilterUnit::TypeName(type);
+}
+
+} // namespace
+
+std::string SkarnFx::Filter1TypeName() const
+{
+    return FilterTypeText(Filter1TypeIndex(), false);
+}
+
+std::string SkarnFx::Filter2TypeName() const
+{
+    return FilterTypeText(Filter2TypeIndex(), false);
+}
+
+std::string SkarnFx::Filter1TypeShortName() const
+{
+    return FilterTypeText(Filter1TypeIndex(), true);
+}
+
+std::string SkarnFx::Filter2TypeShortName() const
+{
+    return FilterTypeText(Filter2TypeIndex(), true);
+}
+
+int SkarnFx::Filter1TypeIndex() const
+{
+    return filterUnit.type1.load(std::memory_order_relaxed);
+}
+
+int SkarnFx::Filter2TypeIndex() const
+{
+    return filterUnit.type2.load(std::memory_order_relaxed);
+}
+
+std::string SkarnFx::CurrentPresetDisplayName() const
+{
+    constexpr std::size_t kDisplayNameLength = 255;
+    const int n = GetCurrentPresetIndex();
+    char text[kDisplayNameLength + 1];
+    std::snprintf(text, sizeof text, "%02d: %s", n + 1, GetPresetName(n));
+    return text;
+}
+
+std::string SkarnFx::LastCurveFileName() const
+{
+    return configuration.LastCurveFile();
+}
+
+std::string SkarnFx::LastProgramFileName() const
+{
+    return configuration.LastProgramFile();
+}
+
+int SkarnFx::CurrentDistortionType() const
+{
+    return distortion.preview.distortion.typeId;
+}
+
+void SkarnFx::SaveProgramFile(const std::string& path)
+{
+    SaveProgramFile(path.c_str());
+}
+
+void SkarnFx::LoadProgramFile(const std::string& path)
+{
+    LoadProgramFile(path.c_str());
+}
+
+// A module without .fxp files leaves the path, the files and the state alone.
+bool SkarnFx::SaveFxpFile(const std::string&)
+{
+    return false;
+}
+
+bool SkarnFx::LoadFxpFile(const std::string&)
+{
+    return false;
+}
