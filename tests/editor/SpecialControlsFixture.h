@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeControllers.h"
+#include "TestImages.h"
 #include "platform/igraphics/GraphicsFixture.h"
 
 #include "platform/igraphics/IGraphics.h"
@@ -18,6 +19,7 @@ class SpecialControlsFixture : public ::testing::Test {
 protected:
     SpecialControlsFixture() : graphics(&host, 580, 750, 25), driver(graphics)
     {
+        UseModuleImages();
         graphics.SetPlatformServices(&services);
         graphics.SetModalEventPump(&pump);
         graphics.SetMouseOverEnabled(true);
