@@ -17,6 +17,7 @@
 #include "dsp/StereoBuffer.h"
 #include "editor/ControllerInterfaces.h"
 #include "editor/CurvePreviews.h"
+#include "editor/about/VersionInfo.h"
 #include "editor/EditorShell.h"
 #include "platform/iplug/IPlugVST3.h"
 #include "editor/scope/ScopeRing.h"
@@ -100,6 +101,8 @@ public:
     // The editor drew on the curve: applied at the end of the next block while
     // processing.
     void NoteCurveDrawn() { curveDrawn.store(true, std::memory_order_release); }
+    // The draw area's columns become the current curve of both chains.
+    void ApplyDrawnCurve() override;
     void RequestPeakReset() { peakResetRequested.store(true, std::memory_order_relaxed); }
     // Unfreezing leaves a gap of kUnfreezeGapPoints behind the frozen
     // picture, so new data never looks joined to the old.
@@ -207,8 +210,12 @@ private:
     void WatchTempo();
     // Editor feedback; they act once the editor's controls exist.
     void UpdateEditorForParameter(int /*id*/) {}
-    void RefreshCurveDisplay() {}
-    void ApplyDrawnCurve() {}
+    // The draw area's columns follow the preview chain's curve; both curve
+    // displays show the curve in front.
+    void RefreshCurveDisplay();
+    // The preview chain renders the curve's or the shaper's preview traces.
+    void RenderCurvePreviews();
+    void RenderShaperPreviews();
     void TakeInitialProgram();
     void RegisterFactoryPresets();
     void BuildEditor();
@@ -265,5 +272,6 @@ private:
     SkarnFxEditorBridge editorBridge{*this};
     Morvane::EditorShell editorShell;
     Morvane::CurvePreviews curvePreviews;
+    Morvane::VersionInfo versionInfo;
     IGraphics* editorGraphics = nullptr;
 };

@@ -34,6 +34,7 @@ Morvane::EditorPlugin SkarnFx::EditorPluginView()
     view.previews = &curvePreviews;
     view.scopeRing = &scopeRing;
     view.levelFollower = &levelFollower;
+    view.version = &versionInfo;
     return view;
 }
 

@@ -1,5 +1,7 @@
 #include "plugin/SkarnFx.h"
 
+#include "editor/about/IMvVuEyeDrawer.h"
+#include "editor/scope/IMvWaveDrawer.h"
 #include "platform/base/Clamp.h"
 #include "plugin/ParameterTable.h"
 
@@ -7,6 +9,12 @@
 #include <cmath>
 
 namespace {
+
+// A redraw mark from the audio thread: an atomic store, nothing else.
+void MarkEditorDirty(IControl* control)
+{
+    if (control) control->MarkDirty(false);
+}
 
 // +10 dB: nothing louder leaves the plug-in, and nothing non-finite.
 constexpr double kClipLevel = 3.1622777;
@@ -144,7 +152,7 @@ void SkarnFx::VolumeClipAndPeaks(Morvane::StereoBuffer& out, int n)
 }
 
 // The scope ring while the scope tab shows, the level follower while the
-// About tab shows.
+// About tab shows; the display or the eyes are redrawn at the next tick.
 void SkarnFx::FeedEditor(const Morvane::StereoBuffer& out, int n)
 {
     switch (configuration.VisibleTabIndex()) {
@@ -152,10 +160,13 @@ void SkarnFx::FeedEditor(const Morvane::StereoBuffer& out, int n)
         const std::uint32_t step = Morvane::ScopeRing::DecimationStep(configuration.ScopeZoom(), GetSampleRate());
         scopeRing.Feed(dryBuffer.left, dryBuffer.right, out.left, out.right, n, step,
                        scopeFrozen.load(std::memory_order_relaxed));
+        MarkEditorDirty(editorShell.Controls().ScopeWaveDrawer);
         break;
     }
     case Morvane::ConfigurationSection::kAboutTab:
         for (int i = 0; i < n; ++i) levelFollower.Step(out.left[i], out.right[i]);
+        MarkEditorDirty(editorShell.Controls().LeftLevelEye);
+        MarkEditorDirty(editorShell.Controls().RightLevelEye);
         break;
     default:
         break;
@@ -171,11 +182,6 @@ void SkarnFx::RunPendingCurveAction()
     if (action == Morvane::Distortion::kNoAction) return;
     distortion.ApplyCurveAction(action);
     RefreshCurveDisplay();
-}
-
-void SkarnFx::ApplyPendingDrawnCurve()
-{
-    if (curveDrawn.exchange(false, std::memory_order_acq_rel)) ApplyDrawnCurve();
 }
 
 void SkarnFx::RunDeferredCurveEdits()
