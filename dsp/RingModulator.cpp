@@ -1,5 +1,6 @@
 #include "dsp/RingModulator.h"
 
+#include "dsp/Pair.h"
 #include "platform/base/Clamp.h"
 
 #include <cmath>
@@ -46,9 +47,10 @@ void RingModulator::SetWaveform(double v)
     }
 }
 
+template <int Shape>
 double RingModulator::Modulator()
 {
-    switch (waveform) {
+    switch (Shape) {
     case kSine2: {
         // Oscillator 1 steps twice per frame and so sounds 2f; oscillator 2
         // only keeps its phase running.
@@ -79,15 +81,28 @@ void RingModulator::Process(StereoBuffer& block, int n)
 {
     if (FadeSkipsBlock()) return;
     if (frequencyValue == 0.0 || amountTarget == 0.0) return;
-    double* left = block.left;
-    double* right = block.right;
+    switch (waveform) {
+    case kSine2: ProcessFrames<kSine2>(block.left, block.right, n); break;
+    case kSine3: ProcessFrames<kSine3>(block.left, block.right, n); break;
+    default: ProcessFrames<kSine>(block.left, block.right, n); break;
+    }
+}
+
+// The waveform is chosen once per block; both channels of a frame are mixed
+// as one pair.
+template <int Shape>
+void RingModulator::ProcessFrames(double* left, double* right, int n)
+{
+    SmoothedValue smoothed = amount;
+    const double target = amountTarget;
     for (int i = 0; i < n; ++i) {
-        const double e = Modulator();
-        const double g = amount.Step(amountTarget) * fade;
-        left[i] = left[i] * g * e + (1.0 - g) * left[i];
-        right[i] = (1.0 - g) * right[i] + g * right[i] * e;
+        const double e = Modulator<Shape>();
+        const double g = smoothed.Step(target) * fade;
+        const Pair x = LoadPair(left, right, i);
+        StorePair(x * g * e + (1.0 - g) * x, left, right, i);
         DoubleFadeStep();
     }
+    amount = smoothed;
 }
 
 } // namespace Morvane

@@ -35,7 +35,10 @@ public:
     PolyBLEP osc3;
 
 private:
+    template <int Shape>
     double Modulator();
+    template <int Shape>
+    void ProcessFrames(double* left, double* right, int n);
     // This unit steps its fade twice per frame, so a fade lasts 250 frames.
     void DoubleFadeStep()
     {
