@@ -48,7 +48,7 @@ void RingModulator::SetWaveform(double v)
 }
 
 template <int Shape>
-double RingModulator::Modulator()
+double RingModulator::Modulator(PolyBLEP& osc1, PolyBLEP& osc2, PolyBLEP& osc3)
 {
     switch (Shape) {
     case kSine2: {
@@ -93,16 +93,25 @@ void RingModulator::Process(StereoBuffer& block, int n)
 template <int Shape>
 void RingModulator::ProcessFrames(double* left, double* right, int n)
 {
+    // Local copies: the sample stores could otherwise alias the members.
+    PolyBLEP o1 = osc1, o2 = osc2, o3 = osc3;
     SmoothedValue smoothed = amount;
+    AudioProcessingUnit fader = *this;
     const double target = amountTarget;
     for (int i = 0; i < n; ++i) {
-        const double e = Modulator<Shape>();
-        const double g = smoothed.Step(target) * fade;
+        const double e = Modulator<Shape>(o1, o2, o3);
+        const double g = smoothed.Step(target) * fader.fade;
         const Pair x = LoadPair(left, right, i);
         StorePair(x * g * e + (1.0 - g) * x, left, right, i);
-        DoubleFadeStep();
+        // This unit steps its fade twice per frame, so a fade lasts 250 frames.
+        fader.FadeStep();
+        fader.FadeStep();
     }
+    osc1.phase = o1.phase;
+    osc2.phase = o2.phase;
+    osc3.phase = o3.phase;
     amount = smoothed;
+    fade = fader.fade;
 }
 
 } // namespace Morvane

@@ -36,15 +36,9 @@ public:
 
 private:
     template <int Shape>
-    double Modulator();
+    static double Modulator(PolyBLEP& osc1, PolyBLEP& osc2, PolyBLEP& osc3);
     template <int Shape>
     void ProcessFrames(double* left, double* right, int n);
-    // This unit steps its fade twice per frame, so a fade lasts 250 frames.
-    void DoubleFadeStep()
-    {
-        FadeStep();
-        FadeStep();
-    }
 };
 
 } // namespace Morvane
