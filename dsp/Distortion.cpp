@@ -3,6 +3,8 @@
 #include "dsp/DistortionDataProvider.h"
 #include "dsp/DistortionType.h"
 #include "dsp/DynShaper.h"
+#include "dsp/FastSine.h"
+#include "dsp/Pair.h"
 #include "platform/base/Clamp.h"
 
 #include <algorithm>
@@ -86,18 +88,17 @@ void Distortion::Process(StereoBuffer& block, int n)
     SmoothedValue smoother = driveSmoother;  // kept in registers over the loop
     const double target = drive;
     const double range = gainRange;
+    double* left = block.left;
+    double* right = block.right;
+    const double* shapedLeft = work.left;
+    const double* shapedRight = work.right;
     for (int i = 0; i < n; ++i) {
         const double d = smoother.Step(target);
         const double g = loud ? (d * range + 1.0) * typeFactor : 2.0 * d;
-        double yL = std::clamp(g * work.left[i], -1.0, 1.0);
-        double yR = std::clamp(g * work.right[i], -1.0, 1.0);
-        if (softClip) {
-            yL = 2.0 * SinPi(0.5 * yL);
-            yR = 2.0 * SinPi(0.5 * yR);
-        }
+        Pair y = ClampPair(g * LoadPair(shapedLeft, shapedRight, i), -1.0, 1.0);
+        if (softClip) y = 2.0 * SinPi(0.5 * y);
         const double h = d * 0.5;
-        block.left[i] = (1.0 - h) * block.left[i] + h * yL;
-        block.right[i] = (1.0 - h) * block.right[i] + h * yR;
+        StorePair((1.0 - h) * LoadPair(left, right, i) + h * y, left, right, i);
     }
     driveSmoother = smoother;
 }

@@ -1,5 +1,6 @@
 #include "dsp/DistortionChain.h"
 
+#include "dsp/Pair.h"
 #include "platform/base/Clamp.h"
 
 #include <algorithm>
@@ -15,17 +16,19 @@ double SinePeriodPoint(int j)
     return std::sin(2.0 * std::numbers::pi * j / DistortionChain::kSignalPreviewPoints);
 }
 
-double GateSample(double x, double threshold, double width, double end)
+// Below the threshold a sample is silenced, beyond the knee end it passes,
+// and in between it is lifted across the knee. Right after the threshold
+// drops below the smoothed level the knee is far wider than its width; the
+// capped factor keeps its output below twice the knee end instead of
+// amplifying by a hundred. Both channels of a frame at once.
+Pair GatePair(Pair x, double threshold, double width, double end)
 {
-    const double m = std::fabs(x);
-    if (m < threshold) return 0.0;
-    if (m >= end) return x;
-    // Right after the threshold drops below the smoothed level the knee is
-    // far wider than its width; the capped factor keeps its output below
-    // twice the knee end instead of amplifying by a hundred.
-    const double factor = std::min(1.0, (m - threshold) / width);
-    const double y = factor * end + m;
-    return x < 0.0 ? -y : y;
+    const Pair m = AbsPair(x);
+    const Pair q = (m - threshold) / width;
+    const Pair factor = Select(q < 1.0, q, Both(1.0));
+    const Pair y = factor * end + m;
+    const Pair knee = Select(x < 0.0, -y, y);
+    return Select(m < threshold, Both(0.0), Select(m >= end, x, knee));
 }
 
 } // namespace
@@ -73,12 +76,13 @@ void DistortionChain::Gate(StereoBuffer& block, int n)
     // stored for every frame (the block could alias it as far as the
     // compiler knows).
     SmoothedValue level = gateLevel;
+    double* left = block.left;
+    double* right = block.right;
     for (int i = 0; i < n; ++i) {
         const double c = level.Step(t);
         k = std::min(c, kKneeWidth);
         e = k + c;
-        block.left[i] = GateSample(block.left[i], t, k, e);
-        block.right[i] = GateSample(block.right[i], t, k, e);
+        StorePair(GatePair(LoadPair(left, right, i), t, k, e), left, right, i);
     }
     gateLevel = level;
     kneeWidth = k;
@@ -94,16 +98,13 @@ void DistortionChain::Shape(StereoBuffer& block, int n)
     DynShaper s = shaper;
     const double target = s.targetAmount;
     const bool boost = s.BoostsInput();
+    double* left = block.left;
+    double* right = block.right;
     for (int i = 0; i < n; ++i) {
         const double c = s.amount.Step(target) * s.fade;
-        double l = block.left[i];
-        double r = block.right[i];
-        if (boost) {
-            l = std::clamp(DynShaper::kBoostGain * c * l, -1.0, 1.0);
-            r = std::clamp(DynShaper::kBoostGain * c * r, -1.0, 1.0);
-        }
-        block.left[i] = s.Shape(l, c);
-        block.right[i] = s.Shape(r, c);
+        Pair x = LoadPair(left, right, i);
+        if (boost) x = ClampPair(DynShaper::kBoostGain * c * x, -1.0, 1.0);
+        StorePair(s.ShapePair(x, c), left, right, i);
         s.FadeStep();
     }
     shaper.amount = s.amount;

@@ -31,6 +31,10 @@ public:
     SampleBuffer points;
     SampleBuffer workingPoints;
     std::string name;
+
+private:
+    template <int Interpolation>
+    void ShapeFrames(double* left, double* right, int n, const double* table) const;
 };
 
 } // namespace Morvane

@@ -91,9 +91,16 @@ void DumpExpand::Process(StereoBuffer& block, int n)
     std::copy_n(block.right, n, dry.right);
     std::copy_n(block.left, n, wet.left);
     std::copy_n(block.right, n, wet.right);
-    double* const channels[2] = {wet.left, wet.right};
-    lowPass.process(n, channels);
-    highPass.process(n, channels);
+    // While neither glides, both run in one loop.
+    Dsp::PairedSeries<Dsp::DirectFormI> series;
+    if (!lowPass.Gliding() && !highPass.Gliding() && series.Append(lowPass.cascade(), highPass.cascade())) {
+        series.Run(wet.left, wet.right, n);
+        series.GiveBack(lowPass.cascade(), highPass.cascade());
+    } else {
+        double* const channels[2] = {wet.left, wet.right};
+        lowPass.process(n, channels);
+        highPass.process(n, channels);
+    }
     std::copy_n(wet.left, n, block.left);
     std::copy_n(wet.right, n, block.right);
 }

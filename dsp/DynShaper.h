@@ -2,6 +2,7 @@
 
 #include "dsp/AudioProcessingUnit.h"
 #include "dsp/FastSine.h"
+#include "dsp/Pair.h"
 #include "dsp/SmoothedValue.h"
 
 #include <algorithm>
@@ -29,6 +30,8 @@ public:
 
     // The transfer for one sample at amount b (inline: it runs per sample).
     double Shape(double x, double b) const;
+    // Shape of both lanes, without a branch on either sample.
+    Pair ShapePair(Pair x, double b) const;
 
     bool BoostsInput() const { return mode == kBoostShaper || mode == kBoostSatShaper; }
     bool Saturates() const { return mode == kSatShaper || mode == kBoostSatShaper; }
@@ -50,6 +53,7 @@ public:
 
 private:
     double Bump(double f) const;
+    Pair BumpPair(Pair f) const;
 };
 
 inline double DynShaper::Bump(double f) const
@@ -80,6 +84,44 @@ inline double DynShaper::Shape(double x, double b) const
     if (invert) bump = -bump;
     if (Saturates()) return (std::min(1.0, kSatGain * b * bump) + m) * sign;
     return (bump + m) * sign;
+}
+
+inline Pair DynShaper::BumpPair(Pair f) const
+{
+    switch (waveform) {
+    case kSine: {
+        // Most frames lie outside the window in both channels.
+        const PairMask outside = f == 0.0;
+        if (outside[0] && outside[1]) return Both(0.0);
+        return Select(outside, Both(0.0), SinPi(f));
+    }
+    case kTriangle:
+        return Select(f < 0.5, 2.0 * f, 1.0 - 2.0 * (f - 0.5));
+    case kPulse:
+        return Select((f > 0.0) & (f < 0.5), Both(1.0), Both(0.0));
+    default:
+        return Both(0.0);
+    }
+}
+
+inline Pair DynShaper::ShapePair(Pair x, double b) const
+{
+    if (width == 0.0 || b == 0.0) return x;
+    PairMask keep{};  // no lane kept as it is
+    if (polarity == kPositiveOnly) keep = x < 0.0;
+    if (polarity == kNegativeOnly) keep = x >= 0.0;
+    const double h = width * 0.5;
+    const Pair sign = Select(x < 0.0, Both(-1.0), Both(1.0));
+    const Pair m = AbsPair(x);
+    const double p = (1.0 - b) * (1.0 - 2.0 * h) + h;
+    const Pair f = Select((p - h < m) & (m < p + h), (m - (p - h)) / width, Both(0.0));
+    Pair bump = BumpPair(f) * (b * kBumpScale);
+    if (invert) bump = -bump;
+    if (Saturates()) {
+        const Pair s = kSatGain * b * bump;
+        bump = Select(s < 1.0, s, Both(1.0));
+    }
+    return Select(keep, x, (bump + m) * sign);
 }
 
 } // namespace Morvane

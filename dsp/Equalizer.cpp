@@ -93,10 +93,18 @@ void Equalizer::Process(StereoBuffer& block, int n)
     if (FadeSkipsBlock() || n > work.size || n <= 0) return;
     std::copy_n(block.left, n, work.left);
     std::copy_n(block.right, n, work.right);
-    double* const channels[2] = {work.left, work.right};
-    lowShelf.process(n, channels);
-    bandShelf.process(n, channels);
-    highShelf.process(n, channels);
+    // While no shelf glides, the three run in one loop.
+    Dsp::PairedSeries<Dsp::DirectFormI> series;
+    if (!lowShelf.Gliding() && !bandShelf.Gliding() && !highShelf.Gliding() &&
+        series.Append(lowShelf.cascade(), bandShelf.cascade(), highShelf.cascade())) {
+        series.Run(work.left, work.right, n);
+        series.GiveBack(lowShelf.cascade(), bandShelf.cascade(), highShelf.cascade());
+    } else {
+        double* const channels[2] = {work.left, work.right};
+        lowShelf.process(n, channels);
+        bandShelf.process(n, channels);
+        highShelf.process(n, channels);
+    }
     std::copy_n(work.left, n, block.left);
     std::copy_n(work.right, n, block.right);
 }

@@ -1,5 +1,6 @@
 #include "dsp/FilterUnit.h"
 
+#include "dsp/Pair.h"
 #include "platform/base/Clamp.h"
 #include "platform/dspfilters/Dsp.h"
 
@@ -214,6 +215,7 @@ void FilterUnit::Process(StereoBuffer& block, int n)
 {
     if (FadeSkipsBlock() || n <= 0 || n > path1.size || n > path2.size || !filter1 || !filter2) return;
     saturator.Process(block, n);
+    if (ProcessSteady(block, n)) return;
     std::copy_n(block.left, n, path1.left);
     std::copy_n(block.right, n, path1.right);
     std::copy_n(block.left, n, path2.left);
@@ -251,6 +253,62 @@ void FilterUnit::Mix(StereoBuffer& block, int n)
         }
     }
     balanceSmoother = smoother;
+}
+
+// While neither filter glides, both run side by side in one loop with the
+// mix, every frame as a pair of channels, for the section counts the types
+// have (one or two).
+bool FilterUnit::ProcessSteady(StereoBuffer& block, int n)
+{
+    Sections one, two;
+    if (!filter1->AppendSteadySections(one)) return false;
+    if (!filter2->AppendSteadySections(two)) return false;
+    const int counts = one.Count() * 10 + two.Count();
+    switch (counts) {
+    case 11: MixSteady<1, 1>(block, n, one, two); break;
+    case 12: MixSteady<1, 2>(block, n, one, two); break;
+    case 21: MixSteady<2, 1>(block, n, one, two); break;
+    case 22: MixSteady<2, 2>(block, n, one, two); break;
+    default: return false;
+    }
+    filter1->TakeSteadyMemory(one, 0);
+    filter2->TakeSteadyMemory(two, 0);
+    return true;
+}
+
+template <int N1, int N2>
+void FilterUnit::MixSteady(StereoBuffer& block, int n, Sections& one, Sections& two)
+{
+    Dsp::Biquad stages1[N1], stages2[N2];
+    Sections::Memory memory1[N1], memory2[N2];
+    std::copy_n(one.Stages(), N1, stages1);
+    std::copy_n(one.Memories(), N1, memory1);
+    std::copy_n(two.Stages(), N2, stages2);
+    std::copy_n(two.Memories(), N2, memory2);
+    // Local copies: the sample stores could otherwise alias the members.
+    SmoothedValue smoother = balanceSmoother;
+    AudioProcessingUnit fader = *this;
+    const bool fading = FadeRunning();
+    const double target = balance;
+    double* l = block.left;
+    double* r = block.right;
+    for (int i = 0; i < n; ++i) {
+        const Pair x = LoadPair(l, r, i);
+        const Pair y1 = Sections::Step<N1>(x, stages1, memory1);
+        const Pair y2 = Sections::Step<N2>(x, stages2, memory2);
+        const double b = smoother.Step(target);
+        Pair y = (1.0 - b) * y1 + b * y2;
+        if (fading) {
+            const double f = fader.fade;
+            if (f != 1.0) y = (1.0 - f) * x + f * y;
+            fader.FadeStep();
+        }
+        StorePair(y, l, r, i);
+    }
+    std::copy_n(memory1, N1, one.Memories());
+    std::copy_n(memory2, N2, two.Memories());
+    balanceSmoother = smoother;
+    fade = fader.fade;
 }
 
 const char* FilterUnit::TypeName(int type)

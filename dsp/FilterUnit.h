@@ -77,7 +77,12 @@ public:
     Saturator saturator{1};
 
 private:
+    using Sections = Dsp::PairedSeries<Dsp::DirectFormII>;
+
     void SelectAndTune(int filterIndex);
+    bool ProcessSteady(StereoBuffer& block, int n);
+    template <int N1, int N2>
+    void MixSteady(StereoBuffer& block, int n, Sections& one, Sections& two);
     void Mix(StereoBuffer& block, int n);
 };
 

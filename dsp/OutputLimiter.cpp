@@ -38,9 +38,29 @@ double OutputLimiter::Transfer(double x) const
     return s * ((a - t) / ratio + t);
 }
 
+// Transfer of both lanes: every part of the curve is computed and the one
+// each sample falls in is selected.
+Pair OutputLimiter::TransferPair(Pair x) const
+{
+    const Pair s = Select(x < 0.0, Both(-1.0), Both(1.0));
+    const Pair a = AbsPair(x);
+    const double t = smoothedLevel;
+    const double w = kneeWidth;
+    const Pair d = a - t + w / 2.0;
+    const Pair knee = s * (a + (1.0 / ratio - 1.0) * d * d / (2.0 * w));
+    const Pair above = s * ((a - t) / ratio + t);
+    return Select(a < kneeStart, s * a, Select(a < kneeEnd, knee, above));
+}
+
 void OutputLimiter::Process(double* left, double* right, int n)
 {
-    for (int i = 0; i < n; ++i) ProcessFrame(left[i], right[i]);
+    // A local copy: the sample stores could otherwise alias the members.
+    OutputLimiter s = *this;
+    for (int i = 0; i < n; ++i) {
+        s.UpdateFrame();
+        StorePair(s.TransferPair(LoadPair(left, right, i)), left, right, i);
+    }
+    *this = s;
 }
 
 } // namespace Morvane

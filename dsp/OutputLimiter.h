@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/Pair.h"
+
 namespace Morvane {
 
 // Soft-knee limiter of the output stage: identity below the knee, a quadratic
@@ -23,6 +25,7 @@ struct OutputLimiter {
     // Steps the threshold smoother and places the knee around it.
     void UpdateFrame();
     double Transfer(double x) const;
+    Pair TransferPair(Pair x) const;
 
     // UpdateFrame, then Transfer of the left and the right sample.
     void ProcessFrame(double& left, double& right)

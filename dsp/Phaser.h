@@ -49,6 +49,12 @@ public:
     double rightFeedbackMemory = 0.0;
 
 private:
+    static constexpr int kSweepSlice = 128;
+
+    // The all-pass coefficients of the next n frames; the LFO moves on.
+    void SweepCoefficients(double* a, int n);
+    // n frames through the chains with the coefficients a.
+    void FilterSlice(double* l, double* r, const double* a, int n);
     // Runs (xL, xR) through the six stages of each channel with coefficient a.
     void AllPassChains(double& xL, double& xR, double a);
 };

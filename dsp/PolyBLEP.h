@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cmath>
+
 // A band-limited oscillator. Its owner advances the phase (AdvancePhase), so
 // several oscillators can be stepped in whatever pattern a unit needs.
+// Inline: a unit calls it for every frame.
 class PolyBLEP {
 public:
     // The waveform ids in use; any other id is silent.
@@ -15,7 +18,7 @@ public:
     double CurrentValue() const;
 
     // phase := frac(phase + increment)
-    void AdvancePhase();
+    void AdvancePhase() { phase = Frac(phase + increment); }
 
     int waveform = kSine;
     double sampleRate = 44100.0;
@@ -24,6 +27,45 @@ public:
     double phase = 0.0;
 
 private:
+    static constexpr double kTwoPi = 6.283185307179586;
+
+    static double Frac(double y) { return y - std::trunc(y); }
     // Correction that rounds a unit jump at x = 0 over one increment each side.
     double Blep(double x) const;
 };
+
+inline double PolyBLEP::Blep(double x) const
+{
+    const double dt = increment;
+    if (x < dt) {
+        const double t = x / dt - 1.0;
+        return -(t * t);
+    }
+    if (x > 1.0 - dt) {
+        const double t = (x - 1.0) / dt + 1.0;
+        return t * t;
+    }
+    return 0.0;
+}
+
+inline double PolyBLEP::CurrentValue() const
+{
+    const double t = phase;
+    // From a quarter of the sample rate on, the corrections would overlap:
+    // every waveform falls back to a sine.
+    if (sampleRate * increment >= sampleRate * 0.25) return amplitude * std::sin(kTwoPi * t);
+    switch (waveform) {
+    case kSine:
+        return amplitude * std::sin(kTwoPi * t);
+    case kSquare: {
+        const double s = t < 0.5 ? 1.0 : -1.0;
+        return amplitude * (s + Blep(t) - Blep(Frac(t + 0.5)));
+    }
+    case kSawtooth: {
+        const double u = Frac(t + 0.5);
+        return amplitude * (2.0 * u - 1.0 - Blep(u));
+    }
+    default:
+        return 0.0;
+    }
+}

@@ -1,5 +1,6 @@
 #include "dsp/RingModulator.h"
 
+#include "dsp/Pair.h"
 #include "platform/base/Clamp.h"
 
 #include <cmath>
@@ -46,9 +47,10 @@ void RingModulator::SetWaveform(double v)
     }
 }
 
-double RingModulator::Modulator()
+template <int Shape>
+double RingModulator::Modulator(PolyBLEP& osc1, PolyBLEP& osc2, PolyBLEP& osc3)
 {
-    switch (waveform) {
+    switch (Shape) {
     case kSine2: {
         // Oscillator 1 steps twice per frame and so sounds 2f; oscillator 2
         // only keeps its phase running.
@@ -79,15 +81,37 @@ void RingModulator::Process(StereoBuffer& block, int n)
 {
     if (FadeSkipsBlock()) return;
     if (frequencyValue == 0.0 || amountTarget == 0.0) return;
-    double* left = block.left;
-    double* right = block.right;
-    for (int i = 0; i < n; ++i) {
-        const double e = Modulator();
-        const double g = amount.Step(amountTarget) * fade;
-        left[i] = left[i] * g * e + (1.0 - g) * left[i];
-        right[i] = (1.0 - g) * right[i] + g * right[i] * e;
-        DoubleFadeStep();
+    switch (waveform) {
+    case kSine2: ProcessFrames<kSine2>(block.left, block.right, n); break;
+    case kSine3: ProcessFrames<kSine3>(block.left, block.right, n); break;
+    default: ProcessFrames<kSine>(block.left, block.right, n); break;
     }
+}
+
+// The waveform is chosen once per block; both channels of a frame are mixed
+// as one pair.
+template <int Shape>
+void RingModulator::ProcessFrames(double* left, double* right, int n)
+{
+    // Local copies: the sample stores could otherwise alias the members.
+    PolyBLEP o1 = osc1, o2 = osc2, o3 = osc3;
+    SmoothedValue smoothed = amount;
+    AudioProcessingUnit fader = *this;
+    const double target = amountTarget;
+    for (int i = 0; i < n; ++i) {
+        const double e = Modulator<Shape>(o1, o2, o3);
+        const double g = smoothed.Step(target) * fader.fade;
+        const Pair x = LoadPair(left, right, i);
+        StorePair(x * g * e + (1.0 - g) * x, left, right, i);
+        // This unit steps its fade twice per frame, so a fade lasts 250 frames.
+        fader.FadeStep();
+        fader.FadeStep();
+    }
+    osc1.phase = o1.phase;
+    osc2.phase = o2.phase;
+    osc3.phase = o3.phase;
+    amount = smoothed;
+    fade = fader.fade;
 }
 
 } // namespace Morvane

@@ -35,13 +35,10 @@ public:
     PolyBLEP osc3;
 
 private:
-    double Modulator();
-    // This unit steps its fade twice per frame, so a fade lasts 250 frames.
-    void DoubleFadeStep()
-    {
-        FadeStep();
-        FadeStep();
-    }
+    template <int Shape>
+    static double Modulator(PolyBLEP& osc1, PolyBLEP& osc2, PolyBLEP& osc3);
+    template <int Shape>
+    void ProcessFrames(double* left, double* right, int n);
 };
 
 } // namespace Morvane

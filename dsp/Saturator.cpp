@@ -1,6 +1,7 @@
 #include "dsp/Saturator.h"
 
 #include "dsp/DistortionDataProvider.h"
+#include "dsp/Pair.h"
 
 #include <algorithm>
 
@@ -58,6 +59,10 @@ void Saturator::ProcessSlice(double* left, double* right, int n)
     std::copy_n(left, n, work.left);
     std::copy_n(right, n, work.right);
     curve.Shape(work, n);
+    if (driveSmoother.Settled(drive) && gainSmoother.Settled(gainTarget)) {
+        MixSettled(left, right, n);
+        return;
+    }
     // Local copies: the sample stores could otherwise alias the members.
     SmoothedValue d = driveSmoother;
     SmoothedValue g = gainSmoother;
@@ -67,18 +72,33 @@ void Saturator::ProcessSlice(double* left, double* right, int n)
     for (int i = 0; i < n; ++i) {
         const double ds = d.Step(target);
         const double k = g.Step(gt) * ds;
-        double yl = std::clamp(k * wl[i], -1.0, 1.0);
-        double yr = std::clamp(k * wr[i], -1.0, 1.0);
+        Pair y = ClampPair(k * LoadPair(wl, wr, i), -1.0, 1.0);
         if (ds < threshold) {
             const double w = ds * slope;
-            yl = (1.0 - w) * left[i] + w * yl;
-            yr = (1.0 - w) * right[i] + w * yr;
+            y = (1.0 - w) * LoadPair(left, right, i) + w * y;
         }
-        left[i] = yl;
-        right[i] = yr;
+        StorePair(y, left, right, i);
     }
     driveSmoother = d;
     gainSmoother = g;
+}
+
+// Both smoothers settled: one gain and one blend for the whole block, so the
+// loops run on whole vectors of frames.
+void Saturator::MixSettled(double* left, double* right, int n) const
+{
+    const double ds = driveSmoother.state;
+    const double k = gainSmoother.state * ds;
+    const bool blend = ds < blendThreshold;
+    const double w = ds * blendSlope;
+    for (double* channel : {left, right}) {
+        const double* shaped = channel == left ? work.left : work.right;
+        if (blend) {
+            for (int i = 0; i < n; ++i) channel[i] = (1.0 - w) * channel[i] + w * std::clamp(k * shaped[i], -1.0, 1.0);
+        } else {
+            for (int i = 0; i < n; ++i) channel[i] = std::clamp(k * shaped[i], -1.0, 1.0);
+        }
+    }
 }
 
 } // namespace Morvane

@@ -39,6 +39,10 @@ struct SmoothedValue {
         state = a * state + b * target;
         return state;
     }
+
+    // True when a step towards target would leave the state exactly as it
+    // is, and so would every later one: the value is constant from here on.
+    bool Settled(double target) const { return a * state + b * target == state; }
 };
 
 } // namespace Morvane

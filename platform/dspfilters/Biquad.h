@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/dspfilters/Pair.h"
+
 #include <complex>
 
 namespace Dsp {
@@ -21,14 +23,20 @@ struct Biquad {
 // Response of a chain of sections.
 std::complex<double> CascadeResponse(const Biquad* stages, int count, double normalizedFrequency);
 
-// Per-section memory in direct form I: two inputs and two outputs.
-struct DirectFormI {
-    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+// Per-section memory in direct form I: two inputs and two outputs. T is a
+// sample (double) or both channels' samples as one pair (Pair), which
+// rounds lane by lane exactly as the scalar form.
+template <class T>
+struct DirectFormIOf {
+    template <class U>
+    using Of = DirectFormIOf<U>;
 
-    void reset() { x1 = x2 = y1 = y2 = 0.0; }
-    double process1(double in, const Biquad& s)
+    T x1{}, x2{}, y1{}, y2{};
+
+    void reset() { x1 = x2 = y1 = y2 = T{}; }
+    T process1(T in, const Biquad& s)
     {
-        const double out = s.b0 * in + s.b1 * x1 + s.b2 * x2 - s.a1 * y1 - s.a2 * y2;
+        const T out = s.b0 * in + s.b1 * x1 + s.b2 * x2 - s.a1 * y1 - s.a2 * y2;
         x2 = x1;
         x1 = in;
         y2 = y1;
@@ -36,22 +44,50 @@ struct DirectFormI {
         return out;
     }
 };
+using DirectFormI = DirectFormIOf<double>;
+
+inline DirectFormIOf<Pair> Join(const DirectFormI& l, const DirectFormI& r)
+{
+    return {Pair{l.x1, r.x1}, Pair{l.x2, r.x2}, Pair{l.y1, r.y1}, Pair{l.y2, r.y2}};
+}
+
+inline void Split(const DirectFormIOf<Pair>& p, DirectFormI& l, DirectFormI& r)
+{
+    l = {p.x1[0], p.x2[0], p.y1[0], p.y2[0]};
+    r = {p.x1[1], p.x2[1], p.y1[1], p.y2[1]};
+}
 
 // Per-section memory in direct form II, transposed: the two delays hold
 // partial sums of the output rather than the recursion's raw feedback, which
 // on narrow low bands grows to thousands of times the signal and turns every
-// coefficient glide into a burst.
-struct DirectFormII {
-    double w1 = 0.0, w2 = 0.0;
+// coefficient glide into a burst. T as for direct form I.
+template <class T>
+struct DirectFormIIOf {
+    template <class U>
+    using Of = DirectFormIIOf<U>;
 
-    void reset() { w1 = w2 = 0.0; }
-    double process1(double in, const Biquad& s)
+    T w1{}, w2{};
+
+    void reset() { w1 = w2 = T{}; }
+    T process1(T in, const Biquad& s)
     {
-        const double out = s.b0 * in + w1;
+        const T out = s.b0 * in + w1;
         w1 = s.b1 * in - s.a1 * out + w2;
         w2 = s.b2 * in - s.a2 * out;
         return out;
     }
 };
+using DirectFormII = DirectFormIIOf<double>;
+
+inline DirectFormIIOf<Pair> Join(const DirectFormII& l, const DirectFormII& r)
+{
+    return {Pair{l.w1, r.w1}, Pair{l.w2, r.w2}};
+}
+
+inline void Split(const DirectFormIIOf<Pair>& p, DirectFormII& l, DirectFormII& r)
+{
+    l = {p.w1[0], p.w2[0]};
+    r = {p.w1[1], p.w2[1]};
+}
 
 } // namespace Dsp

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dspfilters/PairedSeries.h"
 #include "platform/dspfilters/Params.h"
 
 #include <complex>
@@ -32,6 +33,13 @@ public:
     // Smoothed designs: the glide length for later settings, and the
     // remaining length of a glide in progress. Plain designs ignore it.
     virtual void SetTransitionLength(int samples) = 0;
+
+    // For an owner that runs two filters side by side in one loop: a
+    // two-channel direct form II design that no glide moves appends its
+    // sections to the series (true); any other leaves it as it is (false).
+    // TakeSteadyMemory takes the memory back from position at.
+    virtual bool AppendSteadySections(PairedSeries<DirectFormII>&) { return false; }
+    virtual void TakeSteadyMemory(const PairedSeries<DirectFormII>&, int) {}
 
     // Every parameter at its default.
     Params getDefaultParams() const;

@@ -2,6 +2,9 @@
 
 #include "platform/dspfilters/Biquad.h"
 #include "platform/dspfilters/Filter.h"
+#include "platform/dspfilters/PairedSeries.h"
+
+#include <type_traits>
 
 namespace Dsp {
 
@@ -33,6 +36,8 @@ class DesignedCascade {
 public:
     static_assert(Channels >= 1, "a filter has at least one channel");
     static constexpr int kStages = DesignClass::kMaxStages;
+    static constexpr int kChannels = Channels;
+    using State = StateType;
 
     void Design(const Params& p)
     {
@@ -60,9 +65,19 @@ public:
 
     // Works on local copies: the output stores could otherwise alias the
     // coefficients and the memory, forcing a reload of each at every sample.
+    // Two channels run as one pair through a chain whose length the compiler
+    // knows, so the whole chain stays in registers.
     void ProcessRange(double* const* channels, int begin, int end)
     {
         if (begin >= end) return;
+        if constexpr (Channels == 2) {
+            PairedSeries<StateType> series;
+            if (series.Append(*this)) {
+                series.Run(channels[0] + begin, channels[1] + begin, end - begin);
+                series.GiveBack(*this);
+                return;
+            }
+        }
         const int count = numStages_;
         Biquad bq[kStages];
         StateType st[Channels][kStages];
@@ -82,8 +97,23 @@ public:
             for (int s = 0; s < count; ++s) state_[c][s] = st[c][s];
     }
 
-    std::complex<double> Response(double f) const { return CascadeResponse(stages_, numStages_, f); }
+    // The sections in force and both channels' memory as pairs, for a loop
+    // that runs several cascades at once (see PairedSeries).
     int NumStages() const { return numStages_; }
+    void CopySections(Biquad* stages, typename StateType::template Of<Pair>* memory) const
+    {
+        static_assert(Channels == 2, "pairs hold two channels");
+        for (int s = 0; s < numStages_; ++s) {
+            stages[s] = stages_[s];
+            memory[s] = Join(state_[0][s], state_[1][s]);
+        }
+    }
+    void TakeMemory(const typename StateType::template Of<Pair>* memory)
+    {
+        for (int s = 0; s < numStages_; ++s) Split(memory[s], state_[0][s], state_[1][s]);
+    }
+
+    std::complex<double> Response(double f) const { return CascadeResponse(stages_, numStages_, f); }
     const Biquad& Stage(int s) const { return stages_[s]; }
 
 private:
@@ -91,6 +121,23 @@ private:
     StateType state_[Channels][kStages];
     int numStages_ = 0;
 };
+
+// The Filter interface's view of a cascade as sections of a paired series:
+// only two-channel direct form II cascades take part.
+template <class Cascade, class Series>
+bool AppendSections(const Cascade& cascade, Series& series)
+{
+    if constexpr (std::is_same_v<typename Cascade::State, DirectFormII> && Cascade::kChannels == 2)
+        return series.Append(cascade);
+    return false;
+}
+
+template <class Cascade, class Series>
+void TakeSectionMemory(Cascade& cascade, const Series& series, int at)
+{
+    if constexpr (std::is_same_v<typename Cascade::State, DirectFormII> && Cascade::kChannels == 2)
+        cascade.TakeMemory(series.Memories() + at);
+}
 
 // A design whose settings take effect at once.
 template <class DesignClass, int Channels = 2, class StateType = DirectFormII>
@@ -116,6 +163,13 @@ public:
     void SetTransitionLength(int) override {}
 
     const DesignedCascade<DesignClass, Channels, StateType>& cascade() const { return cascade_; }
+    DesignedCascade<DesignClass, Channels, StateType>& cascade() { return cascade_; }
+    bool Gliding() const { return false; }
+    bool AppendSteadySections(PairedSeries<DirectFormII>& series) override { return AppendSections(cascade_, series); }
+    void TakeSteadyMemory(const PairedSeries<DirectFormII>& series, int at) override
+    {
+        TakeSectionMemory(cascade_, series, at);
+    }
 
 private:
     Params params_;
@@ -184,6 +238,16 @@ public:
     int getRemainingTransition() const override { return remaining_; }
     Params getCurrentParams() const override { return current_; }
     const DesignedCascade<DesignClass, Channels, StateType>& cascade() const { return cascade_; }
+    DesignedCascade<DesignClass, Channels, StateType>& cascade() { return cascade_; }
+    bool Gliding() const { return remaining_ > 0; }
+    bool AppendSteadySections(PairedSeries<DirectFormII>& series) override
+    {
+        return !Gliding() && AppendSections(cascade_, series);
+    }
+    void TakeSteadyMemory(const PairedSeries<DirectFormII>& series, int at) override
+    {
+        TakeSectionMemory(cascade_, series, at);
+    }
 
 private:
     void Step()

@@ -1,0 +1,103 @@
+#include "dsp/DistortionCurve.h"
+#include "dsp/DynShaper.h"
+#include "dsp/FastSine.h"
+#include "dsp/OutputLimiter.h"
+#include "dsp/Pair.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+// The block paths handle the two channels of a frame as one pair of lanes;
+// they must give bit for bit what the per-sample transfers give.
+
+namespace {
+
+using namespace Morvane;
+
+const double kNan = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+bool SameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Inputs across -1 ... 1 and beyond, with the awkward ones.
+std::vector<double> Samples()
+{
+    std::vector<double> x = {0.0, -0.0, 1.0, -1.0, 1.5, -3.0, kNan, kInf, -kInf, 1e-300, -1e-300};
+    for (int i = -1200; i <= 1200; ++i) x.push_back(i / 1000.0 + 1e-4 * std::sin(i));
+    return x;
+}
+
+TEST(FastSine, PairGivesTheScalarResults)
+{
+    for (double t : Samples()) {
+        const Pair s = SinPi(Pair{t, -t});
+        EXPECT_TRUE(SameBits(s[0], SinPi(t)) && SameBits(s[1], SinPi(-t))) << t;
+    }
+}
+
+TEST(PairedFrames, CurveShapeIsTheLookupOfEverySample)
+{
+    const std::vector<double> x = Samples();
+    for (int mode : {DistortionCurve::kNone, DistortionCurve::kLinear, DistortionCurve::kCosine}) {
+        DistortionCurve curve;
+        for (int i = 0; i < curve.length; ++i) curve.points.data[i] = std::sin(0.01 * i * i) * 0.9;
+        curve.interpolation = mode;
+        std::vector<double> left(x), right(x.rbegin(), x.rend());
+        StereoBuffer block = StereoBuffer::View(left.data(), right.data(), static_cast<int>(x.size()));
+        curve.Shape(block, block.size);
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            ASSERT_TRUE(SameBits(left[i], curve.Lookup(x[i], curve.workingPoints.data))) << mode << ' ' << x[i];
+            ASSERT_TRUE(SameBits(right[i], curve.Lookup(x[x.size() - 1 - i], curve.workingPoints.data)))
+                << mode << ' ' << x[x.size() - 1 - i];
+        }
+    }
+}
+
+TEST(PairedFrames, ShaperPairIsTheTransferOfEachLane)
+{
+    const std::vector<double> x = Samples();
+    for (int waveform = 0; waveform <= 3; ++waveform)
+        for (int mode = 0; mode <= 3; ++mode)
+            for (int polarity = 0; polarity <= 2; ++polarity)
+                for (bool invert : {false, true})
+                    for (double b : {0.0, 0.05, 0.4, 1.0}) {
+                        DynShaper s;
+                        s.waveform = waveform;
+                        s.mode = mode;
+                        s.polarity = polarity;
+                        s.invert = invert;
+                        for (std::size_t i = 0; i + 1 < x.size(); ++i) {
+                            const Pair y = s.ShapePair(Pair{x[i], x[i + 1]}, b);
+                            ASSERT_TRUE(SameBits(y[0], s.Shape(x[i], b)) && SameBits(y[1], s.Shape(x[i + 1], b)))
+                                << waveform << mode << polarity << invert << ' ' << b << ' ' << x[i];
+                        }
+                    }
+}
+
+TEST(PairedFrames, LimiterBlockIsFrameByFrame)
+{
+    const std::vector<double> x = Samples();
+    OutputLimiter block, frames;
+    for (OutputLimiter* l : {&block, &frames}) {
+        l->smoothedLevel = 0.0;
+        l->SetLevel(0.4);
+    }
+    std::vector<double> left(x), right(x.rbegin(), x.rend());
+    block.Process(left.data(), right.data(), static_cast<int>(x.size()));
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        double l = x[i], r = x[x.size() - 1 - i];
+        frames.ProcessFrame(l, r);
+        ASSERT_TRUE(SameBits(left[i], l) && SameBits(right[i], r)) << i;
+    }
+    EXPECT_EQ(block.smoothedLevel, frames.smoothedLevel);
+    EXPECT_EQ(block.kneeEnd, frames.kneeEnd);
+}
+
+} // namespace
