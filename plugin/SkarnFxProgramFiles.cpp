@@ -22,17 +22,28 @@ bool SkarnFx::SaveProgramFile(const char* path)
 
 // A file that opens is always applied, whatever lines it lacks; the path is
 // remembered even when it cannot be opened, and the configuration section is
-// read from the file only when it can.
+// read from the file only when it can. The editor then shows the file's
+// configuration and the host learns the new program, both after the mutex
+// is released.
 bool SkarnFx::LoadProgramFile(const char* path)
 {
-    IMutexLock lock(Mutex());
-    const std::string source = path ? path : "";
-    Morvane::SkarnFxProgram program;
-    std::string curveText;
-    const bool loaded = Morvane::ReadProgramFile(source, program, curveText);
-    if (loaded) ApplyProgram(program, curveText);
-    configuration.SetLastProgramFile(source);
-    configuration.Read(source);
+    bool loaded = false;
+    bool configurationRead = false;
+    {
+        IMutexLock lock(Mutex());
+        const std::string source = path ? path : "";
+        Morvane::SkarnFxProgram program;
+        std::string curveText;
+        loaded = Morvane::ReadProgramFile(source, program, curveText);
+        if (loaded) ApplyProgram(program, curveText);
+        configuration.SetLastProgramFile(source);
+        configurationRead = configuration.Read(source);
+    }
+    if (configurationRead) RefreshEditorState();
+    if (loaded) {
+        NotifyHostProgramChanged();
+        SendAllParametersToHost();
+    }
     return loaded;
 }
 
