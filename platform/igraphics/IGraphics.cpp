@@ -59,6 +59,14 @@ cairo_surface_t* IGraphics::Surface()
     return EnsureSurface() ? mSurface : nullptr;
 }
 
+const unsigned char* IGraphics::SurfacePixels(int& stride)
+{
+    if (!EnsureSurface()) return nullptr;
+    cairo_surface_flush(mSurface);
+    stride = cairo_image_surface_get_stride(mSurface);
+    return cairo_image_surface_get_data(mSurface);
+}
+
 void IGraphics::UseSurfaceMemory(unsigned char* data, int stride)
 {
     const bool usable = data && stride >= cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, mWidth);

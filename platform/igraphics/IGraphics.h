@@ -187,6 +187,9 @@ public:
     // Width() * 4), such as a shared-memory segment the server reads, instead of
     // memory of its own; nullptr goes back to its own. The next tick redraws all.
     void UseSurfaceMemory(unsigned char* data, int stride);
+    // The surface's pixels as drawn so far (premultiplied ARGB32 rows of stride
+    // bytes); nullptr when it cannot be made.
+    const unsigned char* SurfacePixels(int& stride);
     // Frees the surface; the next draw makes a new one.
     void ReleaseSurface();
     // Premultiplied ARGB32 pixel at (x, y); 0 outside.
