@@ -176,7 +176,7 @@ X11TestHost::X11TestHost()
     mRoot = screen->root;
     mTop = xcb_generate_id(c);
     const std::uint32_t background[] = {screen->black_pixel};
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, mTop, mRoot, 0, 0, 1000, 880, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, mTop, mRoot, 0, 0, 1280, 800, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                       screen->root_visual, XCB_CW_BACK_PIXEL, background);
     xcb_map_window(c, mTop);
     mContainer = MakeContainer(20, 20);
@@ -215,6 +215,12 @@ xcb_window_t X11TestHost::Focus() const
     const xcb_window_t w = r ? r->focus : 0;
     std::free(r);
     return w;
+}
+
+void X11TestHost::SetFocus(xcb_window_t window)
+{
+    xcb_set_input_focus(mConnection, XCB_INPUT_FOCUS_POINTER_ROOT, window, XCB_CURRENT_TIME);
+    Sync();
 }
 
 void X11TestHost::DestroyWindow(xcb_window_t window)

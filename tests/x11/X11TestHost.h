@@ -111,8 +111,10 @@ public:
     xcb_window_t MakeContainer(int x, int y);
     // The first child of the container (the plug-in's window), 0 when none.
     xcb_window_t ChildOf(xcb_window_t container) const;
-    // The window the input focus is on.
+    // The window the input focus is on; SetFocus moves it, as the user would.
     xcb_window_t Focus() const;
+    void SetFocus(xcb_window_t window);
+    xcb_window_t TopLevel() const { return mTop; }
     void DestroyWindow(xcb_window_t window);
     // A round trip, so the server has handled everything sent.
     void Sync() const;

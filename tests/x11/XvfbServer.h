@@ -9,7 +9,7 @@ namespace SkarnTest {
 // made the process's DISPLAY, stopped (and DISPLAY restored) on destruction.
 class XvfbServer {
 public:
-    explicit XvfbServer(const char* screen = "1024x900x24", bool withShm = true);
+    explicit XvfbServer(const char* screen = "1280x800x24", bool withShm = true);
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;

@@ -51,6 +51,7 @@ IKey KeyOf(xkb_keysym_t sym)
 X11Keyboard::~X11Keyboard()
 {
     Free();
+    if (mContext) xkb_context_unref(mContext);
 }
 
 void X11Keyboard::Free()

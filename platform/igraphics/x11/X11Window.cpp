@@ -364,8 +364,8 @@ void X11Window::SetKeyboardFocus(bool take)
             mFocusBefore = XCB_NONE;
             return;
         }
-        const bool real = mFocusBefore != XCB_NONE && mFocusBefore != XCB_INPUT_FOCUS_POINTER_ROOT;
-        xcb_set_input_focus(mConnection, XCB_INPUT_FOCUS_PARENT, real ? mFocusBefore : mParent, XCB_CURRENT_TIME);
+        xcb_set_input_focus(mConnection, XCB_INPUT_FOCUS_PARENT, mFocusBefore != XCB_NONE ? mFocusBefore : mParent,
+                            XCB_CURRENT_TIME);
         mFocusBefore = XCB_NONE;
     }
     xcb_flush(mConnection);
