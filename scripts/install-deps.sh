@@ -9,7 +9,7 @@ libgtest-dev libgmock-dev libbenchmark-dev
 juce-modules-source-data fst-dev
 libpng-dev zlib1g-dev
 libcairo2-dev libfreetype-dev fonts-liberation2 fonts-dejavu-core
-libxcb1-dev libxcb-shm0-dev libxkbcommon-x11-dev
+libxcb1-dev libxcb-shm0-dev libxcb-xkb-dev libxkbcommon-x11-dev libxcb-xtest0-dev
 xvfb xauth xdotool
 clang libclang-rt-dev
 locales

@@ -1,21 +1,23 @@
 #include "platform/igraphics/DesktopServices.h"
 
+#include "platform/base/FileIo.h"
+#include "platform/igraphics/ChildProcess.h"
+#include "platform/igraphics/IEventLoop.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <spawn.h>
+#include <pwd.h>
 #include <sstream>
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace Morvane {
 
 namespace {
 
-constexpr std::size_t kMaxOutput = 64 * 1024;
+constexpr std::size_t kMaxAnswer = 64 * 1024;
+constexpr std::size_t kMaxUserDirsFile = 64 * 1024;
 
 std::vector<std::string> Patterns(const char* extensions)
 {
@@ -36,68 +38,60 @@ std::string Joined(const std::vector<std::string>& parts)
     return out;
 }
 
-std::string StartPath(const std::string& fileName, const std::string& folder)
-{
-    if (!fileName.empty() && (fileName.front() == '/' || folder.empty())) return fileName;
-    if (folder.empty()) return std::string();
-    return folder + (folder.back() == '/' ? "" : "/") + fileName;
-}
-
 bool UnderKde()
 {
     const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
     return desktop && std::strstr(desktop, "KDE") != nullptr;
 }
 
-// The chosen path from a dialog run; empty when it was cancelled or failed.
-std::string Answer(const ProgramRun& run)
+bool IsFolder(const std::string& path)
 {
-    if (!run.started || run.exitCode != 0) return std::string();
-    std::string path = run.output;
-    const auto newline = path.find('\n');
-    if (newline != std::string::npos) path.resize(newline);
-    return path;
+    struct stat st;
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string HomeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return "/";
+}
+
+// XDG_DESKTOP_DIR from the user-dirs file: a quoted path that may start with $HOME.
+std::string XdgDesktopFolder(const std::string& home)
+{
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string file = (config && *config == '/' ? std::string(config) : home + "/.config") + "/user-dirs.dirs";
+    std::string text;
+    if (!ReadRegularFile(file.c_str(), kMaxUserDirsFile, text)) return std::string();
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::string key = "XDG_DESKTOP_DIR=\"";
+        if (line.compare(0, key.size(), key) != 0) continue;
+        const auto end = line.find('"', key.size());
+        if (end == std::string::npos) return std::string();
+        std::string path = line.substr(key.size(), end - key.size());
+        if (path.compare(0, 5, "$HOME") == 0) path = home + path.substr(5);
+        return path.empty() || path.front() != '/' ? std::string() : path;
+    }
+    return std::string();
 }
 
 } // namespace
 
-ProgramRun RunProgram(const std::vector<std::string>& argv)
+std::string DefaultDialogFolder()
 {
-    ProgramRun run;
-    if (argv.empty() || argv[0].empty()) return run;
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return run;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (spawned != 0) {
-        close(fds[0]);
-        return run;
-    }
-    run.started = true;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = read(fds[0], buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        if (run.output.size() < kMaxOutput)
-            run.output.append(buffer, std::min<std::size_t>(static_cast<std::size_t>(n), kMaxOutput - run.output.size()));
-    }
-    close(fds[0]);
-    int status = 0;
-    pid_t waited;
-    do waited = waitpid(pid, &status, 0);
-    while (waited < 0 && errno == EINTR);
-    if (waited == pid && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-    return run;
+    const std::string home = HomeFolder();
+    const std::string desktop = XdgDesktopFolder(home);
+    return IsFolder(desktop) ? desktop : home;
+}
+
+std::string DialogStartPath(const std::string& fileName, const std::string& folder)
+{
+    if (!fileName.empty() && fileName.front() == '/') return fileName;
+    const std::string base = folder.empty() ? DefaultDialogFolder() : folder;
+    return base + (base.back() == '/' ? "" : "/") + fileName;
 }
 
 std::vector<std::string> ZenityFileArguments(EFileAction action, const std::string& start, const char* extensions)
@@ -126,33 +120,105 @@ std::vector<std::string> KdialogFileArguments(EFileAction action, const std::str
     return args;
 }
 
-bool DesktopServices::PromptForFile(EFileAction action, std::string& fileName, std::string& folder,
-                                    const char* extensions)
+DesktopServices::DesktopServices(IEventLoop& loop) : mLoop(loop) {}
+
+DesktopServices::~DesktopServices()
 {
-    const std::string start = StartPath(fileName, folder);
-    const auto zenity = ZenityFileArguments(action, start, extensions);
-    const auto kdialog = KdialogFileArguments(action, start, extensions);
-    const std::vector<std::string>* order[2] = {&zenity, &kdialog};
-    if (UnderKde()) std::swap(order[0], order[1]);
-    for (const auto* args : order) {
-        const ProgramRun run = RunProgram(*args);
-        if (!run.started || run.exitCode == 127) continue; // not there: try the other
-        const std::string path = Answer(run);
-        if (path.empty()) return false;
-        fileName = path;
-        const auto slash = path.rfind('/');
-        if (slash != std::string::npos) folder = path.substr(0, slash);
-        return true;
+    CancelFileDialog();
+}
+
+IPlatformServices::DialogStart DesktopServices::StartFileDialog(const FileDialogRequest& request, FileDialogDone done)
+{
+    if (FileDialogOpen()) return DialogStart::Failed;
+    const std::string start = DialogStartPath(request.fileName, request.folder);
+    const char* ext = request.extensions.c_str();
+    std::vector<std::vector<std::string>> programs{ZenityFileArguments(request.action, start, ext),
+                                                   KdialogFileArguments(request.action, start, ext)};
+    if (UnderKde()) std::swap(programs[0], programs[1]);
+    SpawnedChild child;
+    bool anyProgram = false;
+    for (const auto& args : programs) {
+        child = SpawnChild(args, true);
+        if (child.Started()) break;
+        anyProgram = anyProgram || child.error != ENOENT;
     }
-    return false;
+    if (!child.Started()) return anyProgram ? DialogStart::Failed : DialogStart::NoProgram;
+    mPid = child.pid;
+    mOutput = child.output;
+    mAnswer.clear();
+    mDone = std::move(done);
+    if (!mLoop.WatchFd(mOutput, [this] { ReadAnswer(); })) {
+        CancelFileDialog();
+        return DialogStart::Failed;
+    }
+    return DialogStart::Started;
+}
+
+void DesktopServices::ReadAnswer()
+{
+    if (mOutput < 0) return;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(mOutput, buffer, sizeof buffer);
+        if (n > 0) {
+            if (mAnswer.size() < kMaxAnswer)
+                mAnswer.append(buffer, std::min(static_cast<std::size_t>(n), kMaxAnswer - mAnswer.size()));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+        break; // the end of the answer, or a broken pipe
+    }
+    FinishDialog();
+}
+
+void DesktopServices::FinishDialog()
+{
+    mLoop.UnwatchFd(mOutput);
+    close(mOutput);
+    mOutput = -1;
+    // The dialog closed its output as it ended: give it a moment to exit, and
+    // take its word only when it exited well.
+    int exitCode = 0;
+    bool collected = false;
+    for (int i = 0; i < 20 && !(collected = TryCollectChild(mPid, &exitCode)); ++i) usleep(1000);
+    if (!collected) CollectLater(mPid);
+    mPid = -1;
+    std::string path = collected && exitCode != 0 ? std::string() : mAnswer;
+    const auto newline = path.find('\n');
+    if (newline != std::string::npos) path.resize(newline);
+    mAnswer.clear();
+    FileDialogDone done = std::move(mDone);
+    mDone = nullptr;
+    if (done) done(path);
+}
+
+void DesktopServices::CancelFileDialog()
+{
+    if (mOutput >= 0) {
+        mLoop.UnwatchFd(mOutput);
+        close(mOutput);
+        mOutput = -1;
+    }
+    if (mPid > 0) EndChild(mPid);
+    mPid = -1;
+    mAnswer.clear();
+    mDone = nullptr;
 }
 
 bool DesktopServices::OpenWebAddress(const char* url)
 {
     // An address that starts like an option would be read as one.
     if (!url || !*url || *url == '-') return false;
-    const ProgramRun run = RunProgram({"xdg-open", url});
-    return run.started && run.exitCode == 0;
+    const SpawnedChild child = SpawnChild({"xdg-open", url}, false);
+    if (!child.Started()) return false;
+    CollectLater(child.pid);
+    return true;
+}
+
+void DesktopServices::OnTick()
+{
+    CollectEndedChildren();
 }
 
 } // namespace Morvane

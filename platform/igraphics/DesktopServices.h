@@ -3,33 +3,55 @@
 #include "platform/igraphics/IPlatformServices.h"
 
 #include <string>
+#include <sys/types.h>
 #include <vector>
+
+class IEventLoop;
 
 namespace Morvane {
 
-// The desktop's own tools: file dialogs from zenity (kdialog first under KDE, each
-// the fall-back of the other) and web addresses through xdg-open. They run as
-// child processes started without a shell, so no name or address is ever parsed
-// by one; the dialog blocks the calling thread until the user answers.
+// The desktop's own tools: file dialogs from zenity (kdialog first when
+// XDG_CURRENT_DESKTOP names KDE, each the fall-back of the other) and web
+// addresses through xdg-open, run as child processes (ChildProcess.h). A
+// dialog's answer is read from a pipe that the run loop watches; a browser is
+// never waited for and is collected on a later tick.
+//
+// The window that shows the editor owns one; everything runs on the
+// user-interface thread.
 class DesktopServices : public IPlatformServices {
 public:
-    bool PromptForFile(EFileAction action, std::string& fileName, std::string& folder,
-                       const char* extensions) override;
+    explicit DesktopServices(IEventLoop& loop);
+    // Ends an open dialog; its completion never runs.
+    ~DesktopServices() override;
+    DesktopServices(const DesktopServices&) = delete;
+    DesktopServices& operator=(const DesktopServices&) = delete;
+
+    DialogStart StartFileDialog(const FileDialogRequest& request, FileDialogDone done) override;
+    void CancelFileDialog() override;
+    bool FileDialogOpen() const override { return mPid > 0; }
     bool OpenWebAddress(const char* url) override;
+    void OnTick() override;
+
+private:
+    void ReadAnswer();
+    void FinishDialog();
+
+    IEventLoop& mLoop;
+    pid_t mPid = -1;
+    int mOutput = -1;
+    std::string mAnswer;
+    FileDialogDone mDone;
 };
 
-struct ProgramRun {
-    bool started = false;  // false when the program could not be started (not found, ...)
-    int exitCode = -1;     // -1 when the status could not be collected
-    std::string output;    // standard output, at most 64 KiB
-};
+// Where a dialog without a folder of its own starts: the XDG desktop folder
+// when it exists, else $HOME.
+std::string DefaultDialogFolder();
 
-// Runs argv[0], looked up on PATH, with the arguments as given, standard input
-// from /dev/null, and waits for it.
-ProgramRun RunProgram(const std::vector<std::string>& argv);
+// The path a dialog is opened at, from the suggested name and folder.
+std::string DialogStartPath(const std::string& fileName, const std::string& folder);
 
 // The arguments of the two dialog programs, for an extension list such as
-// "mv kvt fxp" and the suggested start path.
+// "mv kvt fxp" and the start path.
 std::vector<std::string> ZenityFileArguments(EFileAction action, const std::string& start, const char* extensions);
 std::vector<std::string> KdialogFileArguments(EFileAction action, const std::string& start, const char* extensions);
 

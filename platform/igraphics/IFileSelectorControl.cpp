@@ -13,14 +13,19 @@ IFileSelectorControl::IFileSelectorControl(const IRect& rect, const IBitmap& bit
 void IFileSelectorControl::HandleMouseDown(int, int, const IMouseMod&)
 {
     IGraphics* g = Graphics();
-    if (!g) return;
+    if (!g || mState == State::DialogOpen) return;
     mState = State::DialogOpen;
     MarkDirty(false);
-    g->ShowFileDialog(mFileName, mAction, mFolder, mExtensions.c_str());
-    const double next = Value() + 1.0;
-    SetValue(next > 1.0 ? 0.0 : next);
-    mState = State::Done;
-    MarkDirty(true);
+    g->ShowFileDialog(mAction, mFileName.c_str(), mFolder.c_str(), mExtensions.c_str(),
+                      [this](const std::string& path, const std::string& folder) {
+                          mFileName = path;
+                          if (!folder.empty()) mFolder = folder;
+                          const double next = Value() + 1.0;
+                          SetValue(next > 1.0 ? 0.0 : next);
+                          mState = State::Done;
+                          MarkDirty(true);
+                          OnDialogDone();
+                      });
 }
 
 bool IFileSelectorControl::Render(IGraphics& g)

@@ -4,8 +4,10 @@
 
 #include <string>
 
-// A bitmap button that runs the file dialog. The chosen name and folder are kept
-// for the next use; a cancelled dialog leaves the name empty.
+// A bitmap button that runs the file dialog. The press starts the dialog and
+// returns at once; when the answer comes (later, on the user-interface thread)
+// the name and folder are kept for the next use, the value flips between 0 and
+// 1 and OnDialogDone runs. A cancelled dialog leaves the name empty.
 class IFileSelectorControl : public IBitmapControl {
 public:
     enum class State { Idle = 0, DialogOpen = 1, Done = 2 };
@@ -13,8 +15,8 @@ public:
     IFileSelectorControl(const IRect& rect, const IBitmap& bitmap, EFileAction action, const char* folder = "",
                          const char* extensions = "");
 
-    // Runs the dialog (nothing when the control belongs to no graphics context),
-    // then flips the value between 0 and 1.
+    // Starts the dialog (nothing when the control belongs to no graphics
+    // context, or its dialog is still open).
     void HandleMouseDown(int x, int y, const IMouseMod& mod) override;
     // The second frame while the dialog is open, else the first.
     bool Render(IGraphics& g) override;
@@ -27,6 +29,9 @@ public:
     State DialogState() const { return mState; }
 
 protected:
+    // The dialog ended: FileName() holds the choice, empty when cancelled.
+    virtual void OnDialogDone() {}
+
     EFileAction mAction;
     std::string mFileName;
     std::string mFolder;

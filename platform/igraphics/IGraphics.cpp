@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <cctype>
 #include <cstring>
 #include <strings.h>
 
@@ -22,15 +23,67 @@ bool EndsWithPng(const char* name)
 IGraphics::IGraphics(IGraphicsHost* host, int width, int height, int fps)
     : mHost(host), mWidth(width > 0 ? width : 1), mHeight(height > 0 ? height : 1), mFps(fps)
 {
-    mSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, mWidth, mHeight);
-    mCr = cairo_create(mSurface);
 }
 
 IGraphics::~IGraphics()
 {
+    // The controls go with the context: completions that would reach them are
+    // dropped, not run.
+    if (mServices && mFileDone) mServices->CancelFileDialog();
+    mFileDone = nullptr;
+    mMenuDone = nullptr;
+    mPosted.clear();
     mControls.clear();
-    cairo_destroy(mCr);
-    cairo_surface_destroy(mSurface);
+    ReleaseSurface();
+}
+
+bool IGraphics::EnsureSurface()
+{
+    if (mCr) return true;
+    if (mSurfaceMemory)
+        mSurface = cairo_image_surface_create_for_data(mSurfaceMemory, CAIRO_FORMAT_ARGB32, mWidth, mHeight,
+                                                       mSurfaceStride);
+    else
+        mSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, mWidth, mHeight);
+    mCr = cairo_create(mSurface);
+    if (cairo_status(mCr) != CAIRO_STATUS_SUCCESS) {
+        ReleaseSurface();
+        return false;
+    }
+    mSurfaceFresh = true; // holds nothing yet: the next tick draws it whole
+    return true;
+}
+
+cairo_surface_t* IGraphics::Surface()
+{
+    return EnsureSurface() ? mSurface : nullptr;
+}
+
+const unsigned char* IGraphics::SurfacePixels(int& stride)
+{
+    if (!EnsureSurface()) return nullptr;
+    cairo_surface_flush(mSurface);
+    stride = cairo_image_surface_get_stride(mSurface);
+    return cairo_image_surface_get_data(mSurface);
+}
+
+void IGraphics::UseSurfaceMemory(unsigned char* data, int stride)
+{
+    const bool usable = data && stride >= cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, mWidth);
+    ReleaseSurface();
+    mSurfaceMemory = usable ? data : nullptr;
+    mSurfaceStride = usable ? stride : 0;
+}
+
+void IGraphics::ReleaseSurface()
+{
+    if (mCr) cairo_destroy(mCr);
+    if (mSurface) cairo_surface_destroy(mSurface);
+    mCr = nullptr;
+    mSurface = nullptr;
+    mSurfaceMemory = nullptr;
+    mSurfaceStride = 0;
+    MarkLayoutChanged();
 }
 
 IBitmap IGraphics::LoadResourceBitmap(int id, const char* name, int frames)
@@ -92,48 +145,173 @@ void IGraphics::SetTooltipsEnabled(bool on)
     if (!on) HideTooltip();
 }
 
-// ---- popup menus, text entry, services
+// ---- window, services and modal parts
 
-bool IGraphics::ShowPopupMenu(IPopupMenu& menu, const IRect& rect)
+void IGraphics::SetWindow(IGraphicsWindow* window)
 {
-    if (ModalActive() || menu.NItems() == 0) return false;
+    if (window == mWindow) return;
+    if (mWindow) {
+        CancelModal();
+        HideTooltip();
+        mMessage.clear();
+        // A gesture cut short by the window closing still ends for the host.
+        ReleaseCapture(mMouseX, mMouseY, IMouseMod::None());
+        SetHover(nullptr);
+        mMouseX = mMouseY = -1;
+    }
+    mWindow = window;
+    if (!window) ReleaseSurface();
+    MarkLayoutChanged();
+}
+
+void IGraphics::SetPlatformServices(IPlatformServices* services)
+{
+    if (services == mServices) return;
+    if (mServices && mFileDone) {
+        mServices->CancelFileDialog();
+        FinishFileDialog(std::string());
+    }
+    mServices = services;
+}
+
+void IGraphics::Post(std::function<void()> completion)
+{
+    mPosted.push_back(std::move(completion));
+}
+
+void IGraphics::RunPosted()
+{
+    // A completion may post again: those wait for the next round.
+    std::vector<std::function<void()>> due;
+    due.swap(mPosted);
+    for (auto& completion : due) completion();
+}
+
+void IGraphics::ShowPopupMenu(IPopupMenu& menu, const IRect& rect, PopupMenuDone done)
+{
+    if (ModalActive()) {
+        mPopup.Cancel();
+        FinishMenu();
+    }
     HideTooltip();
     menu.ClearChosen();
+    if (menu.NItems() == 0) {
+        if (done) Post([done] { done(nullptr); });
+        return;
+    }
+    mMenuDone = std::move(done);
     mPopup.Show(*this, menu, rect);
     mOverlayChanged.store(true);
-    if (mPump) mPump->RunModal(*this);
-    if (ModalActive()) CancelModal();
+}
+
+// Runs the completion of a menu that just closed.
+void IGraphics::FinishMenu()
+{
     mOverlayChanged.store(true);
-    return mPopup.MadeChoice();
+    PopupMenuDone done = std::move(mMenuDone);
+    mMenuDone = nullptr;
+    if (done) done(mPopup.ChosenMenu());
 }
 
 void IGraphics::CancelModal()
 {
-    if (!mPopup.Open()) return;
-    mPopup.Cancel();
-    mOverlayChanged.store(true);
+    if (mPopup.Open()) {
+        mPopup.Cancel();
+        FinishMenu();
+    }
+    if (mTextEntry.Active()) CloseTextEntry();
+    if (mFileDone) {
+        if (mServices) mServices->CancelFileDialog();
+        FinishFileDialog(std::string());
+    }
+    RunPosted();
 }
 
 void IGraphics::ShowTextEntry(IControl* control, const IText& style, const IRect& rect, const char* initialText)
 {
     if (!control) return;
     HideTooltip();
+    const bool wasActive = mTextEntry.Active();
     mTextEntry.Show(control, style, rect, initialText, control->TextEntryLength());
     mOverlayChanged.store(true);
+    if (!wasActive && mWindow) mWindow->SetKeyboardFocus(true);
 }
 
-bool IGraphics::ShowFileDialog(std::string& fileName, EFileAction action, std::string& folder,
-                               const char* extensions)
+void IGraphics::CloseTextEntry()
 {
-    const bool ok = mServices && mServices->PromptForFile(action, fileName, folder, extensions ? extensions : "");
-    if (!ok) fileName.clear();
-    return ok && !fileName.empty();
+    mTextEntry.Close();
+    mOverlayChanged.store(true);
+    if (mWindow) mWindow->SetKeyboardFocus(false);
 }
+
+void IGraphics::OnFocusLost()
+{
+    if (mTextEntry.Active()) CloseTextEntry();
+}
+
+void IGraphics::ShowFileDialog(EFileAction action, const char* fileName, const char* folder, const char* extensions,
+                               FileDialogDone done)
+{
+    if (!done) done = [](const std::string&, const std::string&) {};
+    auto nothing = [done] { done(std::string(), std::string()); };
+    // One dialog at a time.
+    if (mFileDone || !mServices) {
+        Post(nothing);
+        return;
+    }
+    FileDialogRequest request;
+    request.action = action;
+    request.fileName = fileName ? fileName : "";
+    request.folder = folder && *folder ? folder : mLastFolder;
+    request.extensions = extensions ? extensions : "";
+    mFileDone = std::move(done);
+    const auto started
+        = mServices->StartFileDialog(request, [this](const std::string& path) { FinishFileDialog(path); });
+    if (started == IPlatformServices::DialogStart::Started) return;
+    mFileDone = nullptr;
+    if (started == IPlatformServices::DialogStart::NoProgram)
+        ShowMessage("No file dialog available: install zenity or kdialog.");
+    Post(nothing);
+}
+
+void IGraphics::FinishFileDialog(const std::string& path)
+{
+    std::string folder;
+    const auto slash = path.rfind('/');
+    if (slash != std::string::npos) folder = path.substr(0, slash == 0 ? 1 : slash);
+    if (!folder.empty()) mLastFolder = folder;
+    FileDialogDone done = std::move(mFileDone);
+    mFileDone = nullptr;
+    mOverlayChanged.store(true);
+    if (done) done(path, folder);
+}
+
+namespace {
+
+// "morvane.example/x" has no scheme; "https://..." and "mailto:..." have one.
+bool HasScheme(const char* url)
+{
+    if (std::strncmp(url, "mailto:", 7) == 0) return true;
+    const char* p = url;
+    if (!std::isalpha(static_cast<unsigned char>(*p))) return false;
+    while (std::isalnum(static_cast<unsigned char>(*p)) || *p == '+' || *p == '-' || *p == '.') ++p;
+    return std::strncmp(p, "://", 3) == 0;
+}
+
+} // namespace
 
 bool IGraphics::OpenWebAddress(const char* url)
 {
     if (!url || !*url || !mServices) return false;
-    return mServices->OpenWebAddress(url);
+    const std::string whole = HasScheme(url) ? std::string(url) : "https://" + std::string(url);
+    return mServices->OpenWebAddress(whole.c_str());
+}
+
+void IGraphics::ShowMessage(const char* text)
+{
+    mMessage = text ? text : "";
+    mMessageTicks = 3 * (mFps > 0 ? mFps : 25);
+    mOverlayChanged.store(true);
 }
 
 // ---- mouse and keys
@@ -155,12 +333,12 @@ int IGraphics::PressControl(int x, int y, const IMouseMod& mod, bool doubleClick
     HideTooltip();
     if (ModalActive()) {
         if (mPopup.MouseDown(*this, x, y)) mOverlayChanged.store(true);
+        if (!mPopup.Open()) FinishMenu();
         return -1;
     }
     if (mTextEntry.Active()) {
         if (mTextEntry.Rect().Contains(x, y)) return -1;
-        mTextEntry.Close();
-        mOverlayChanged.store(true);
+        CloseTextEntry();
     }
     // A release lost outside the window still ends the earlier gesture.
     if (mCapture) ReleaseCapture(x, y, mod);
@@ -172,16 +350,10 @@ int IGraphics::PressControl(int x, int y, const IMouseMod& mod, bool doubleClick
     // Only controls that act on the mouse frame a gesture for the host.
     mCaptureParam = control->HandlesMouse() ? control->ParamIdx() : -1;
     if (mCaptureParam >= 0 && mHost) mHost->BeginInformHostOfParamChange(mCaptureParam);
-    mUpDuringModal = false;
     if (doubleClick)
         control->HandleMouseDoubleClick(x, y, mod);
     else
         control->HandleMouseDown(x, y, mod);
-    if (mUpDuringModal) {
-        // The release happened while a popup menu held the events.
-        mUpDuringModal = false;
-        ReleaseCapture(mUpX, mUpY, mUpMod);
-    }
     return index;
 }
 
@@ -210,17 +382,9 @@ void IGraphics::OnMouseUp(int x, int y, const IMouseMod& mod)
 {
     mMouseX = x;
     mMouseY = y;
-    if (ModalActive()) {
-        if (mCapture) {
-            mUpDuringModal = true;
-            mUpX = x;
-            mUpY = y;
-            mUpMod = mod;
-        }
-        return;
-    }
+    // The press that opened a menu still ends its gesture on the control.
     ReleaseCapture(x, y, mod);
-    UpdateHover(x, y);
+    if (!ModalActive()) UpdateHover(x, y);
 }
 
 void IGraphics::OnMouseMove(int x, int y, const IMouseMod& mod)
@@ -282,6 +446,7 @@ bool IGraphics::OnKeyDown(IKey key)
 {
     if (ModalActive()) {
         if (mPopup.Key(*this, key)) mOverlayChanged.store(true);
+        if (!mPopup.Open()) FinishMenu();
         return true;
     }
     if (!mTextEntry.Active()) return false;
@@ -291,10 +456,10 @@ bool IGraphics::OnKeyDown(IKey key)
     if (action == Morvane::TextEntryView::Action::Commit) {
         IControl* control = mTextEntry.Control();
         const std::string text = mTextEntry.Text();
-        mTextEntry.Close();
+        CloseTextEntry();
         control->AcceptEnteredText(text.c_str());
     } else if (action == Morvane::TextEntryView::Action::Cancel) {
-        mTextEntry.Close();
+        CloseTextEntry();
     }
     return true;
 }
@@ -333,8 +498,14 @@ void IGraphics::StepTooltip()
 
 bool IGraphics::OnTick()
 {
+    RunPosted();
+    if (mServices) mServices->OnTick();
+    if (mMessageTicks > 0 && --mMessageTicks == 0) {
+        mMessage.clear();
+        mOverlayChanged.store(true);
+    }
     StepTooltip();
-    bool redraw = mLayoutChanged.exchange(false, std::memory_order_acq_rel);
+    bool redraw = mLayoutChanged.exchange(false, std::memory_order_acq_rel) || mSurfaceFresh;
     redraw = mOverlayChanged.exchange(false, std::memory_order_acq_rel) || redraw;
     for (auto& control : mControls)
         if (control->TakeDirty() && !control->IsHidden()) redraw = true;
@@ -352,13 +523,16 @@ bool IGraphics::BackgroundCoversSurface() const
 
 void IGraphics::Redraw()
 {
+    if (!EnsureSurface()) return;
     if (!BackgroundCoversSurface()) FillRect(IColor(255, 0, 0, 0), IRect(0, 0, mWidth, mHeight), nullptr);
     for (auto& control : mControls)
         if (!control->IsHidden()) control->Render(*this);
     if (mTextEntry.Active()) mTextEntry.Draw(*this);
     if (mTooltip.shown) DrawTooltip();
     if (mPopup.Open()) mPopup.Draw(*this);
+    if (!mMessage.empty()) DrawMessage();
     cairo_surface_flush(mSurface);
+    mSurfaceFresh = false;
     ++mRedrawCount;
 }
 
@@ -382,4 +556,17 @@ void IGraphics::DrawTooltip()
     FillRect(IColor(255, 255, 255, 225), box);
     DrawRect(IColor(255, 0, 0, 0), IRect(box.L, box.T, box.R - 1, box.B - 1));
     DrawText(style, text, IRect(box.L + 4, box.T + 2, box.R - 4, box.B));
+}
+
+void IGraphics::DrawMessage()
+{
+    const IText style(13, IColor(255, 255, 255, 255), "Arial", IText::Style::Normal, IText::Align::Center, 0,
+                      IText::Quality::NonAntiAliased);
+    const int w = std::min(MeasureText(style, mMessage.c_str()) + 24, mWidth);
+    const int h = style.size + 12;
+    const int x = (mWidth - w) / 2, y = (mHeight - h) / 2;
+    const IRect box(x, y, x + w, y + h);
+    FillRect(IColor(235, 30, 30, 30), box);
+    DrawRect(IColor(255, 200, 200, 200), IRect(box.L, box.T, box.R - 1, box.B - 1));
+    DrawText(style, mMessage.c_str(), IRect(box.L, box.T + 6, box.R, box.B));
 }

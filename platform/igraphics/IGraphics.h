@@ -5,12 +5,14 @@
 #include "platform/igraphics/IGeometry.h"
 #include "platform/igraphics/IGraphicsContext.h"
 #include "platform/igraphics/IGraphicsOverlays.h"
+#include "platform/igraphics/IGraphicsWindow.h"
 #include "platform/igraphics/IPlatformServices.h"
 #include "platform/igraphics/IPopupMenu.h"
 #include "platform/igraphics/IText.h"
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +24,9 @@ typedef struct _cairo cairo_t;
 // The editor's graphics context: it owns the controls, draws them in list order
 // into an offscreen ARGB32 image, dispatches mouse and key events and draws popup
 // menus, the text entry field and tooltips inside the same image. A window layer
-// shows the image and feeds the events and the timer; tests do the same directly.
+// (x11/X11Window) shows the image and feeds the events and the timer; tests do
+// the same directly (the graphics test driver). Menus, text entry and file
+// dialogs never wait inside a call: see the modal parts below.
 //
 // The plug-in framework owns it through IGraphicsContext once it is attached.
 //
@@ -72,24 +76,56 @@ public:
     bool TooltipsEnabled() const { return mTooltipsEnabled; }
     void SetTooltipDelayTicks(int ticks) { mTooltipDelayTicks = ticks < 0 ? 0 : ticks; }
 
-    // Services (not owned).
-    void SetPlatformServices(IPlatformServices* services) { mServices = services; }
-    void SetModalEventPump(IModalEventPump* pump) { mPump = pump; }
+    // ---- The window and the services ---------------------------------------
+    // The window that shows the context (not owned), nullptr when it closed.
+    // Closing ends whatever modal part is open (as CancelModal does) and frees
+    // the surface: an instance whose editor is closed keeps no pixels.
+    void SetWindow(IGraphicsWindow* window);
+    IGraphicsWindow* Window() const { return mWindow; }
+    // Dialogs and web addresses (not owned). Replacing the services (or setting
+    // none) ends an open file dialog as cancelled.
+    void SetPlatformServices(IPlatformServices* services);
+    IPlatformServices* PlatformServices() const { return mServices; }
 
-    // Shows the menu below the rectangle (above it when there is no room) and
-    // returns once it closed: true when an item was chosen. Without an event pump
-    // the menu closes unchosen at once.
-    bool ShowPopupMenu(IPopupMenu& menu, const IRect& rect);
-    // Opens an editable field over rect; Enter hands the text to
-    // control->AcceptEnteredText, Escape or a click elsewhere drops it.
+    // ---- Modal parts ----------------------------------------------------------
+    // None of these waits: each opens, returns at once, the editor keeps drawing,
+    // and the result arrives later on the user-interface thread (during an event
+    // or a tick) as a completion. A completion may open the next modal part.
+
+    // The chosen menu: the menu or submenu that holds the chosen item, with its
+    // ChosenItemIdx() set (every other menu of the tree has -1); nullptr when
+    // the menu closed without a choice.
+    using PopupMenuDone = std::function<void(IPopupMenu* chosen)>;
+    // The chosen path and its folder; both empty when the user cancelled, no
+    // dialog program exists, another dialog was open or the editor closed.
+    using FileDialogDone = std::function<void(const std::string& path, const std::string& folder)>;
+
+    // Opens the menu below rect (above it when there is no room) and returns at
+    // once. done runs once: when an item is chosen, or with nullptr on Escape, a
+    // click outside, another menu opening or the editor closing.
+    void ShowPopupMenu(IPopupMenu& menu, const IRect& rect, PopupMenuDone done);
+    // Opens an editable field over rect and takes the keyboard focus. Enter
+    // hands the text to control->AcceptEnteredText; Escape, a click elsewhere,
+    // the window losing the focus or the editor closing drop it.
     void ShowTextEntry(IControl* control, const IText& style, const IRect& rect, const char* initialText);
-    // fileName and folder in and out. A cancelled dialog leaves fileName empty and
-    // returns false.
-    bool ShowFileDialog(std::string& fileName, EFileAction action, std::string& folder, const char* extensions);
+    // Starts the dialog and returns at once. fileName is the suggestion (a bare
+    // name or a path); an empty folder means the folder of the last choice, else
+    // the services' default. One dialog at a time. When no dialog program
+    // exists, a short message shows in the window.
+    void ShowFileDialog(EFileAction action, const char* fileName, const char* folder, const char* extensions,
+                        FileDialogDone done);
+    // Starts the browser and returns at once; "https://" goes in front of an
+    // address without a scheme. true when a browser was started.
     bool OpenWebAddress(const char* url);
 
-    bool ModalActive() const { return mPopup.Open(); }
+    // Ends every open modal part: the menu with no choice, the text entry
+    // dropped, the file dialog cancelled; their completions run now.
     void CancelModal();
+    // The window lost the keyboard focus: an open text entry is dropped.
+    void OnFocusLost();
+
+    bool ModalActive() const { return mPopup.Open(); }
+    bool FileDialogOpen() const { return static_cast<bool>(mFileDone); }
     // Where item index of the open menu at level (0 the menu, 1 its open submenu, ...)
     // lies; false when there is no such item.
     bool PopupItemRect(int level, int index, IRect& rect) const { return mPopup.ItemRect(level, index, rect); }
@@ -97,6 +133,9 @@ public:
     bool TextEntryActive() const { return mTextEntry.Active(); }
     const std::string& TextEntryText() const { return mTextEntry.Text(); }
     bool TooltipShown() const { return mTooltip.shown; }
+    // A short notice drawn over the editor for a few seconds ("" while none).
+    const std::string& MessageText() const { return mMessage; }
+    void ShowMessage(const char* text);
 
     // Events from the window (or tests), in surface coordinates.
     void OnMouseDown(int x, int y, const IMouseMod& mod);
@@ -109,8 +148,9 @@ public:
     bool OnKeyDown(IKey key);
     void OnTextInput(const char* utf8);
 
-    // The timer: redraws the whole surface when a visible control is dirty or an
-    // overlay changed; true when it drew.
+    // The timer: runs the completions that wait for it, then redraws the whole
+    // surface when a visible control is dirty or an overlay changed; true when
+    // it drew.
     bool OnTick();
     void Redraw();
     int RedrawCount() const { return mRedrawCount; }
@@ -139,7 +179,19 @@ public:
     // Width of the text in the style, in pixels.
     int MeasureText(const IText& style, const char* text);
 
-    cairo_surface_t* Surface() const { return mSurface; }
+    // The surface is made at its first use (the first draw, or the window
+    // handing its memory over), not with the context.
+    cairo_surface_t* Surface();
+    bool HasSurface() const { return mSurface != nullptr; }
+    // Draws into memory the window provides (stride bytes per row, at least
+    // Width() * 4), such as a shared-memory segment the server reads, instead of
+    // memory of its own; nullptr goes back to its own. The next tick redraws all.
+    void UseSurfaceMemory(unsigned char* data, int stride);
+    // The surface's pixels as drawn so far (premultiplied ARGB32 rows of stride
+    // bytes); nullptr when it cannot be made.
+    const unsigned char* SurfacePixels(int& stride);
+    // Frees the surface; the next draw makes a new one.
+    void ReleaseSurface();
     // Premultiplied ARGB32 pixel at (x, y); 0 outside.
     std::uint32_t PixelAt(int x, int y);
     bool SavePng(const char* path);
@@ -157,16 +209,32 @@ private:
     void BlendPixel(int x, int y, std::uint32_t premultiplied, std::uint32_t alpha);
     void PrepareSource(const IColor& color, const IBlend* blend);
     bool BackgroundCoversSurface() const;
+    bool EnsureSurface();
+    void Post(std::function<void()> completion);
+    void RunPosted();
+    void FinishMenu();
+    void FinishFileDialog(const std::string& path);
+    void CloseTextEntry();
+    void DrawMessage();
 
     IGraphicsHost* mHost;
     int mWidth, mHeight, mFps;
     cairo_surface_t* mSurface = nullptr;
     cairo_t* mCr = nullptr;
+    unsigned char* mSurfaceMemory = nullptr;
+    int mSurfaceStride = 0;
+    bool mSurfaceFresh = false;
     std::vector<std::unique_ptr<IControl>> mControls;
     IControl* mBackground = nullptr;
 
+    IGraphicsWindow* mWindow = nullptr;
     IPlatformServices* mServices = nullptr;
-    IModalEventPump* mPump = nullptr;
+    PopupMenuDone mMenuDone;
+    FileDialogDone mFileDone;
+    std::string mLastFolder;
+    std::vector<std::function<void()>> mPosted;
+    std::string mMessage;
+    int mMessageTicks = 0;
 
     bool mMouseOverEnabled = false;
     bool mTooltipsEnabled = false;
@@ -176,9 +244,6 @@ private:
     IControl* mCapture = nullptr;
     int mCaptureParam = -1;
     IControl* mHover = nullptr;
-    bool mUpDuringModal = false;
-    int mUpX = 0, mUpY = 0;
-    IMouseMod mUpMod;
 
     struct TooltipState {
         IControl* control = nullptr;

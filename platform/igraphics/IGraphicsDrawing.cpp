@@ -65,7 +65,7 @@ void IGraphics::PrepareSource(const IColor& color, const IBlend* blend)
 
 void IGraphics::DrawBitmap(const IBitmap& bitmap, const IRect& dest, int srcX, int srcY, const IBlend* blend)
 {
-    if (!bitmap.Valid()) return;
+    if (!bitmap.Valid() || !EnsureSurface()) return;
     const double weight = Weight(blend);
     if (weight <= 0.0 && !IsCopy(blend)) return;
     // Never read outside the image: the drawn area shrinks to what the image holds.
@@ -118,6 +118,7 @@ void IGraphics::BlendPixel(int x, int y, std::uint32_t premultiplied, std::uint3
 
 void IGraphics::DrawLine(const IColor& color, double x1, double y1, double x2, double y2, const IBlend* blend)
 {
+    if (!EnsureSurface()) return;
     double fx1 = Morvane::SafeToInt(x1), fy1 = Morvane::SafeToInt(y1);
     double fx2 = Morvane::SafeToInt(x2), fy2 = Morvane::SafeToInt(y2);
     if (!ClipSegment(fx1, fy1, fx2, fy2, mWidth, mHeight)) return;
@@ -155,7 +156,7 @@ void IGraphics::DrawLine(const IColor& color, double x1, double y1, double x2, d
 
 void IGraphics::FillRect(const IColor& color, const IRect& rect, const IBlend* blend)
 {
-    if (rect.Empty()) return;
+    if (rect.Empty() || !EnsureSurface()) return;
     PrepareSource(color, blend);
     cairo_set_antialias(mCr, CAIRO_ANTIALIAS_NONE);
     cairo_rectangle(mCr, rect.L, rect.T, rect.W(), rect.H());
@@ -174,6 +175,7 @@ void IGraphics::DrawRect(const IColor& color, const IRect& rect, const IBlend* b
 
 void IGraphics::FillTriangle(const IColor& color, int x1, int y1, int x2, int y2, int x3, int y3, const IBlend* blend)
 {
+    if (!EnsureSurface()) return;
     PrepareSource(color, blend);
     cairo_set_antialias(mCr, CAIRO_ANTIALIAS_NONE);
     cairo_move_to(mCr, x1, y1);
@@ -211,7 +213,7 @@ ScaledText SetUpFont(cairo_t* cr, const IText& style)
 
 int IGraphics::MeasureText(const IText& style, const char* text)
 {
-    if (!text || !*text) return 0;
+    if (!text || !*text || !EnsureSurface()) return 0;
     const ScaledText font = SetUpFont(mCr, style);
     if (!font.face->face) return 0;
     cairo_text_extents_t extents;
@@ -221,7 +223,7 @@ int IGraphics::MeasureText(const IText& style, const char* text)
 
 bool IGraphics::DrawText(const IText& style, const char* text, const IRect& rect)
 {
-    if (!text || !*text) return false;
+    if (!text || !*text || !EnsureSurface()) return false;
     const ScaledText font = SetUpFont(mCr, style);
     if (!font.face->face) return false;
     cairo_text_extents_t extents;
@@ -242,7 +244,7 @@ bool IGraphics::DrawText(const IText& style, const char* text, const IRect& rect
 
 std::uint32_t IGraphics::PixelAt(int x, int y)
 {
-    if (x < 0 || y < 0 || x >= mWidth || y >= mHeight) return 0;
+    if (x < 0 || y < 0 || x >= mWidth || y >= mHeight || !EnsureSurface()) return 0;
     cairo_surface_flush(mSurface);
     const auto* data = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(mSurface));
     return data[y * (cairo_image_surface_get_stride(mSurface) / 4) + x];
@@ -250,6 +252,7 @@ std::uint32_t IGraphics::PixelAt(int x, int y)
 
 bool IGraphics::SavePng(const char* path)
 {
+    if (!EnsureSurface()) return false;
     cairo_surface_flush(mSurface);
     return path && cairo_surface_write_to_png(mSurface, path) == CAIRO_STATUS_SUCCESS;
 }

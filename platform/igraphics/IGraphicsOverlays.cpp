@@ -64,7 +64,7 @@ PopupMenuView::Level PopupMenuView::Layout(IGraphics& g, IPopupMenu& menu, int x
 void PopupMenuView::Show(IGraphics& g, IPopupMenu& menu, const IRect& anchor)
 {
     mLevels.clear();
-    mMadeChoice = false;
+    mChosenMenu = nullptr;
     Level level = Layout(g, menu, anchor.L, anchor.B, -1);
     if (level.rect.B > g.Height() || anchor.B + level.rect.H() > g.Height()) {
         // No room below: above the anchor when it fits there.
@@ -105,8 +105,8 @@ bool PopupMenuView::HoverItem(IGraphics& g, int level, int index)
 
 void PopupMenuView::Choose(int level, int index)
 {
-    mLevels[static_cast<std::size_t>(level)].menu->SetChosenItemIdx(index);
-    mMadeChoice = true;
+    mChosenMenu = mLevels[static_cast<std::size_t>(level)].menu;
+    mChosenMenu->SetChosenItemIdx(index);
     mLevels.clear();
 }
 

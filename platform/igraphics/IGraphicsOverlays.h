@@ -17,7 +17,9 @@ namespace Morvane {
 class PopupMenuView {
 public:
     bool Open() const { return !mLevels.empty(); }
-    bool MadeChoice() const { return mMadeChoice; }
+    // The menu or submenu that holds the item chosen at the last showing;
+    // nullptr when none was chosen.
+    IPopupMenu* ChosenMenu() const { return mChosenMenu; }
     void Show(IGraphics& g, IPopupMenu& menu, const IRect& anchor);
     // Closes without a choice.
     void Cancel() { mLevels.clear(); }
@@ -43,7 +45,7 @@ private:
     void Choose(int level, int index);
 
     std::vector<Level> mLevels;
-    bool mMadeChoice = false;
+    IPopupMenu* mChosenMenu = nullptr;
 };
 
 // The one-line text entry field.

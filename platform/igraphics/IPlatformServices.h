@@ -2,30 +2,41 @@
 
 #include "platform/igraphics/IGeometry.h"
 
+#include <functional>
 #include <string>
 
-// The editor's requests that leave the process: file dialogs and web addresses.
-// The window layer provides the real one; tests script a fake.
-class IPlatformServices {
-public:
-    // Runs a modal file dialog. fileName and folder come in as the suggestions and
-    // go out as the choice; extensions is a blank-separated list such as "mv kvt".
-    // Returns false when the user cancelled (fileName is then cleared by the caller).
-    virtual bool PromptForFile(EFileAction action, std::string& fileName, std::string& folder,
-                               const char* extensions) = 0;
-    // true when a browser was started for the address.
-    virtual bool OpenWebAddress(const char* url) = 0;
-
-    virtual ~IPlatformServices() = default;
+// What a file dialog is asked for.
+struct FileDialogRequest {
+    EFileAction action = EFileAction::Open;
+    std::string fileName;   // the suggested name, a bare name or a whole path
+    std::string folder;     // where the dialog starts; empty: the service's default
+    std::string extensions; // blank-separated, such as "mv kvt"
 };
 
-class IGraphics;
-
-// Runs events into the graphics context while a popup menu is open, until the
-// menu closes (IGraphics::ModalActive() turns false). The window layer pumps its
-// event queue; tests play a script.
-class IModalEventPump {
+// The editor's requests that leave the process: file dialogs and web addresses.
+// The real one (DesktopServices) runs the desktop's programs; tests script a
+// fake. Nothing here waits: a dialog's answer comes back later, on the
+// user-interface thread, through its completion.
+class IPlatformServices {
 public:
-    virtual void RunModal(IGraphics& graphics) = 0;
-    virtual ~IModalEventPump() = default;
+    // The chosen path; empty when the dialog was cancelled or failed.
+    using FileDialogDone = std::function<void(const std::string& path)>;
+    enum class DialogStart {
+        Started,   // done runs once, later, unless CancelFileDialog comes first
+        NoProgram, // no dialog program exists; done never runs
+        Failed     // another dialog is open, or it could not start; done never runs
+    };
+
+    // Starts a dialog and returns at once. One dialog at a time.
+    virtual DialogStart StartFileDialog(const FileDialogRequest& request, FileDialogDone done) = 0;
+    // Ends the open dialog, if any; its completion never runs.
+    virtual void CancelFileDialog() = 0;
+    virtual bool FileDialogOpen() const = 0;
+    // Starts a browser on the address and returns at once; true when one was
+    // started. The caller has made the address whole ("https://..." and so on).
+    virtual bool OpenWebAddress(const char* url) = 0;
+    // The editor's timer tick: finished helper processes are collected here.
+    virtual void OnTick() {}
+
+    virtual ~IPlatformServices() = default;
 };

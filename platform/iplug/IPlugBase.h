@@ -61,7 +61,10 @@ public:
     // the block size; the wrapper holds the mutex. By default the input
     // passes through.
     virtual void ProcessBlock(double** inputs, double** outputs, int nFrames);
+    // After the editor window opened / after it closed; user-interface thread,
+    // without the mutex.
     virtual void EditorOpened() {}
+    virtual void EditorClosed() {}
     // The host switches processing on or off; called without the mutex.
     virtual void SetActive(bool /*active*/) {}
     // Appends the state; true when the chunk is not empty afterwards.

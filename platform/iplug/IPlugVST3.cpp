@@ -3,6 +3,7 @@
 #include "platform/base/Clamp.h"
 #include "platform/base/NumberText.h"
 #include "platform/iplug/DenormalGuard.h"
+#include "platform/iplug/IPlugVST3View.h"
 #include "platform/vst3/Vst3Strings.h"
 
 #include "pluginterfaces/base/ibstream.h"
@@ -619,7 +620,8 @@ IPlugView* PLUGIN_API IPlugVST3::createView(FIDString name)
 {
     try {
         if (!name || std::strcmp(name, ViewType::kEditor) != 0) return nullptr;
-        return CreateEditorView();
+        if (IPlugView* view = CreateEditorView()) return view;
+        return IPlugVST3View::Create(*this);
     } catch (...) {
         return nullptr;
     }

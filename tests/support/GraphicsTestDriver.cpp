@@ -60,6 +60,35 @@ void GraphicsTestDriver::Type(const char* utf8)
     mGraphics.OnTextInput(utf8);
 }
 
+bool GraphicsTestDriver::ChooseMenuItem(const std::vector<int>& path)
+{
+    for (std::size_t level = 0; level < path.size(); ++level) {
+        IRect r;
+        if (!mGraphics.PopupItemRect(static_cast<int>(level), path[level], r)) return false;
+        const int x = (r.L + r.R) / 2, y = (r.T + r.B) / 2;
+        mGraphics.OnMouseMove(x, y, IMouseMod::None());
+        if (level + 1 == path.size()) {
+            mGraphics.OnMouseDown(x, y, IMouseMod::Left());
+            mGraphics.OnMouseUp(x, y, IMouseMod::Left());
+        }
+    }
+    return true;
+}
+
+void GraphicsTestDriver::ClickOutsideMenu()
+{
+    for (int x : {0, mGraphics.Width() - 1})
+        for (int y : {0, mGraphics.Height() - 1}) {
+            bool covered = false;
+            IRect r;
+            for (int level = 0; mGraphics.PopupLevelRect(level, r); ++level) covered = covered || r.Contains(x, y);
+            if (!covered) {
+                Click(x, y);
+                return;
+            }
+        }
+}
+
 int GraphicsTestDriver::Tick(int n)
 {
     int redraws = 0;

@@ -3,6 +3,7 @@
 #include "platform/igraphics/IGeometry.h"
 
 #include <string>
+#include <vector>
 
 class IGraphics;
 
@@ -33,7 +34,15 @@ public:
     void Key(IKey key);
     void Type(const char* utf8);
 
-    // Runs n timer ticks; returns how many redrew the surface.
+    // With a popup menu open: moves onto each item of the path in turn (opening
+    // its submenus) and clicks the last one: {3} picks item 3, {12, 0} item 0 of
+    // the submenu of item 12. false when an item of the path is not shown.
+    bool ChooseMenuItem(const std::vector<int>& path);
+    // Clicks a corner of the window that no menu level covers.
+    void ClickOutsideMenu();
+
+    // Runs n timer ticks (completions that wait for a tick, scripted dialog
+    // answers, redraws); returns how many redrew the surface.
     int Tick(int n = 1);
 
     bool SavePng(const std::string& path);

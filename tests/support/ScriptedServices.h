@@ -3,15 +3,17 @@
 #include "platform/igraphics/IPlatformServices.h"
 
 #include <deque>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace Morvane::Testing {
 
-// File dialogs answer from a queue (an empty queue cancels); web addresses succeed
-// or fail as queued (an empty queue succeeds). Every request is recorded.
+// A stand-in for the desktop: every request is recorded. An open file dialog
+// takes the answer at the front of the queue at the next tick (a path, or a
+// cancel); while the queue is empty it stays open, like a user who has not
+// answered yet. Web addresses succeed or fail as queued (an empty queue
+// succeeds).
 class ScriptedPlatformServices : public IPlatformServices {
 public:
     struct FileRequest {
@@ -24,40 +26,24 @@ public:
     void QueueFileChoice(const char* path) { mFileAnswers.emplace_back(std::string(path ? path : "")); }
     void QueueFileCancel() { mFileAnswers.emplace_back(std::nullopt); }
     void QueueWebResult(bool opened) { mWebResults.push_back(opened); }
+    // Dialogs then fail to start as when neither dialog program exists.
+    void SetNoDialogProgram(bool missing) { mNoProgram = missing; }
 
-    bool PromptForFile(EFileAction action, std::string& fileName, std::string& folder,
-                       const char* extensions) override;
+    DialogStart StartFileDialog(const FileDialogRequest& request, FileDialogDone done) override;
+    void CancelFileDialog() override;
+    bool FileDialogOpen() const override { return static_cast<bool>(mDone); }
     bool OpenWebAddress(const char* url) override;
+    void OnTick() override;
 
     std::vector<FileRequest> fileRequests;
     std::vector<std::string> webRequests;
+    int cancelledDialogs = 0;
 
 private:
     std::deque<std::optional<std::string>> mFileAnswers;
     std::deque<bool> mWebResults;
-};
-
-// Plays a script into the graphics context while a popup menu is open, one step
-// and one tick at a time; a menu still open when the script runs out is closed
-// without a choice.
-class ScriptedModalPump : public IModalEventPump {
-public:
-    using Step = std::function<void(IGraphics&)>;
-
-    void Queue(Step step) { mSteps.push_back(std::move(step)); }
-    // Moves onto each item of the path in turn (opening its submenus) and clicks
-    // the last one: {3} picks item 3, {12, 0} item 0 of the submenu of item 12.
-    void QueueChoose(std::vector<int> path);
-    void QueueClickOutside();
-    void QueueKey(IKey key);
-
-    void RunModal(IGraphics& graphics) override;
-    int Runs() const { return mRuns; }
-    bool ScriptEmpty() const { return mSteps.empty(); }
-
-private:
-    std::deque<Step> mSteps;
-    int mRuns = 0;
+    FileDialogDone mDone;
+    bool mNoProgram = false;
 };
 
 } // namespace Morvane::Testing

@@ -86,7 +86,6 @@ protected:
         images.Add(5, "switch.png", twoFrames);
         images.Install();
         graphics.SetPlatformServices(&services);
-        graphics.SetModalEventPump(&pump);
     }
 
     // Red, green and blue of the surface pixel (premultiplied; opaque here).
@@ -97,7 +96,6 @@ protected:
     TestImageTable images;
     RecordingHost host;
     ScriptedPlatformServices services;
-    ScriptedModalPump pump;
     IGraphics graphics;
     GraphicsTestDriver driver;
 };

@@ -171,26 +171,50 @@ TEST_F(ControlsTest, TextIsReplacedAndMarkedOnlyWhenItDiffers)
     EXPECT_EQ(label->GetText(text, sizeof text), 255u);
 }
 
-TEST_F(ControlsTest, FileSelectorRunsTheDialogAndKeepsTheChoice)
+// Counts the answers its dialog brought, as the editor's selectors act on them.
+class CountingSelector : public IFileSelectorControl {
+public:
+    using IFileSelectorControl::IFileSelectorControl;
+    std::vector<std::string> answers;
+
+protected:
+    void OnDialogDone() override { answers.push_back(FileName()); }
+};
+
+TEST_F(ControlsTest, FileSelectorStartsTheDialogAndTakesTheAnswerWhenItComes)
 {
-    auto* selector = new IFileSelectorControl(IRect(41, 464, 89, 484), graphics.LoadResourceBitmap(5, "switch.png", 2),
-                                              EFileAction::Save, "", "mv kvt");
+    auto* selector = new CountingSelector(IRect(41, 464, 89, 484), graphics.LoadResourceBitmap(5, "switch.png", 2),
+                                          EFileAction::Save, "", "mv kvt");
     graphics.AddControl(selector);
-    services.QueueFileChoice("/home/user/presets/my.mv");
     driver.Click(50, 470);
     ASSERT_EQ(services.fileRequests.size(), 1u);
     EXPECT_EQ(services.fileRequests[0].action, EFileAction::Save);
     EXPECT_EQ(services.fileRequests[0].extensions, "mv kvt");
+    // Open and waiting: the pressed frame shows, a second press starts nothing.
+    EXPECT_EQ(selector->DialogState(), IFileSelectorControl::State::DialogOpen);
+    driver.Tick();
+    EXPECT_EQ(Red(graphics.PixelAt(45, 470)), 11);
+    driver.Click(50, 470);
+    EXPECT_EQ(services.fileRequests.size(), 1u);
+
+    services.QueueFileChoice("/home/user/presets/my.mv");
+    driver.Tick();
+    EXPECT_EQ(selector->answers, (std::vector<std::string>{"/home/user/presets/my.mv"}));
     EXPECT_EQ(selector->FileName(), "/home/user/presets/my.mv");
     EXPECT_EQ(selector->Folder(), "/home/user/presets");
     EXPECT_EQ(selector->DialogState(), IFileSelectorControl::State::Done);
     EXPECT_DOUBLE_EQ(selector->Value(), 1.0);
+    driver.Tick();
+    EXPECT_EQ(Red(graphics.PixelAt(45, 470)), 10);
 
     // The next dialog starts from the kept name; cancelling leaves no name behind.
     services.QueueFileCancel();
     driver.Click(50, 470);
+    driver.Tick();
     EXPECT_EQ(services.fileRequests[1].fileName, "/home/user/presets/my.mv");
+    EXPECT_EQ(services.fileRequests[1].folder, "/home/user/presets");
     EXPECT_TRUE(selector->FileName().empty());
+    EXPECT_EQ(selector->answers.size(), 2u);
     EXPECT_DOUBLE_EQ(selector->Value(), 0.0);
 }
 

@@ -1,17 +1,33 @@
+#include "platform/igraphics/ChildProcess.h"
 #include "platform/igraphics/DesktopServices.h"
+#include "platform/igraphics/PolledEventLoop.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using Morvane::DesktopServices;
 
 namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 // Fake dialog and browser programs in a folder of their own that becomes the
 // whole PATH, so the real tools are never started.
@@ -22,90 +38,206 @@ protected:
         char pattern[] = "/tmp/skarn-desktop-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
-        if (const char* path = std::getenv("PATH")) oldPath = path;
-        if (const char* desktop = std::getenv("XDG_CURRENT_DESKTOP")) oldDesktop = desktop;
+        for (const char* name : {"PATH", "XDG_CURRENT_DESKTOP", "HOME", "XDG_CONFIG_HOME", "LD_PRELOAD",
+                                 "LD_LIBRARY_PATH"})
+            if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
         setenv("PATH", dir.c_str(), 1);
+        setenv("HOME", dir.c_str(), 1);
         unsetenv("XDG_CURRENT_DESKTOP");
+        unsetenv("XDG_CONFIG_HOME");
     }
     void TearDown() override
     {
-        setenv("PATH", oldPath.c_str(), 1);
-        if (!oldDesktop.empty()) setenv("XDG_CURRENT_DESKTOP", oldDesktop.c_str(), 1);
-        for (const char* name : {"zenity", "kdialog", "xdg-open", "args"}) unlink((dir + "/" + name).c_str());
-        rmdir(dir.c_str());
+        for (const char* name : {"PATH", "XDG_CURRENT_DESKTOP", "HOME", "XDG_CONFIG_HOME", "LD_PRELOAD",
+                                 "LD_LIBRARY_PATH"})
+            unsetenv(name);
+        for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+        std::system(("rm -rf '" + dir + "'").c_str());
     }
 
-    // A program that records its arguments one per line, prints output and exits with code.
-    void Fake(const char* name, const std::string& output, int code)
+    // A program that records its arguments one per line (and its environment
+    // and open descriptors), prints output after an optional pause and exits
+    // with code.
+    void Fake(const char* name, const std::string& output, int code, const char* pause = "")
     {
         const std::string path = dir + "/" + name;
         std::ofstream script(path);
-        script << "#!/bin/sh\n: > '" << dir << "/args'\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << dir
-               << "/args'; done\nprintf '%s' '" << output << "'\nexit " << code << "\n";
+        script << "#!/bin/sh\n"
+               << "echo $$ > '" << dir << "/pid'\n"
+               << ": > '" << dir << "/args'\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << dir << "/args'; done\n"
+               << "/usr/bin/env > '" << dir << "/env'\n"
+               << "for f in /proc/$$/fd/*; do echo \"${f##*/}\"; done > '" << dir << "/fds'\n"
+               << pause << "\nprintf '%s' '" << output << "'\nexit " << code << "\n";
         script.close();
         chmod(path.c_str(), 0755);
     }
-    std::string Args()
+    std::string Args() { return ReadAll(dir + "/args"); }
+
+    // Runs the loop until the dialog answered; the answer, or nothing when it
+    // did not come within a generous while.
+    std::optional<std::string> Await()
     {
-        std::ifstream in(dir + "/args");
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!answer && std::chrono::steady_clock::now() < deadline) {
+            loop.Dispatch();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return answer;
+    }
+    IPlatformServices::FileDialogDone Done()
+    {
+        answer.reset();
+        return [this](const std::string& path) { answer = path; };
+    }
+    static FileDialogRequest Request(EFileAction action, const char* name, const char* folder, const char* ext)
+    {
+        FileDialogRequest r;
+        r.action = action;
+        r.fileName = name;
+        r.folder = folder;
+        r.extensions = ext;
+        return r;
     }
 
-    std::string dir, oldPath, oldDesktop;
-    DesktopServices services;
+    std::string dir;
+    std::vector<std::pair<std::string, std::string>> saved;
+    PolledEventLoop loop;
+    DesktopServices services{loop};
+    std::optional<std::string> answer;
 };
 
-TEST_F(DesktopServicesTest, ZenityOpensTheDialogWithoutAShell)
+TEST_F(DesktopServicesTest, ZenityAnswersThroughAWatchedPipeWithoutAShell)
 {
     Fake("zenity", "/home/me/presets/a b;$(x).mv\n", 0);
-    std::string name = "last.mv", folder = "/home/me/presets";
-    ASSERT_TRUE(services.PromptForFile(EFileAction::Save, name, folder, "mv kvt"));
-    EXPECT_EQ(name, "/home/me/presets/a b;$(x).mv");
-    EXPECT_EQ(folder, "/home/me/presets");
+    ASSERT_EQ(services.StartFileDialog(Request(EFileAction::Save, "last.mv", "/home/me/presets", "mv kvt"), Done()),
+              IPlatformServices::DialogStart::Started);
+    EXPECT_TRUE(services.FileDialogOpen());
+    EXPECT_EQ(loop.WatchedCount(), 1);
+    EXPECT_FALSE(answer); // nothing arrives during the call
+    EXPECT_EQ(Await(), std::optional<std::string>("/home/me/presets/a b;$(x).mv"));
+    EXPECT_FALSE(services.FileDialogOpen());
+    EXPECT_EQ(loop.WatchedCount(), 0);
     EXPECT_EQ(Args(), "--file-selection\n--save\n--confirm-overwrite\n--filename=/home/me/presets/last.mv\n"
                       "--file-filter=*.mv *.kvt | *.mv *.kvt\n--file-filter=* | *\n");
 }
 
-TEST_F(DesktopServicesTest, CancellingGivesNoName)
+TEST_F(DesktopServicesTest, TheDialogInheritsNoDescriptorAndNoPreloadedLibraries)
 {
-    Fake("zenity", "", 1);
-    std::string name = "old.csv", folder;
-    EXPECT_FALSE(services.PromptForFile(EFileAction::Open, name, folder, "csv"));
-    EXPECT_EQ(name, "old.csv"); // the graphics context clears it
+    setenv("LD_PRELOAD", "/nonexistent/libhook.so", 1);
+    setenv("LD_LIBRARY_PATH", "/nonexistent", 1);
+    setenv("SKARN_KEPT", "yes", 1);
+    // Descriptors without close-on-exec, as a careless host might leave them.
+    const int leaked = open("/dev/null", O_RDONLY);
+    ASSERT_EQ(dup2(leaked, 57), 57);
+    ASSERT_EQ(dup2(leaked, 58), 58);
+    close(leaked);
+    Fake("zenity", "/tmp/x.mv\n", 0);
+    services.StartFileDialog(Request(EFileAction::Open, "", "/tmp", "mv"), Done());
+    ASSERT_TRUE(Await());
+    unsetenv("SKARN_KEPT");
+    close(57);
+    close(58);
+    const std::string env = ReadAll(dir + "/env");
+    EXPECT_EQ(env.find("LD_PRELOAD"), std::string::npos);
+    EXPECT_EQ(env.find("LD_LIBRARY_PATH"), std::string::npos);
+    EXPECT_NE(env.find("SKARN_KEPT=yes"), std::string::npos);
+    std::istringstream fds(ReadAll(dir + "/fds"));
+    std::string fd;
+    while (std::getline(fds, fd)) {
+        if (fd == "0" || fd == "1" || fd == "2") continue;
+        // The shell holds its own script and directories open; nothing of ours may be there.
+        EXPECT_NE(fd, "57");
+        EXPECT_NE(fd, "58");
+    }
+}
+
+TEST_F(DesktopServicesTest, CancellingGivesAnEmptyPath)
+{
+    for (const char* output : {"", "/tmp/ignored.csv\n"}) {
+        Fake("zenity", output, 1);
+        services.StartFileDialog(Request(EFileAction::Open, "old.csv", "", "csv"), Done());
+        EXPECT_EQ(Await(), std::optional<std::string>("")) << output;
+    }
 }
 
 TEST_F(DesktopServicesTest, KdialogStandsInWhenZenityIsMissingAndComesFirstUnderKde)
 {
     Fake("kdialog", "/tmp/curve.csv\n", 0);
-    std::string name, folder = "/tmp";
-    ASSERT_TRUE(services.PromptForFile(EFileAction::Open, name, folder, ".csv"));
-    EXPECT_EQ(name, "/tmp/curve.csv");
+    services.StartFileDialog(Request(EFileAction::Open, "", "/tmp", ".csv"), Done());
+    EXPECT_EQ(Await(), std::optional<std::string>("/tmp/curve.csv"));
     EXPECT_EQ(Args(), "--getopenfilename\n/tmp/\n*.csv|*.csv\n");
 
     Fake("zenity", "/tmp/from-zenity.csv\n", 0);
-    setenv("XDG_CURRENT_DESKTOP", "KDE", 1);
-    ASSERT_TRUE(services.PromptForFile(EFileAction::Open, name, folder, "csv"));
-    EXPECT_EQ(name, "/tmp/curve.csv");
+    setenv("XDG_CURRENT_DESKTOP", "ubuntu:KDE", 1);
+    services.StartFileDialog(Request(EFileAction::Open, "", "/tmp", "csv"), Done());
+    EXPECT_EQ(Await(), std::optional<std::string>("/tmp/curve.csv"));
+    unsetenv("XDG_CURRENT_DESKTOP");
+    services.StartFileDialog(Request(EFileAction::Open, "", "/tmp", "csv"), Done());
+    EXPECT_EQ(Await(), std::optional<std::string>("/tmp/from-zenity.csv"));
 }
 
-TEST_F(DesktopServicesTest, NoDialogProgramMeansCancelled)
+TEST_F(DesktopServicesTest, WithoutADialogProgramNothingStarts)
 {
-    std::string name = "x.mv", folder;
-    EXPECT_FALSE(services.PromptForFile(EFileAction::Open, name, folder, "mv"));
+    EXPECT_EQ(services.StartFileDialog(Request(EFileAction::Open, "x.mv", "", "mv"), Done()),
+              IPlatformServices::DialogStart::NoProgram);
+    EXPECT_FALSE(services.FileDialogOpen());
+    EXPECT_EQ(loop.WatchedCount(), 0);
 }
 
-TEST_F(DesktopServicesTest, WebAddressesGoToXdgOpen)
+TEST_F(DesktopServicesTest, OneDialogAtATimeAndCancellingEndsTheProcessWithoutAnAnswer)
+{
+    Fake("zenity", "/tmp/never.mv\n", 0, "/bin/sleep 600");
+    ASSERT_EQ(services.StartFileDialog(Request(EFileAction::Save, "a.mv", "/tmp", "mv"), Done()),
+              IPlatformServices::DialogStart::Started);
+    EXPECT_EQ(services.StartFileDialog(Request(EFileAction::Save, "b.mv", "/tmp", "mv"), Done()),
+              IPlatformServices::DialogStart::Failed);
+    // Wait until the dialog runs, then close the editor's side of it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ReadAll(dir + "/fds").empty() && std::chrono::steady_clock::now() < deadline) {
+        loop.Dispatch();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const pid_t pid = std::atoi(ReadAll(dir + "/pid").c_str());
+    ASSERT_GT(pid, 0);
+    services.CancelFileDialog();
+    EXPECT_FALSE(services.FileDialogOpen());
+    EXPECT_EQ(loop.WatchedCount(), 0);
+    EXPECT_EQ(kill(pid, 0), -1); // ended and collected
+    EXPECT_EQ(errno, ESRCH);
+    for (int i = 0; i < 5; ++i) loop.Dispatch();
+    EXPECT_FALSE(answer);
+}
+
+TEST_F(DesktopServicesTest, WebAddressesGoToXdgOpenWhichIsNeverWaitedFor)
 {
     EXPECT_FALSE(services.OpenWebAddress("https://morvane.example/skarn-fx")); // not installed
-    Fake("xdg-open", "", 0);
+    Fake("xdg-open", "", 0, "/bin/sleep 1");
     EXPECT_TRUE(services.OpenWebAddress("https://morvane.example/skarn-fx"));
-    EXPECT_EQ(Args(), "https://morvane.example/skarn-fx\n");
+    EXPECT_GE(Morvane::ChildrenToCollect(), 1);
     EXPECT_FALSE(services.OpenWebAddress("--help"));
     EXPECT_FALSE(services.OpenWebAddress(""));
-    Fake("xdg-open", "", 4);
-    EXPECT_FALSE(services.OpenWebAddress("morvane.example/skarn-fx"));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (Morvane::ChildrenToCollect() > 0 && std::chrono::steady_clock::now() < deadline) {
+        services.OnTick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(Morvane::ChildrenToCollect(), 0);
+    EXPECT_EQ(Args(), "https://morvane.example/skarn-fx\n");
+}
+
+TEST_F(DesktopServicesTest, DialogsStartInTheirFolderElseTheDesktopFolderElseHome)
+{
+    EXPECT_EQ(Morvane::DialogStartPath("a.mv", "/data/presets/"), "/data/presets/a.mv");
+    EXPECT_EQ(Morvane::DialogStartPath("/abs/b.mv", "/data"), "/abs/b.mv");
+    EXPECT_EQ(Morvane::DialogStartPath("c.mv", ""), dir + "/c.mv");
+    mkdir((dir + "/.config").c_str(), 0700);
+    std::ofstream(dir + "/.config/user-dirs.dirs") << "# written by xdg-user-dirs-update\n"
+                                                   << "XDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n"
+                                                   << "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n";
+    EXPECT_EQ(Morvane::DialogStartPath("c.mv", ""), dir + "/c.mv"); // named, but not there
+    mkdir((dir + "/Schreibtisch").c_str(), 0700);
+    EXPECT_EQ(Morvane::DialogStartPath("c.mv", ""), dir + "/Schreibtisch/c.mv");
+    EXPECT_EQ(Morvane::DialogStartPath("", ""), dir + "/Schreibtisch/");
 }
 
 } // namespace

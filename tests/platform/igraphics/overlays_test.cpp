@@ -2,12 +2,14 @@
 
 #include "platform/igraphics/IBitmapControl.h"
 
+#include <memory>
+
 using namespace Morvane::Testing;
 
 namespace {
 
 // Opens its menu on a press, as the editor's drop-down menus do, and keeps what
-// came back.
+// the completion brought.
 class MenuButton : public IControl {
 public:
     explicit MenuButton(const IRect& rect) : IControl(rect)
@@ -24,16 +26,23 @@ public:
     void HandleMouseDown(int, int, const IMouseMod&) override
     {
         ++presses;
-        chosen = Graphics()->ShowPopupMenu(menu, mRect);
+        Graphics()->ShowPopupMenu(menu, mRect, [this](IPopupMenu* chosen) { results.push_back(chosen); });
     }
     void HandleMouseUp(int, int, const IMouseMod&) override { ++releases; }
     void AcceptEnteredText(const char* text) override { accepted.emplace_back(text); }
 
     IPopupMenu menu;
-    bool chosen = false;
+    std::vector<IPopupMenu*> results; // one per completion
     int presses = 0;
     int releases = 0;
     std::vector<std::string> accepted;
+};
+
+// Stands in for the X11 window: records what the context asks of it.
+class RecordingWindow : public IGraphicsWindow {
+public:
+    void SetKeyboardFocus(bool take) override { focus.push_back(take); }
+    std::vector<bool> focus;
 };
 
 class OverlaysTest : public GraphicsFixture {
@@ -44,6 +53,11 @@ protected:
         graphics.AddControl(button);
     }
     IPopupMenu* Sub() { return button->menu.GetItem(4)->Submenu(); }
+    void OpenMenu()
+    {
+        driver.Click(100, 446);
+        ASSERT_TRUE(graphics.ModalActive());
+    }
     MenuButton* button;
 };
 
@@ -65,74 +79,102 @@ TEST_F(OverlaysTest, ItemsInsertAtAnIndexOrAppend)
     EXPECT_FALSE(menu.CheckItem(9, true));
 }
 
-TEST_F(OverlaysTest, ChoosingAnItemSetsTheChosenIndexInItsMenu)
+TEST_F(OverlaysTest, TheMenuOpensWithoutWaitingAndTheChoiceArrivesAsACompletion)
 {
-    pump.QueueChoose({2});
-    driver.Click(100, 446);
-    EXPECT_TRUE(button->chosen);
+    OpenMenu();
+    // The press returned at once; its release ended the gesture on the button.
+    EXPECT_TRUE(button->results.empty());
+    EXPECT_EQ(button->releases, 1);
+    EXPECT_EQ(graphics.CapturedControl(), nullptr);
+    driver.Tick(3);
+    EXPECT_TRUE(graphics.ModalActive());
+
+    ASSERT_TRUE(driver.ChooseMenuItem({2}));
+    ASSERT_EQ(button->results.size(), 1u);
+    EXPECT_EQ(button->results[0], &button->menu);
     EXPECT_EQ(button->menu.ChosenItemIdx(), 2);
     EXPECT_EQ(Sub()->ChosenItemIdx(), -1);
     EXPECT_FALSE(graphics.ModalActive());
-    // The press's release, which came while the menu held the events, still ends the gesture.
-    EXPECT_EQ(button->releases, 1);
-    EXPECT_EQ(graphics.CapturedControl(), nullptr);
+    EXPECT_EQ(button->presses, 1); // the click on the item reached no control
 }
 
-TEST_F(OverlaysTest, ChoosingInASubmenuLeavesMinusOneAbove)
+TEST_F(OverlaysTest, ChoosingInASubmenuHandsBackTheSubmenu)
 {
-    pump.QueueChoose({4, 1});
-    driver.Click(100, 446);
-    EXPECT_TRUE(button->chosen);
+    OpenMenu();
+    ASSERT_TRUE(driver.ChooseMenuItem({4, 1}));
+    ASSERT_EQ(button->results.size(), 1u);
+    EXPECT_EQ(button->results[0], Sub());
     EXPECT_EQ(button->menu.ChosenItemIdx(), -1);
     EXPECT_EQ(Sub()->ChosenItemIdx(), 1);
 }
 
-TEST_F(OverlaysTest, DismissingChoosesNothingAndClearsAnEarlierChoice)
+TEST_F(OverlaysTest, EveryWayOfClosingWithoutAChoiceCompletesOnceWithNothing)
 {
-    pump.QueueChoose({0});
-    driver.Click(100, 446);
-    ASSERT_EQ(button->menu.ChosenItemIdx(), 0);
-    pump.QueueClickOutside();
-    driver.Click(100, 446);
-    EXPECT_FALSE(button->chosen);
-    EXPECT_EQ(button->menu.ChosenItemIdx(), -1);
-    pump.QueueKey(IKey::Escape);
-    driver.Click(100, 446);
-    EXPECT_FALSE(button->chosen);
-    driver.Click(100, 446); // the script ran out: closed unchosen
-    EXPECT_FALSE(button->chosen);
-    EXPECT_FALSE(graphics.ModalActive());
+    const std::vector<std::pair<const char*, std::function<void()>>> ways{
+        {"click outside", [&] { driver.ClickOutsideMenu(); }},
+        {"escape", [&] { driver.Key(IKey::Escape); }},
+        {"editor closing", [&] { graphics.CancelModal(); }},
+        {"another menu", [&] {
+             IPopupMenu other;
+             other.AddItem("x");
+             graphics.ShowPopupMenu(other, IRect(0, 0, 10, 10), nullptr);
+             graphics.CancelModal();
+         }},
+    };
+    for (const auto& [name, close] : ways) {
+        OpenMenu();
+        ASSERT_TRUE(driver.ChooseMenuItem({0}));
+        OpenMenu();
+        button->results.clear();
+        close();
+        driver.Tick();
+        EXPECT_FALSE(graphics.ModalActive()) << name;
+        ASSERT_EQ(button->results.size(), 1u) << name;
+        EXPECT_EQ(button->results[0], nullptr) << name;
+        EXPECT_EQ(button->menu.ChosenItemIdx(), -1) << name; // the earlier choice is gone
+    }
 }
 
 TEST_F(OverlaysTest, SeparatorsDisabledItemsAndSubmenuHeadersCannotBeChosen)
 {
+    OpenMenu();
     for (int item : {3, 5, 4}) {
-        pump.QueueChoose({item});
-        driver.Click(100, 446);
-        EXPECT_FALSE(button->chosen) << item;
+        ASSERT_TRUE(driver.ChooseMenuItem({item}));
+        EXPECT_TRUE(graphics.ModalActive()) << item;
+        EXPECT_TRUE(button->results.empty()) << item;
     }
 }
 
 TEST_F(OverlaysTest, KeysMoveThroughTheMenu)
 {
+    OpenMenu();
     for (IKey key : {IKey::Down, IKey::Down, IKey::Down, IKey::Down, IKey::Right, IKey::Down, IKey::Down,
                      IKey::Enter})
-        pump.QueueKey(key);
-    driver.Click(100, 446);
-    EXPECT_TRUE(button->chosen);
+        driver.Key(key);
+    ASSERT_EQ(button->results.size(), 1u);
+    EXPECT_EQ(button->results[0], Sub());
     EXPECT_EQ(Sub()->ChosenItemIdx(), 1);
 }
 
-TEST_F(OverlaysTest, TheMenuIsDrawnBelowItsRectangleAndGoneAfterwards)
+TEST_F(OverlaysTest, TheEditorKeepsDrawingUnderAnOpenMenu)
 {
+    auto* lamp = new IBitmapControl(10, 10, graphics.LoadResourceBitmap(5, "switch.png", 2), 1);
+    graphics.AddControl(lamp);
+    OpenMenu();
+    driver.Tick();
     IRect item;
-    pump.Queue([&](IGraphics& g) {
-        ASSERT_TRUE(g.PopupItemRect(0, 0, item));
-        EXPECT_EQ(g.PixelAt(item.L + 1, item.T + 1) & 0xFFFFFFu, 0xF0F0F0u);
-    });
-    driver.Click(100, 446);
+    ASSERT_TRUE(graphics.PopupItemRect(0, 0, item));
     EXPECT_GE(item.T, 456);
     EXPECT_EQ(item.L, 61);
+    EXPECT_EQ(graphics.PixelAt(item.L + 1, item.T + 1) & 0xFFFFFFu, 0xF0F0F0u);
+    EXPECT_EQ(Red(graphics.PixelAt(12, 12)), 10);
+
+    lamp->SetValueFromHost(1.0);
+    EXPECT_EQ(driver.Tick(), 1);
+    EXPECT_EQ(Red(graphics.PixelAt(12, 12)), 11); // redrawn while the menu stays open
+    EXPECT_EQ(graphics.PixelAt(item.L + 1, item.T + 1) & 0xFFFFFFu, 0xF0F0F0u);
+
+    driver.Key(IKey::Escape);
     driver.Tick();
     EXPECT_EQ(graphics.PixelAt(item.L + 1, item.T + 1), 0xFF000000u);
 }
@@ -141,22 +183,32 @@ TEST_F(OverlaysTest, AMenuWithoutRoomBelowOpensAbove)
 {
     auto* low = new MenuButton(IRect(300, 730, 400, 750));
     graphics.AddControl(low);
-    IRect item;
-    pump.Queue([&](IGraphics& g) { g.PopupItemRect(0, 0, item); });
     driver.Click(350, 740);
+    IRect item;
+    ASSERT_TRUE(graphics.PopupItemRect(0, 0, item));
     EXPECT_LT(item.B, 730);
 }
 
-TEST_F(OverlaysTest, WithoutAPumpTheMenuClosesUnchosen)
+TEST_F(OverlaysTest, AnEmptyMenuCompletesAtTheNextTickNotDuringTheCall)
 {
-    graphics.SetModalEventPump(nullptr);
-    driver.Click(100, 446);
-    EXPECT_FALSE(button->chosen);
+    IPopupMenu empty;
+    int calls = 0;
+    IPopupMenu* chosen = &empty;
+    graphics.ShowPopupMenu(empty, IRect(0, 0, 10, 10), [&](IPopupMenu* c) {
+        ++calls;
+        chosen = c;
+    });
+    EXPECT_EQ(calls, 0);
     EXPECT_FALSE(graphics.ModalActive());
+    driver.Tick();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(chosen, nullptr);
 }
 
 TEST_F(OverlaysTest, TextEntryHandsTheTextBackOnEnter)
 {
+    RecordingWindow window;
+    graphics.SetWindow(&window);
     graphics.ShowTextEntry(button, button->TextStyle(), button->Rect(), "Initial Preset");
     ASSERT_TRUE(graphics.TextEntryActive());
     for (int i = 0; i < 6; ++i) driver.Key(IKey::Backspace);
@@ -167,18 +219,31 @@ TEST_F(OverlaysTest, TextEntryHandsTheTextBackOnEnter)
     driver.Key(IKey::Enter);
     EXPECT_FALSE(graphics.TextEntryActive());
     EXPECT_EQ(button->accepted, (std::vector<std::string>{">Initial Sound"}));
+    // The focus was taken for the entry and given back after it.
+    EXPECT_EQ(window.focus, (std::vector<bool>{true, false}));
+    graphics.SetWindow(nullptr);
 }
 
-TEST_F(OverlaysTest, TextEntryIsDroppedByEscapeOrAClickElsewhere)
+TEST_F(OverlaysTest, TextEntryIsDroppedByEscapeAClickElsewhereFocusLossOrTheEditorClosing)
 {
-    graphics.ShowTextEntry(button, button->TextStyle(), button->Rect(), "Name");
-    driver.Key(IKey::Escape);
-    EXPECT_FALSE(graphics.TextEntryActive());
-    graphics.ShowTextEntry(button, button->TextStyle(), IRect(10, 10, 100, 30), "Name");
-    driver.Click(20, 20); // inside: keeps the field
-    EXPECT_TRUE(graphics.TextEntryActive());
-    driver.Click(300, 300);
-    EXPECT_FALSE(graphics.TextEntryActive());
+    RecordingWindow window;
+    graphics.SetWindow(&window);
+    const std::vector<std::pair<const char*, std::function<void()>>> ways{
+        {"escape", [&] { driver.Key(IKey::Escape); }},
+        {"click elsewhere", [&] { driver.Click(300, 300); }},
+        {"focus lost", [&] { graphics.OnFocusLost(); }},
+        {"editor closing", [&] { graphics.SetWindow(nullptr); }},
+    };
+    for (const auto& [name, drop] : ways) {
+        window.focus.clear();
+        graphics.ShowTextEntry(button, button->TextStyle(), IRect(10, 10, 100, 30), "Name");
+        driver.Click(20, 20); // inside: keeps the field
+        EXPECT_TRUE(graphics.TextEntryActive()) << name;
+        driver.Type("x");
+        drop();
+        EXPECT_FALSE(graphics.TextEntryActive()) << name;
+        EXPECT_EQ(window.focus, (std::vector<bool>{true, false})) << name;
+    }
     EXPECT_TRUE(button->accepted.empty());
 }
 
@@ -203,28 +268,134 @@ TEST_F(OverlaysTest, TextEntryKeepsToTheControlsLengthInBytesAndWholeCharacters)
     EXPECT_EQ(graphics.TextEntryText(), "abcde");
 }
 
-TEST_F(OverlaysTest, FileDialogAndWebAddressGoThroughTheServices)
-{
-    std::string name = "old.csv", folder;
-    services.QueueFileChoice("/tmp/curves/new.csv");
-    EXPECT_TRUE(graphics.ShowFileDialog(name, EFileAction::Open, folder, "csv"));
-    EXPECT_EQ(name, "/tmp/curves/new.csv");
-    EXPECT_EQ(services.fileRequests.at(0).fileName, "old.csv");
-    services.QueueFileCancel();
-    EXPECT_FALSE(graphics.ShowFileDialog(name, EFileAction::Save, folder, "csv"));
-    EXPECT_TRUE(name.empty());
+// Collects the completions of file dialogs.
+struct DialogAnswers {
+    IGraphics::FileDialogDone Done()
+    {
+        return [this](const std::string& path, const std::string& folder) { answers.push_back({path, folder}); };
+    }
+    std::vector<std::pair<std::string, std::string>> answers;
+};
 
+TEST_F(OverlaysTest, AFileDialogAnswersLaterWithThePathAndItsFolder)
+{
+    DialogAnswers d;
+    graphics.ShowFileDialog(EFileAction::Open, "old.csv", "/tmp/start", "csv", d.Done());
+    EXPECT_TRUE(graphics.FileDialogOpen());
+    driver.Tick(5); // nobody answered yet: the dialog stays open, the editor keeps running
+    EXPECT_TRUE(d.answers.empty());
+    ASSERT_EQ(services.fileRequests.size(), 1u);
+    EXPECT_EQ(services.fileRequests[0].fileName, "old.csv");
+    EXPECT_EQ(services.fileRequests[0].folder, "/tmp/start");
+    EXPECT_EQ(services.fileRequests[0].extensions, "csv");
+
+    services.QueueFileChoice("/tmp/curves/new.csv");
+    driver.Tick();
+    EXPECT_FALSE(graphics.FileDialogOpen());
+    ASSERT_EQ(d.answers.size(), 1u);
+    EXPECT_EQ(d.answers[0], std::make_pair(std::string("/tmp/curves/new.csv"), std::string("/tmp/curves")));
+
+    // Without a folder of its own the next dialog starts where the last choice was.
+    services.QueueFileCancel();
+    graphics.ShowFileDialog(EFileAction::Save, "", "", "csv", d.Done());
+    driver.Tick();
+    EXPECT_EQ(services.fileRequests.at(1).folder, "/tmp/curves");
+    ASSERT_EQ(d.answers.size(), 2u);
+    EXPECT_EQ(d.answers[1], std::make_pair(std::string(), std::string()));
+}
+
+TEST_F(OverlaysTest, ADialogThatCannotRunCompletesEmptyAtTheNextTick)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        bool message;
+    };
+    const std::vector<Case> cases{
+        {"another dialog open", [&] { graphics.ShowFileDialog(EFileAction::Open, "", "", "mv", nullptr); }, false},
+        {"no services", [&] { graphics.SetPlatformServices(nullptr); }, false},
+        {"no dialog program", [&] { services.SetNoDialogProgram(true); }, true},
+    };
+    for (const Case& c : cases) {
+        graphics.SetPlatformServices(&services);
+        services.SetNoDialogProgram(false);
+        graphics.CancelModal();
+        c.setUp();
+        DialogAnswers d;
+        graphics.ShowFileDialog(EFileAction::Open, "x.mv", "", "mv", d.Done());
+        EXPECT_TRUE(d.answers.empty()) << c.name;
+        driver.Tick();
+        ASSERT_EQ(d.answers.size(), 1u) << c.name;
+        EXPECT_TRUE(d.answers[0].first.empty()) << c.name;
+        EXPECT_EQ(!graphics.MessageText().empty(), c.message) << c.name;
+    }
+    // The message is drawn for a few seconds, then goes.
+    driver.Tick(3 * 25);
+    EXPECT_TRUE(graphics.MessageText().empty());
+}
+
+TEST_F(OverlaysTest, ClosingTheEditorEndsTheDialogAndCompletesItEmpty)
+{
+    RecordingWindow window;
+    graphics.SetWindow(&window);
+    DialogAnswers d;
+    graphics.ShowFileDialog(EFileAction::Save, "a.mv", "", "mv", d.Done());
+    graphics.SetWindow(nullptr);
+    EXPECT_EQ(services.cancelledDialogs, 1);
+    ASSERT_EQ(d.answers.size(), 1u);
+    EXPECT_TRUE(d.answers[0].first.empty());
+    services.QueueFileChoice("/tmp/late.mv"); // an answer after the close reaches nobody
+    driver.Tick();
+    EXPECT_EQ(d.answers.size(), 1u);
+}
+
+TEST_F(OverlaysTest, AContextDestroyedWithADialogOpenDropsItsCompletion)
+{
+    int calls = 0;
+    {
+        IGraphics other(&host, 100, 100, 25);
+        other.SetPlatformServices(&services);
+        other.ShowFileDialog(EFileAction::Open, "", "", "mv",
+                             [&](const std::string&, const std::string&) { ++calls; });
+    }
+    EXPECT_EQ(services.cancelledDialogs, 1);
+    EXPECT_FALSE(services.FileDialogOpen());
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(OverlaysTest, WebAddressesGetASchemeAndGoThroughTheServices)
+{
     services.QueueWebResult(false);
     EXPECT_FALSE(graphics.OpenWebAddress("https://morvane.example/skarn-fx"));
     EXPECT_TRUE(graphics.OpenWebAddress("morvane.example/skarn-fx"));
+    EXPECT_TRUE(graphics.OpenWebAddress("mailto:support@morvane.example"));
     EXPECT_FALSE(graphics.OpenWebAddress(""));
-    EXPECT_EQ(services.webRequests.size(), 2u);
-
+    EXPECT_EQ(services.webRequests,
+              (std::vector<std::string>{"https://morvane.example/skarn-fx", "https://morvane.example/skarn-fx",
+                                        "mailto:support@morvane.example"}));
     graphics.SetPlatformServices(nullptr);
-    name = "kept.mv";
-    EXPECT_FALSE(graphics.ShowFileDialog(name, EFileAction::Open, folder, "mv"));
-    EXPECT_TRUE(name.empty());
     EXPECT_FALSE(graphics.OpenWebAddress("https://morvane.example/skarn-fx"));
+}
+
+TEST_F(OverlaysTest, TheSurfaceIsMadeAtItsFirstUseAndFreedWhenTheWindowCloses)
+{
+    EXPECT_FALSE(graphics.HasSurface());
+    RecordingWindow window;
+    graphics.SetWindow(&window);
+    EXPECT_FALSE(graphics.HasSurface());
+    EXPECT_EQ(driver.Tick(), 1);
+    EXPECT_TRUE(graphics.HasSurface());
+    graphics.SetWindow(nullptr);
+    EXPECT_FALSE(graphics.HasSurface());
+
+    // Memory the window hands over is drawn into directly.
+    const int stride = 580 * 4;
+    std::vector<unsigned char> memory(static_cast<std::size_t>(stride) * 750, 0);
+    graphics.UseSurfaceMemory(memory.data(), stride);
+    graphics.AddControl(new IBitmapControl(0, 0, graphics.LoadResourceBitmap(4, "background.png")));
+    EXPECT_EQ(driver.Tick(), 1);
+    EXPECT_EQ(memory[static_cast<std::size_t>(stride) * 700 + 4 * 300], 0x28);
+    graphics.UseSurfaceMemory(nullptr, 0);
 }
 
 } // namespace

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "TestEditorPlug.h"
+#include "X11TestHost.h"
+#include "XvfbServer.h"
+
+#include "platform/igraphics/x11/X11Window.h"
+#include "platform/iplug/IPlugVST3View.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace SkarnTest {
+
+// One Xvfb per test, a host with its windows and run loop, and an instance of
+// the test plug-in whose view the test attaches through the VST 3 interfaces.
+class EditorViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        xvfb = std::make_unique<XvfbServer>();
+        ASSERT_TRUE(xvfb->Running()) << "Xvfb did not start";
+        host = std::make_unique<X11TestHost>();
+        ASSERT_TRUE(host->Connected());
+        plug = NewPlug();
+    }
+    void TearDown() override
+    {
+        for (auto* v : views) {
+            v->removed();
+            v->release();
+        }
+        views.clear();
+        for (auto* p : plugs) {
+            p->terminate();
+            static_cast<Steinberg::Vst::IEditController*>(p)->release();
+        }
+        plugs.clear();
+        host.reset();
+        xvfb.reset();
+    }
+
+    TestEditorPlug* NewPlug()
+    {
+        auto* p = new TestEditorPlug;
+        p->initialize(nullptr);
+        p->setComponentHandler(&handler);
+        plugs.push_back(p);
+        return p;
+    }
+
+    // Creates the plug-in's view, gives it the frame and attaches it to the
+    // container (the host's first one by default); the view, or nullptr when
+    // attaching failed.
+    IPlugVST3View* Attach(TestEditorPlug* p = nullptr, xcb_window_t container = 0)
+    {
+        p = p ? p : plug;
+        auto* view = static_cast<IPlugVST3View*>(p->createView(Steinberg::Vst::ViewType::kEditor));
+        if (!view) return nullptr;
+        views.push_back(view);
+        view->setFrame(&frame);
+        const auto parent = static_cast<std::uintptr_t>(container ? container : host->Container());
+        if (view->attached(reinterpret_cast<void*>(parent), Steinberg::kPlatformTypeX11EmbedWindowID)
+            != Steinberg::kResultOk)
+            return nullptr;
+        return view;
+    }
+    void Release(IPlugVST3View* view)
+    {
+        std::erase(views, view);
+        view->removed();
+        view->release();
+    }
+
+    static Morvane::X11Window* WindowOf(IPlugVST3View* view) { return view->EditorWindow().Window(); }
+
+    // Runs the host's loop until the window has shown a frame that is up to date.
+    void Settle(IPlugVST3View* view, int ms = 200)
+    {
+        Morvane::X11Window* w = WindowOf(view);
+        ASSERT_NE(w, nullptr);
+        loop.RunUntil([&] { return w->PresentCount() > 0; });
+        loop.RunFor(ms);
+    }
+
+    // The window's picture against the graphics context's own pixels; the
+    // number of pixels that differ.
+    int PixelsDifferingFromRender(xcb_window_t window, IGraphics& g)
+    {
+        host->Sync();
+        const auto picture = host->Picture(window, g.Width(), g.Height());
+        if (picture.empty()) return -1;
+        int differ = 0;
+        for (int y = 0; y < g.Height(); ++y)
+            for (int x = 0; x < g.Width(); ++x)
+                if ((g.PixelAt(x, y) & 0xFFFFFFu) != picture[static_cast<std::size_t>(y * g.Width() + x)]) ++differ;
+        return differ;
+    }
+
+    double Param(int id) { return plug->GetParam(id)->GetNormalized(); }
+
+    EditorTestImages images;
+    std::unique_ptr<XvfbServer> xvfb;
+    std::unique_ptr<X11TestHost> host;
+    PollRunLoop loop;
+    TestPlugFrame frame{&loop};
+    RecordingComponentHandler handler;
+    TestEditorPlug* plug = nullptr;
+    std::vector<TestEditorPlug*> plugs;
+    std::vector<IPlugVST3View*> views;
+};
+
+} // namespace SkarnTest

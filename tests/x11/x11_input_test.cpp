@@ -1,0 +1,141 @@
+#include "EditorViewFixture.h"
+
+#include <xkbcommon/xkbcommon-keysyms.h>
+
+#include <algorithm>
+
+using namespace SkarnTest;
+
+namespace {
+
+class EditorInputTest : public EditorViewTest {
+protected:
+    void SetUp() override
+    {
+        EditorViewTest::SetUp();
+        if (HasFatalFailure()) return;
+        view = Attach();
+        ASSERT_NE(view, nullptr);
+        Settle(view, 50);
+        window = WindowOf(view)->WindowId();
+        handler.calls.clear();
+    }
+    static int CenterX(const IRect& r) { return (r.L + r.R) / 2; }
+    static int CenterY(const IRect& r) { return (r.T + r.B) / 2; }
+    bool RunUntil(const std::function<bool()>& done) { return loop.RunUntil(done, 10000); }
+
+    IPlugVST3View* view = nullptr;
+    xcb_window_t window = 0;
+};
+
+TEST_F(EditorInputTest, AClickOnTheSwitchIsOneEditForTheHost)
+{
+    host->Click(CenterX(TestEditorPlug::kSwitchRect), CenterY(TestEditorPlug::kSwitchRect));
+    ASSERT_TRUE(RunUntil([&] { return !handler.calls.empty() && handler.calls.back() == "end 0"; }));
+    EXPECT_EQ(handler.calls, (std::vector<std::string>{"begin 0", "perform 0", "end 0"}));
+    EXPECT_DOUBLE_EQ(Param(TestEditorPlug::kSwitchParam), 1.0);
+    loop.RunFor(100);
+    EXPECT_EQ(PixelsDifferingFromRender(window, plug->Graphics()), 0);
+}
+
+TEST_F(EditorInputTest, DraggingTheKnobUpTurnsItWithinOneGesture)
+{
+    const int x = CenterX(TestEditorPlug::kKnobRect), y = CenterY(TestEditorPlug::kKnobRect);
+    host->MoveTo(x, y);
+    host->Press(1);
+    for (int step = 1; step <= 4; ++step) host->MoveTo(x, y - 10 * step);
+    host->MoveTo(x + 300, y - 40); // the grab keeps the drag beyond the knob
+    host->Release(1);
+    ASSERT_TRUE(RunUntil([&] { return !handler.calls.empty() && handler.calls.back() == "end 1"; }));
+    EXPECT_EQ(handler.calls.front(), "begin 1");
+    EXPECT_EQ(std::count(handler.calls.begin(), handler.calls.end(), "begin 1"), 1);
+    EXPECT_GE(std::count(handler.calls.begin(), handler.calls.end(), "perform 1"), 1);
+    // 40 pixels up on a 30-pixel knob at gearing 4: a third of the range.
+    EXPECT_NEAR(Param(TestEditorPlug::kKnobParam), 0.5 + 40.0 / 120.0, 1e-9);
+}
+
+TEST_F(EditorInputTest, TheWheelTurnsTheKnobByNotches)
+{
+    host->MoveTo(CenterX(TestEditorPlug::kKnobRect), CenterY(TestEditorPlug::kKnobRect));
+    for (int button : {4, 4, 5, 4}) {
+        host->Press(button);
+        host->Release(button);
+    }
+    ASSERT_TRUE(RunUntil([&] { return std::count(handler.calls.begin(), handler.calls.end(), "end 1") == 4; }));
+    EXPECT_NEAR(Param(TestEditorPlug::kKnobParam), 0.52, 1e-9);
+    EXPECT_EQ(handler.calls.front(), "begin 1");
+}
+
+TEST_F(EditorInputTest, APopupMenuIsDrawnWhileTheLoopRunsAndAClickChooses)
+{
+    IGraphics& g = plug->Graphics();
+    host->Click(CenterX(TestEditorPlug::kMenuRect), CenterY(TestEditorPlug::kMenuRect));
+    ASSERT_TRUE(RunUntil([&] { return g.ModalActive(); }));
+    // The editor keeps drawing underneath: a host change shows while the menu is open.
+    plug->setParamNormalized(TestEditorPlug::kSwitchParam, 1.0);
+    loop.RunFor(150);
+    EXPECT_TRUE(g.ModalActive());
+    IRect item;
+    ASSERT_TRUE(g.PopupItemRect(0, 1, item));
+    EXPECT_EQ(PixelsDifferingFromRender(window, g), 0);
+    EXPECT_EQ(host->Picture(window, 580, 750)[static_cast<std::size_t>((item.T + 2) * 580 + item.R - 4)], 0xF0F0F0u);
+
+    host->Click(CenterX(item), CenterY(item));
+    ASSERT_TRUE(RunUntil([&] { return !plug->menuChoices.empty(); }));
+    EXPECT_EQ(plug->menuChoices, (std::vector<std::string>{"Highpass"}));
+
+    // Into the submenu.
+    host->Click(CenterX(TestEditorPlug::kMenuRect), CenterY(TestEditorPlug::kMenuRect));
+    ASSERT_TRUE(RunUntil([&] { return g.ModalActive(); }));
+    ASSERT_TRUE(g.PopupItemRect(0, 3, item));
+    host->MoveTo(CenterX(item), CenterY(item));
+    ASSERT_TRUE(RunUntil([&] { return g.PopupItemRect(1, 1, item); }));
+    host->Click(CenterX(item), CenterY(item));
+    ASSERT_TRUE(RunUntil([&] { return plug->menuChoices.size() == 2; }));
+    EXPECT_EQ(plug->menuChoices.back(), "Fuzz B");
+
+    // A click outside closes it without a choice.
+    host->Click(CenterX(TestEditorPlug::kMenuRect), CenterY(TestEditorPlug::kMenuRect));
+    ASSERT_TRUE(RunUntil([&] { return g.ModalActive(); }));
+    host->Click(500, 700);
+    ASSERT_TRUE(RunUntil([&] { return plug->menuChoices.size() == 3; }));
+    EXPECT_EQ(plug->menuChoices.back(), "none");
+    EXPECT_DOUBLE_EQ(Param(TestEditorPlug::kSwitchParam), 1.0);
+}
+
+TEST_F(EditorInputTest, TextTypedIntoAnEntryCommitsOnEnter)
+{
+    IGraphics& g = plug->Graphics();
+    const xcb_window_t before = host->Focus();
+    host->Click(CenterX(TestEditorPlug::kNameRect), CenterY(TestEditorPlug::kNameRect));
+    ASSERT_TRUE(RunUntil([&] { return g.TextEntryActive() && host->Focus() == window; }));
+    host->Type("ab 1");
+    host->Tap(XKB_KEY_BackSpace);
+    host->Tap(XKB_KEY_Return);
+    ASSERT_TRUE(RunUntil([&] { return !plug->names.empty(); }));
+    EXPECT_EQ(plug->names, (std::vector<std::string>{"nameab "}));
+    EXPECT_FALSE(g.TextEntryActive());
+    EXPECT_EQ(host->Focus(), before); // given back
+}
+
+TEST_F(EditorInputTest, AnEntryIsCancelledByEscapeAndByLosingTheFocus)
+{
+    IGraphics& g = plug->Graphics();
+    for (bool byEscape : {true, false}) {
+        host->Click(CenterX(TestEditorPlug::kNameRect), CenterY(TestEditorPlug::kNameRect));
+        ASSERT_TRUE(RunUntil([&] { return g.TextEntryActive() && host->Focus() == window; }));
+        host->Type("zz");
+        ASSERT_TRUE(RunUntil([&] { return g.TextEntryText() == "namezz"; }));
+        if (byEscape)
+            host->Tap(XKB_KEY_Escape);
+        else
+            host->SetFocus(host->TopLevel());
+        ASSERT_TRUE(RunUntil([&] { return !g.TextEntryActive(); })) << byEscape;
+        if (!byEscape) {
+            EXPECT_EQ(host->Focus(), host->TopLevel()); // the user's choice stays
+        }
+    }
+    EXPECT_TRUE(plug->names.empty());
+}
+
+} // namespace

@@ -1,0 +1,197 @@
+#include "EditorViewFixture.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace SkarnTest;
+using namespace Steinberg;
+
+namespace {
+
+TEST_F(EditorViewTest, TheViewOffersOnlyAnX11EmbedWindowOfAFixedSize)
+{
+    IPlugView* view = plug->createView(Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(plug->createView("other"), nullptr);
+    EXPECT_EQ(plug->createView(Vst::ViewType::kEditor), nullptr); // one view at a time
+    EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeX11EmbedWindowID), kResultTrue);
+    for (FIDString other : {kPlatformTypeHWND, kPlatformTypeNSView, kPlatformTypeHIView})
+        EXPECT_EQ(view->isPlatformTypeSupported(other), kResultFalse) << other;
+    ViewRect size;
+    ASSERT_EQ(view->getSize(&size), kResultOk);
+    EXPECT_EQ(size.getWidth(), 580);
+    EXPECT_EQ(size.getHeight(), 750);
+    EXPECT_EQ(view->canResize(), kResultFalse);
+    ViewRect wanted(10, 20, 900, 900);
+    EXPECT_EQ(view->checkSizeConstraint(&wanted), kResultTrue);
+    EXPECT_EQ((std::vector<int32>{wanted.left, wanted.top, wanted.right, wanted.bottom}),
+              (std::vector<int32>{10, 20, 590, 770}));
+    EXPECT_EQ(view->getSize(nullptr), kInvalidArgument);
+    ViewRect any(0, 0, 800, 800);
+    EXPECT_EQ(view->onSize(&any), kResultOk);
+    view->release();
+    view = plug->createView(Vst::ViewType::kEditor);
+    EXPECT_NE(view, nullptr);
+    if (view) view->release();
+}
+
+TEST_F(EditorViewTest, AnAttachedViewShowsExactlyTheOffscreenRender)
+{
+    IPlugVST3View* view = Attach();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(plug->opened, 1);
+    // The connection and the timer run on the host's loop.
+    EXPECT_EQ(loop.EventHandlerCount(), 1);
+    EXPECT_EQ(loop.TimerCount(), 1);
+    Settle(view);
+    const xcb_window_t window = host->ChildOf(host->Container());
+    ASSERT_NE(window, 0u);
+    EXPECT_EQ(window, WindowOf(view)->WindowId());
+    EXPECT_TRUE(WindowOf(view)->UsesSharedMemory());
+    EXPECT_EQ(PixelsDifferingFromRender(window, plug->Graphics()), 0);
+
+    // Nothing changes: nothing is drawn or presented again.
+    const int presents = WindowOf(view)->PresentCount();
+    const int redraws = plug->Graphics().RedrawCount();
+    loop.RunFor(300);
+    EXPECT_EQ(WindowOf(view)->PresentCount(), presents);
+    EXPECT_EQ(plug->Graphics().RedrawCount(), redraws);
+
+    // A value set by the host shows at the next tick.
+    plug->setParamNormalized(TestEditorPlug::kSwitchParam, 1.0);
+    loop.RunFor(150);
+    EXPECT_GT(WindowOf(view)->PresentCount(), presents);
+    EXPECT_EQ(PixelsDifferingFromRender(window, plug->Graphics()), 0);
+
+    Release(view);
+    EXPECT_EQ(plug->closed, 1);
+    EXPECT_EQ(loop.EventHandlerCount(), 0);
+    EXPECT_EQ(loop.TimerCount(), 0);
+    EXPECT_EQ(host->ChildOf(host->Container()), 0u);
+    EXPECT_FALSE(plug->Graphics().HasSurface()); // a closed editor keeps no pixels
+}
+
+TEST_F(EditorViewTest, WithoutSharedMemoryRowsGoOverTheConnection)
+{
+    setenv("SKARN_X11_NO_SHM", "1", 1);
+    IPlugVST3View* view = Attach();
+    unsetenv("SKARN_X11_NO_SHM");
+    ASSERT_NE(view, nullptr);
+    Settle(view);
+    EXPECT_FALSE(WindowOf(view)->UsesSharedMemory());
+    EXPECT_EQ(PixelsDifferingFromRender(WindowOf(view)->WindowId(), plug->Graphics()), 0);
+}
+
+TEST_F(EditorViewTest, AWindowCoveredAndUncoveredIsPutBackFromTheLastFrame)
+{
+    IPlugVST3View* view = Attach();
+    ASSERT_NE(view, nullptr);
+    Settle(view);
+    const int redraws = plug->Graphics().RedrawCount();
+    const xcb_window_t cover = host->MakeContainer(100, 100);
+    loop.RunFor(100);
+    host->DestroyWindow(cover);
+    loop.RunFor(200);
+    EXPECT_EQ(plug->Graphics().RedrawCount(), redraws);
+    EXPECT_EQ(PixelsDifferingFromRender(WindowOf(view)->WindowId(), plug->Graphics()), 0);
+}
+
+TEST_F(EditorViewTest, AttachingFailsCleanlyWithoutADisplayARunLoopOrAParent)
+{
+    const std::string display = std::getenv("DISPLAY");
+    unsetenv("DISPLAY");
+    EXPECT_EQ(Attach(), nullptr);
+    setenv("DISPLAY", display.c_str(), 1);
+    EXPECT_EQ(Attach(), nullptr) << "one view at a time";
+    Release(views.back());
+
+    TestPlugFrame noLoop(nullptr);
+    IPlugView* view = plug->createView(Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    view->setFrame(&noLoop);
+    const auto container = static_cast<std::uintptr_t>(host->Container());
+    EXPECT_EQ(view->attached(reinterpret_cast<void*>(container), kPlatformTypeX11EmbedWindowID), kResultFalse);
+    view->setFrame(&frame);
+    EXPECT_EQ(view->attached(reinterpret_cast<void*>(container), kPlatformTypeHWND), kInvalidArgument);
+    EXPECT_EQ(view->attached(reinterpret_cast<void*>(std::uintptr_t{0x7fffff}), kPlatformTypeX11EmbedWindowID),
+              kResultFalse); // no such window
+    EXPECT_EQ(view->removed(), kResultOk);
+    view->release();
+
+    EXPECT_EQ(plug->opened, 0);
+    EXPECT_EQ(plug->closed, 0);
+    EXPECT_EQ(loop.EventHandlerCount(), 0);
+    EXPECT_EQ(loop.TimerCount(), 0);
+}
+
+TEST_F(EditorViewTest, TheHostDestroyingTheParentFirstIsSurvived)
+{
+    for (bool runLoopBetween : {true, false}) {
+        const xcb_window_t container = host->MakeContainer(20, 20);
+        IPlugVST3View* view = Attach(plug, container);
+        ASSERT_NE(view, nullptr);
+        Settle(view);
+        host->DestroyWindow(container);
+        if (runLoopBetween) {
+            loop.RunFor(100);
+            EXPECT_TRUE(WindowOf(view)->ParentDestroyed());
+        }
+        Release(view);
+        EXPECT_EQ(loop.EventHandlerCount(), 0);
+        // The instance goes on: a new container shows the editor again.
+        const xcb_window_t next = host->MakeContainer(20, 20);
+        IPlugVST3View* again = Attach(plug, next);
+        ASSERT_NE(again, nullptr);
+        Settle(again);
+        EXPECT_EQ(PixelsDifferingFromRender(WindowOf(again)->WindowId(), plug->Graphics()), 0);
+        Release(again);
+        host->DestroyWindow(next);
+    }
+}
+
+TEST_F(EditorViewTest, HandlersTheHostCallsLateReachNothing)
+{
+    IPlugVST3View* view = Attach();
+    ASSERT_NE(view, nullptr);
+    Settle(view);
+    Release(view);
+    loop.CallEveryHandlerLate();
+    EXPECT_EQ(plug->closed, 1);
+}
+
+TEST_F(EditorViewTest, TwoInstancesShowTheirEditorsAtOnce)
+{
+    TestEditorPlug* second = NewPlug();
+    second->setParamNormalized(TestEditorPlug::kSwitchParam, 1.0);
+    IPlugVST3View* a = Attach(plug);
+    IPlugVST3View* b = Attach(second, host->MakeContainer(640, 20));
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(loop.EventHandlerCount(), 2);
+    EXPECT_EQ(loop.TimerCount(), 2);
+    Settle(a);
+    Settle(b);
+    EXPECT_EQ(PixelsDifferingFromRender(WindowOf(a)->WindowId(), plug->Graphics()), 0);
+    EXPECT_EQ(PixelsDifferingFromRender(WindowOf(b)->WindowId(), second->Graphics()), 0);
+    Release(a);
+    EXPECT_EQ(loop.TimerCount(), 1);
+    Release(b);
+}
+
+TEST_F(EditorViewTest, OpeningAndClosingTwentyTimesLeavesNothingBehind)
+{
+    for (int i = 0; i < 20; ++i) {
+        IPlugVST3View* view = Attach();
+        ASSERT_NE(view, nullptr) << i;
+        Settle(view, 0);
+        Release(view);
+        ASSERT_EQ(loop.EventHandlerCount(), 0);
+        ASSERT_EQ(loop.TimerCount(), 0);
+    }
+    EXPECT_EQ(plug->opened, 20);
+    EXPECT_EQ(plug->closed, 20);
+    EXPECT_FALSE(plug->Graphics().HasSurface());
+}
+
+} // namespace
