@@ -56,6 +56,7 @@ inline constexpr const char* kMakerEmail = "support@morvane.example";
 } // namespace SkarnFxIdentity
 
 class IGraphics;
+class ITextControl;
 
 // The plug-in instance: owns every effect unit and the running program values,
 // implements the framework hooks and, for its editor, the controller
@@ -209,7 +210,12 @@ private:
     void RunDeferredCurveEdits();
     void WatchTempo();
     // Editor feedback; they act once the editor's controls exist.
-    void UpdateEditorForParameter(int /*id*/) {}
+    void UpdateEditorForParameter(int id);
+    void ShowReducedSampleRate(ITextControl* text);
+    void ShowCurvePreviews();
+    void ShowShaperPreviews();
+    void ShowTraceInFront(int traceMode);
+    void ResetPeaksFromEditor();
     // The draw area's columns follow the preview chain's curve; both curve
     // displays show the curve in front.
     void RefreshCurveDisplay();
