@@ -4,7 +4,6 @@
 #include "editor/ControllerInterfaces.h"
 #include "editor/curve/CurveActionName.h"
 #include "editor/curve/PreviewTrace.h"
-#include "editor/menus/AsyncModal.h"
 #include "platform/igraphics/IGraphics.h"
 
 #include <cmath>
@@ -183,7 +182,7 @@ void IMvDistortionCurveEditor::RunContextMenu()
 {
     IGraphics* g = Graphics();
     if (!g) return;
-    ShowPopupMenuThen(*g, mMenu, mInner, [this](IPopupMenu* chosen) { OnMenuChoice(chosen); });
+    g->ShowPopupMenu(mMenu, mInner, [this](IPopupMenu* chosen) { OnMenuChoice(chosen); });
 }
 
 void IMvDistortionCurveEditor::OnMenuChoice(const IPopupMenu* chosen)
@@ -206,7 +205,7 @@ void IMvDistortionCurveEditor::RunFileCommand(int item)
     if (!last.empty()) mFileName = last;
     const bool import = item == kImportItem;
     const EFileAction action = import ? EFileAction::Open : EFileAction::Save;
-    ShowFileDialogThen(*g, action, mFileName.c_str(), "", "csv", [this, import](const std::string& path, const std::string&) {
+    g->ShowFileDialog(action, mFileName.c_str(), "", "csv", [this, import](const std::string& path, const std::string&) {
         // A cancelled dialog does nothing.
         if (path.empty()) return;
         mFileName = path;

@@ -1,6 +1,5 @@
 #include "editor/menus/IMvDropDownMenu.h"
 
-#include "editor/menus/AsyncModal.h"
 #include "editor/menus/MenuText.h"
 #include "platform/igraphics/IGraphics.h"
 #include "platform/igraphics/IGraphicsHost.h"
@@ -88,7 +87,7 @@ void IMvDropDownMenu::OpenAndApply()
 {
     IGraphics* g = Graphics();
     if (!g) return;
-    ShowPopupMenuThen(*g, mMenu, mRect, [this](IPopupMenu* chosen) {
+    g->ShowPopupMenu(mMenu, mRect, [this](IPopupMenu* chosen) {
         if (chosen) ApplyChoice();
     });
 }

@@ -20,11 +20,12 @@ public:
 
     bool Render(IGraphics& g) override;
 
-private:
+protected:
     void FillItems() override;
     void MarkCurrent() override;
     void ApplyChoice() override;
 
+private:
     IFilterDataProvider* mProvider;
     int mFilterIndex;
 };

@@ -32,10 +32,11 @@ public:
     // "NN: name", NN the program number from 1, at least two digits.
     static std::string ProgramLabel(const std::string& name, int index);
 
-private:
+protected:
     void FillItems() override;
     void MarkCurrent() override;
     void ApplyChoice() override;
+private:
     // Plain items: the top-level items that are not submenus.
     int PlainItemCount() const { return mMenu.NItems() - static_cast<int>(mSubmenus.size()); }
 

@@ -23,11 +23,12 @@ public:
 
     bool Render(IGraphics& g) override;
 
-private:
+protected:
     void FillItems() override;
     void MarkCurrent() override;
     void ApplyChoice() override;
 
+private:
     ISkarnDataProvider* mProvider;
     std::unique_ptr<DistortionTypeMenu> mTree;
 };

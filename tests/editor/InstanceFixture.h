@@ -31,7 +31,6 @@ protected:
         Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample64, kBlock, kRate};
         fx->setupProcessing(setup);
         graphics.SetPlatformServices(&services);
-        graphics.SetModalEventPump(&pump);
     }
 
     const EditorControls& Controls() const { return fx->Editor().Controls(); }
@@ -75,7 +74,6 @@ protected:
     std::unique_ptr<SkarnFx, Releaser> fx;
     IGraphics& graphics;
     ScriptedPlatformServices services;
-    ScriptedModalPump pump;
     GraphicsTestDriver driver;
     long phaseFrames = 0;
 };

@@ -21,25 +21,24 @@ protected:
     {
         UseModuleImages();
         graphics.SetPlatformServices(&services);
-        graphics.SetModalEventPump(&pump);
         graphics.SetMouseOverEnabled(true);
     }
 
     // Runs open (a click that opens a popup menu), then picks the item at
-    // path: {3} item 3, {12, 0} item 0 of item 12's submenu. An empty path
-    // closes the menu without a choice.
+    // path: {3} item 3, {12, 0} item 0 of item 12's submenu. An empty path,
+    // or one that chooses nothing, closes the menu without a choice. Then a
+    // tick, which answers a file dialog that the choice opened.
     void OpenAndChoose(const std::function<void()>& open, const std::vector<int>& path)
     {
-        if (path.empty())
-            pump.QueueKey(IKey::Escape);
-        else
-            pump.QueueChoose(path);
         open();
+        ASSERT_TRUE(graphics.ModalActive()) << "no menu opened";
+        if (!path.empty()) driver.ChooseMenuItem(path);
+        if (graphics.ModalActive()) driver.Key(IKey::Escape);
+        driver.Tick();
     }
 
     RecordingHost host;
     ScriptedPlatformServices services;
-    ScriptedModalPump pump;
     IGraphics graphics;
     GraphicsTestDriver driver;
 };

@@ -5,7 +5,9 @@
 #include "editor/about/IMvUrlButton.h"
 #include "editor/about/IMvVuEyeDrawer.h"
 #include "editor/about/VersionInfo.h"
+#include "platform/igraphics/ChildProcess.h"
 #include "platform/igraphics/DesktopServices.h"
+#include "platform/igraphics/PolledEventLoop.h"
 #include "platform/igraphics/ITextControl.h"
 
 #include <chrono>
@@ -126,10 +128,12 @@ TEST_F(AboutTabTest, WebButtonFallsBackToTheShortAddress)
         std::vector<bool> results;
         std::vector<std::string> requests;
     };
+    // The graphics layer puts the scheme in front of the short address.
+    const std::string full = "https://morvane.example/skarn-fx";
     const Case cases[] = {
-        {{true}, {"https://morvane.example/skarn-fx"}},
-        {{false, true}, {"https://morvane.example/skarn-fx", "morvane.example/skarn-fx"}},
-        {{false, false}, {"https://morvane.example/skarn-fx", "morvane.example/skarn-fx"}},
+        {{true}, {full}},
+        {{false, true}, {full, full}},
+        {{false, false}, {full, full}},
     };
     for (const Case& c : cases) {
         services.webRequests.clear();
@@ -173,11 +177,16 @@ protected:
         script.close();
         chmod(path.c_str(), 0755);
     }
-    // What the fake received, once it has written it (the browser is never waited for).
+    // What the fake received, once it has ended: the browser is never waited
+    // for, the editor's ticks collect it.
     std::string Args()
     {
-        for (int i = 0; i < 1000 && access((dir + "/args").c_str(), F_OK) != 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (ChildrenToCollect() > 0 && std::chrono::steady_clock::now() < deadline) {
+            driver.Tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_EQ(ChildrenToCollect(), 0);
         std::ifstream in(dir + "/args");
         std::stringstream s;
         s << in.rdbuf();
@@ -190,7 +199,8 @@ protected:
     }
 
     std::string dir, oldPath;
-    DesktopServices desktop;
+    PolledEventLoop loop;
+    DesktopServices desktop{loop};
 };
 
 TEST_F(AboutWebAddressTest, TheButtonHandsTheAddressToXdgOpen)

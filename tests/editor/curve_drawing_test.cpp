@@ -45,8 +45,9 @@ protected:
     void ChooseFromCurveMenu(int item)
     {
         const IRect& r = DrawArea().Rect();
-        pump.QueueChoose({item});
         driver.Click(r.L + 30, r.T + 30, IMouseMod::Right());
+        ASSERT_TRUE(driver.ChooseMenuItem({item}));
+        driver.Tick();
     }
 };
 

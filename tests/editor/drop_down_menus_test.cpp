@@ -257,6 +257,50 @@ TEST_F(DropDownMenusTest, ChoosingAProgramRecallsItAndTellsTheHost)
     EXPECT_EQ(menu->FaceText(), IMvPresetMenu::ProgramLabel(plugin.names[99], 99).substr(0, 42));
 }
 
+// A popup that reports a category's own entry as the choice (some menus let
+// a submenu's entry be clicked): the menus then apply nothing.
+class HeaderChoice : public IMvPresetMenu {
+public:
+    using IMvPresetMenu::IMvPresetMenu;
+    void ReportTopLevelChoice(int k)
+    {
+        mMenu.SetChosenItemIdx(k);
+        ApplyChoice();
+    }
+};
+
+class TypeHeaderChoice : public IMvSkarnPresetMenu {
+public:
+    using IMvSkarnPresetMenu::IMvSkarnPresetMenu;
+    void ReportTopLevelChoice(int k)
+    {
+        mMenu.SetChosenItemIdx(k);
+        ApplyChoice();
+    }
+};
+
+TEST_F(DropDownMenusTest, ACategoryEntryReportedAsChosenRecallsNothing)
+{
+    auto* menu = new HeaderChoice(61, 436, &styles.label, LoadBitmap(graphics, Bitmaps::kPresetDisplay),
+                                  IColor(0, 0, 0, 0), &presetNames, &plugin);
+    graphics.AddControl(menu);
+    Choose(menu, {});
+    for (int k : {13, 14, 20, 21, 500}) menu->ReportTopLevelChoice(k);
+    EXPECT_TRUE(plugin.recalls.empty());
+    EXPECT_EQ(plugin.programNotices, 0);
+    menu->ReportTopLevelChoice(12);
+    EXPECT_EQ(plugin.recalls, (std::vector<int>{12}));
+
+    auto tree = std::make_unique<DistortionTypeMenu>("Basic Section", 0);
+    BuildDistortionTypeMenu(*tree);
+    auto* types = new TypeHeaderChoice(227, 244, &styles.label, LoadBitmap(graphics, Bitmaps::kNameDisplay),
+                                       IColor(0, 0, 0, 0), &distortionData, std::move(tree));
+    graphics.AddControl(types);
+    Choose(types, {});
+    for (int k : {12, 19, 40}) types->ReportTopLevelChoice(k);
+    EXPECT_TRUE(host.calls.empty());
+}
+
 TEST_F(DropDownMenusTest, ProgramLabelsNumberFromOneWithAtLeastTwoDigits)
 {
     EXPECT_EQ(IMvPresetMenu::ProgramLabel("Initial Preset", 0), "01: Initial Preset");
