@@ -1,0 +1,179 @@
+#pragma once
+
+#include "GraphicsTestDriver.h"
+#include "TestImages.h"
+#include "X11TestHost.h"
+#include "XvfbServer.h"
+#include "platform/igraphics/IGraphics.h"
+#include "platform/igraphics/x11/X11Window.h"
+#include "platform/iplug/IPlugVST3View.h"
+#include "plugin/SkarnFx.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Morvane::Testing {
+
+// The host's side of parameter edits: "begin 3", "perform 3", "end 3".
+class EditRecorder : public Steinberg::Vst::IComponentHandler {
+public:
+    virtual ~EditRecorder() = default;
+    Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID id) override { return Note("begin", id); }
+    Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue) override
+    {
+        return Note("perform", id);
+    }
+    Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID id) override { return Note("end", id); }
+    Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void** obj) override
+    {
+        *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+
+    std::vector<std::string> calls;
+
+private:
+    Steinberg::tresult Note(const char* what, Steinberg::Vst::ParamID id)
+    {
+        calls.push_back(std::string(what) + " " + std::to_string(id));
+        return Steinberg::kResultOk;
+    }
+};
+
+// A plug-in instance whose own editor shows in a window of the X11 test host,
+// on an Xvfb of the test's own, with real pointer input through XTEST.
+class EditorWindowFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        xvfb = std::make_unique<SkarnTest::XvfbServer>();
+        ASSERT_TRUE(xvfb->Running()) << "Xvfb did not start";
+        host = std::make_unique<SkarnTest::X11TestHost>();
+        ASSERT_TRUE(host->Connected());
+        fx = new SkarnFx(IPlugInstanceInfo{});
+        fx->initialize(nullptr);
+        fx->setComponentHandler(&handler);
+        Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample64, 512, 44100.0};
+        fx->setupProcessing(setup);
+    }
+    void TearDown() override
+    {
+        if (view) {
+            view->removed();
+            view->release();
+        }
+        if (fx) {
+            fx->terminate();
+            static_cast<Steinberg::Vst::IEditController*>(fx)->release();
+        }
+        host.reset();
+        xvfb.reset();
+    }
+
+    void Attach()
+    {
+        view = static_cast<IPlugVST3View*>(fx->createView(Steinberg::Vst::ViewType::kEditor));
+        ASSERT_NE(view, nullptr);
+        view->setFrame(&frame);
+        const auto parent = static_cast<std::uintptr_t>(host->Container());
+        ASSERT_EQ(view->attached(reinterpret_cast<void*>(parent), Steinberg::kPlatformTypeX11EmbedWindowID),
+                  Steinberg::kResultOk);
+        X11Window* window = view->EditorWindow().Window();
+        ASSERT_NE(window, nullptr);
+        loop.RunUntil([&] { return window->PresentCount() > 0; });
+        Rest();
+    }
+
+    // The pointer rests on the bare window background, where nothing hovers,
+    // until the window is up to date.
+    void Rest()
+    {
+        host->MoveTo(576, 746);
+        loop.RunFor(250);
+    }
+
+    IGraphics& Graphics() const { return *fx->EditorGraphics(); }
+    const EditorControls& Controls() const { return fx->Editor().Controls(); }
+    xcb_window_t EditorWindowId() const { return host->ChildOf(host->Container()); }
+
+    // What the window shows, as 0xRRGGBB rows.
+    std::vector<std::uint32_t> WindowPicture() const
+    {
+        host->Sync();
+        return host->Picture(EditorWindowId(), Graphics().Width(), Graphics().Height());
+    }
+
+    // Pixels in which the window differs from the editor's own picture.
+    int PixelsDifferingFromTheEditor() const
+    {
+        const std::vector<std::uint32_t> picture = WindowPicture();
+        IGraphics& g = Graphics();
+        if (picture.size() != static_cast<std::size_t>(g.Width() * g.Height())) return -1;
+        int differ = 0;
+        for (int y = 0; y < g.Height(); ++y)
+            for (int x = 0; x < g.Width(); ++x)
+                if ((g.PixelAt(x, y) & 0xFFFFFFu) != picture[static_cast<std::size_t>(y * g.Width() + x)]) ++differ;
+        return differ;
+    }
+
+    // Writes what the window shows into the build folder, for review.
+    void SaveWindowPicture(const std::string& file) const
+    {
+        const std::vector<std::uint32_t> picture = WindowPicture();
+        const int w = Graphics().Width();
+        if (picture.empty()) return;
+        const auto png = EncodePng(w, Graphics().Height(), [&](int x, int y) {
+            return 0xFF000000u | picture[static_cast<std::size_t>(y * w + x)];
+        });
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                     static_cast<std::streamsize>(png.size()));
+    }
+
+    // The window shows the editor's picture, and that picture matches the
+    // golden image (also written into the build folder).
+    void ExpectGoldenPicture(const char* name)
+    {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(PixelsDifferingFromTheEditor(), 0);
+        GraphicsTestDriver driver(Graphics());
+        const std::string file = std::string(name) + ".png";
+        driver.SavePng(file);
+        const auto result = driver.CompareWithGolden(std::string(SKARN_EDITOR_GOLDEN_DIR) + "/" + file, 8, 0, name);
+        EXPECT_TRUE(result.matches) << result.message;
+    }
+
+    // Blocks of a sine at frequency f and amplitude a, as the host's audio
+    // thread would run them.
+    void PlaySine(double frequency, double amplitude, int blocks)
+    {
+        std::vector<double> inL(512), inR(512), outL(512), outR(512);
+        for (int b = 0; b < blocks; ++b) {
+            for (int i = 0; i < 512; ++i, ++frames)
+                inL[i] = inR[i] = amplitude * std::sin(2.0 * M_PI * frequency * frames / 44100.0);
+            double* in[2] = {inL.data(), inR.data()};
+            double* out[2] = {outL.data(), outR.data()};
+            IMutexLock lock(fx->Mutex());
+            fx->ProcessBlock(in, out, 512);
+        }
+    }
+
+    std::unique_ptr<SkarnTest::XvfbServer> xvfb;
+    std::unique_ptr<SkarnTest::X11TestHost> host;
+    SkarnTest::PollRunLoop loop;
+    SkarnTest::TestPlugFrame frame{&loop};
+    EditRecorder handler;
+    SkarnFx* fx = nullptr;
+    IPlugVST3View* view = nullptr;
+    long frames = 0;
+};
+
+} // namespace Morvane::Testing
