@@ -43,6 +43,7 @@ protected:
         const IRect& r = control.Rect();
         driver.Press((r.L + r.R) / 2, (r.T + r.B) / 2, mod);
         driver.Release((r.L + r.R) / 2, (r.T + r.B) / 2, mod);
+        driver.Tick(); // a file dialog answers at the next tick
     }
 
     StatefulPlugin plugin;
@@ -226,11 +227,19 @@ TEST_F(PluginTabControls, FileSelectorValueAlternatesWithEveryDialog)
 {
     auto* button = Add(new IMvFileSelector(20, 20, LoadBitmap(graphics, Bitmaps::kSaveButton), EFileAction::Save,
                                            IMvFileSelector::kProgramAndFxpExtensions, &files));
-    ClickCentre(*button);
+    const IRect& r = button->Rect();
+    driver.Click(r.L + 5, r.T + 5);
+    EXPECT_EQ(button->DialogState(), IFileSelectorControl::State::DialogOpen) << "no answer yet";
+    driver.Click(r.L + 5, r.T + 5);
+    EXPECT_EQ(services.fileRequests.size(), 1u) << "one dialog at a time";
+    services.QueueFileCancel();
+    driver.Tick();
     EXPECT_EQ(button->Value(), 1.0);
     EXPECT_EQ(button->DialogState(), IFileSelectorControl::State::Done);
+    services.QueueFileCancel();
     ClickCentre(*button);
     EXPECT_EQ(button->Value(), 0.0);
+    EXPECT_TRUE(files.calls.empty());
     EXPECT_EQ(services.fileRequests.at(0).extensions, "mv kvt fxp");
 }
 
