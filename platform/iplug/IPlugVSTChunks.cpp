@@ -19,19 +19,14 @@ std::int32_t LittleEndianInt32(const std::uint8_t* p)
     return static_cast<std::int32_t>(raw);
 }
 
-// What a failed read would otherwise leave half changed: the running state
-// and, for a bank, every preset slot. The caller holds the mutex.
-class Snapshot {
+// The running state, put back when a state the plug-in refuses turns up.
+// The caller holds the mutex.
+class StateSnapshot {
 public:
-    Snapshot(IPlugBase& plug, bool withPresets) : plug(plug)
-    {
-        plug.WriteStateChunk(&state);
-        if (withPresets) plug.SerializePresets(&presets);
-    }
+    explicit StateSnapshot(IPlugBase& plug) : plug(plug) { plug.WriteStateChunk(&state); }
 
     void Restore()
     {
-        if (!presets.Empty()) plug.UnserializePresets(&presets, 0);
         plug.ReadStateChunk(&state, 0);
         plug.RedrawParamControls();
     }
@@ -39,8 +34,28 @@ public:
 private:
     IPlugBase& plug;
     ByteChunk state;
-    ByteChunk presets;
 };
+
+// Every filled slot's state must be one the plug-in takes before any slot
+// changes: each is tried on the instance, whose running state is then put
+// back. The caller holds the mutex and has checked the bank's structure.
+bool EverySlotStateAccepted(IPlugBase& plug, const ByteChunk& chunk, int pos)
+{
+    StateSnapshot before(plug);
+    bool accepted = true;
+    for (int slot = 0; slot < plug.NPresets() && accepted; ++slot) {
+        std::int32_t nameLength = 0;
+        pos = chunk.GetInt32(&nameLength, pos) + nameLength;
+        std::uint8_t filled = 0;
+        pos = chunk.GetBytes(&filled, 1, pos);
+        if (!filled) continue;
+        const int next = plug.ReadStateChunk(&chunk, pos);
+        accepted = next >= 0;
+        pos = next;
+    }
+    before.Restore();
+    return accepted;
+}
 
 bool SetProgram(IPlugBase& plug, const ByteChunk& chunk, int pos)
 {
@@ -56,12 +71,8 @@ bool SetBank(IPlugBase& plug, const ByteChunk& chunk, int pos)
 {
     if (CheckBankSlots(chunk.Bytes(), chunk.Size(), pos, plug.NPresets(), StateChunkBytes(plug)) < 0) return false;
     IMutexLock lock(plug.Mutex());
-    Snapshot before(plug, true);
-    if (plug.UnserializePresets(&chunk, pos) < 0) {
-        before.Restore();
-        return false;
-    }
-    return true;
+    if (!EverySlotStateAccepted(plug, chunk, pos)) return false;
+    return plug.UnserializePresets(&chunk, pos) >= 0;
 }
 
 } // namespace
@@ -76,7 +87,7 @@ int StateChunkBytes(IPlugBase& plug)
 bool ReadState(IPlugBase& plug, const ByteChunk& chunk, int pos)
 {
     IMutexLock lock(plug.Mutex());
-    Snapshot before(plug, false);
+    StateSnapshot before(plug);
     if (plug.ReadStateChunk(&chunk, pos) >= 0) return true;
     before.Restore();
     return false;

@@ -69,3 +69,13 @@ inline void PutDoubleAt(std::vector<std::uint8_t>& bytes, std::size_t pos, doubl
 }
 
 } // namespace SkarnTest
+
+namespace SkarnTest {
+// Where two byte strings first differ, for failure messages.
+inline std::size_t FirstDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b)
+{
+    std::size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    return i;
+}
+} // namespace SkarnTest
