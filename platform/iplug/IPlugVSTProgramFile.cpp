@@ -1,7 +1,7 @@
 #include "platform/iplug/IPlugVSTProgramFile.h"
 
-#include "dsp/Clamp.h"
-#include "dsp/FileIo.h"
+#include "platform/base/Clamp.h"
+#include "platform/base/FileIo.h"
 #include "platform/iplug/IPlugBase.h"
 #include "platform/iplug/IPlugVSTChunks.h"
 
@@ -57,7 +57,7 @@ std::size_t StateStart(const std::uint8_t* data, std::size_t size)
 bool ParseChunkForm(const std::uint8_t* data, std::size_t size, const Expectation& expected, Program* out)
 {
     const std::size_t start = StateStart(data, size);
-    if (start == 0 || size - start < static_cast<std::size_t>(expected.stateBytes)) return false;
+    if (start == 0 || start > size || size - start < static_cast<std::size_t>(expected.stateBytes)) return false;
     out->form = Program::Form::Chunk;
     out->stateStart = start;
     return true;

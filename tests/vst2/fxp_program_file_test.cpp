@@ -162,7 +162,11 @@ TEST_F(FxpFileTest, EveryTruncationChangesNothing)
     const std::string good = Save(*source);
     auto fx = NewSkarnFx();
     const std::vector<std::uint8_t> before = Fingerprint(*fx);
+    const Fxp::Expectation expected{SkarnFxIdentity::kUniqueId, 63, kStateBytes};
     for (std::size_t length = 0; length < good.size(); ++length) {
+        Fxp::Program program;
+        ASSERT_FALSE(Fxp::Parse(reinterpret_cast<const std::uint8_t*>(good.data()), length, expected, &program))
+            << length;
         ASSERT_EQ(LoadBytes(*fx, good.substr(0, length)), Fxp::LoadResult::Failed) << length;
     }
     EXPECT_EQ(Fingerprint(*fx), before);
