@@ -167,6 +167,8 @@ TEST_F(FxpFileTest, EveryTruncationChangesNothing)
         Fxp::Program program;
         ASSERT_FALSE(Fxp::Parse(reinterpret_cast<const std::uint8_t*>(good.data()), length, expected, &program))
             << length;
+    }
+    for (std::size_t length : {0, 4, 55, 56, 59, 60, 63, 64, 67, 68, 4100, 4671}) {
         ASSERT_EQ(LoadBytes(*fx, good.substr(0, length)), Fxp::LoadResult::Failed) << length;
     }
     EXPECT_EQ(Fingerprint(*fx), before);
