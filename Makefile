@@ -39,8 +39,8 @@ FUZZ_SECONDS ?= 600
 BUILD_FUZZ ?= build-fuzz
 fuzz: deps
 	cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DSKARN_FUZZ=ON
-	cmake --build $(BUILD_FUZZ) -j$(JOBS) --target curve_text_fuzzer wav_file_fuzzer
-	for t in curve_text wav_file; do \
+	cmake --build $(BUILD_FUZZ) -j$(JOBS) --target curve_text_fuzzer wav_file_fuzzer vst2_chunks_fuzzer
+	for t in curve_text wav_file vst2_chunks; do \
 		mkdir -p $(BUILD_FUZZ)/corpus/$$t && cp -n tests/fuzz/corpus/$$t/* $(BUILD_FUZZ)/corpus/$$t/ ; \
 		$(BUILD_FUZZ)/tests/fuzz/$${t}_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
 			$(BUILD_FUZZ)/corpus/$$t || exit 1; \

@@ -7,3 +7,5 @@
 // test that replays the seed corpus.
 int FuzzCurveText(const std::uint8_t* data, std::size_t size);
 int FuzzWavFile(const std::uint8_t* data, std::size_t size);
+// VST 2 program files and bank and program chunks.
+int FuzzVst2Chunks(const std::uint8_t* data, std::size_t size);

@@ -26,3 +26,4 @@ int Replay(const char* folder, int (*target)(const std::uint8_t*, std::size_t))
 
 TEST(FuzzCorpus, CurveText) { EXPECT_GT(Replay("curve_text", FuzzCurveText), 0); }
 TEST(FuzzCorpus, WavFile) { EXPECT_GT(Replay("wav_file", FuzzWavFile), 0); }
+TEST(FuzzCorpus, Vst2Chunks) { EXPECT_GT(Replay("vst2_chunks", FuzzVst2Chunks), 0); }
