@@ -4,8 +4,9 @@ JOBS ?= $(shell nproc)
 BUILD_RELEASE ?= build-release
 BUILD_TEST ?= build
 BUILD_ASAN ?= build-asan
+BUILD_TSAN ?= build-tsan
 
-.PHONY: all deps install test test-plain test-asan fuzz artwork-sheet clean
+.PHONY: all deps install test test-plain test-asan test-tsan fuzz artwork-sheet clean
 
 all: install
 
@@ -17,7 +18,7 @@ install: deps
 	cmake --build $(BUILD_RELEASE) -j$(JOBS)
 	cmake --install $(BUILD_RELEASE) --prefix "$(HOME)"
 
-test: deps test-plain test-asan
+test: deps test-plain test-asan test-tsan
 
 test-plain:
 	cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=Release -DSKARN_WERROR=ON
@@ -28,6 +29,13 @@ test-asan:
 	cmake -S . -B $(BUILD_ASAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKARN_WERROR=ON -DSKARN_SANITIZE=ON -DSKARN_BENCHMARKS=OFF
 	cmake --build $(BUILD_ASAN) -j$(JOBS)
 	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
+
+# The test that runs the editor and the audio side on several threads, under
+# ThreadSanitizer.
+test-tsan:
+	cmake -S . -B $(BUILD_TSAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKARN_WERROR=ON -DSKARN_SANITIZE=thread -DSKARN_BENCHMARKS=OFF
+	cmake --build $(BUILD_TSAN) -j$(JOBS) --target test_editor_editor_threads_test
+	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -R editor_editor_threads_test
 
 # Review sheets of the artwork: $(BUILD_TEST)/artwork-sheet.png and artwork-tabs.png.
 artwork-sheet: deps
@@ -47,4 +55,4 @@ fuzz: deps
 	done
 
 clean:
-	rm -rf $(BUILD_RELEASE) $(BUILD_TEST) $(BUILD_ASAN) $(BUILD_FUZZ)
+	rm -rf $(BUILD_RELEASE) $(BUILD_TEST) $(BUILD_ASAN) $(BUILD_TSAN) $(BUILD_FUZZ)
