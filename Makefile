@@ -42,14 +42,17 @@ artwork-sheet: deps
 	cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=Release -DSKARN_WERROR=ON
 	cmake --build $(BUILD_TEST) -j$(JOBS) --target artwork-sheet
 
-# Runs each fuzz target for FUZZ_SECONDS on a copy of its seed corpus.
+# Runs each fuzz target for FUZZ_SECONDS on a copy of its seed corpus
+# (tests/fuzz/<name>_fuzzer.cpp with tests/fuzz/corpus/<name>/).
+FUZZ_TARGETS ?= curve_text wav_file program_file vst3_state vst2_chunks
 FUZZ_SECONDS ?= 600
 BUILD_FUZZ ?= build-fuzz
 fuzz: deps
 	cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DSKARN_FUZZ=ON
-	cmake --build $(BUILD_FUZZ) -j$(JOBS) --target curve_text_fuzzer wav_file_fuzzer
-	for t in curve_text wav_file; do \
+	cmake --build $(BUILD_FUZZ) -j$(JOBS) --target $(addsuffix _fuzzer,$(FUZZ_TARGETS))
+	for t in $(FUZZ_TARGETS); do \
 		mkdir -p $(BUILD_FUZZ)/corpus/$$t && cp -n tests/fuzz/corpus/$$t/* $(BUILD_FUZZ)/corpus/$$t/ ; \
+		UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1 \
 		$(BUILD_FUZZ)/tests/fuzz/$${t}_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
 			$(BUILD_FUZZ)/corpus/$$t || exit 1; \
 	done

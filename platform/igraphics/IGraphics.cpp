@@ -152,6 +152,9 @@ void IGraphics::SetWindow(IGraphicsWindow* window)
     if (window == mWindow) return;
     if (mWindow) {
         CancelModal();
+        // A completion may have opened the next modal part: end that too.
+        for (int round = 0; round < 2 && (mPopup.Open() || mTextEntry.Active() || mFileDone); ++round)
+            CancelModal();
         HideTooltip();
         mMessage.clear();
         // A gesture cut short by the window closing still ends for the host.

@@ -100,6 +100,24 @@ private:
     TestEditorPlug& mPlug;
 };
 
+class PressProbe : public IControl {
+public:
+    PressProbe(const IRect& rect, TestEditorPlug& plug) : IControl(rect), mPlug(plug) { SetHandlesMouse(true); }
+    void HandleMouseDown(int, int, const IMouseMod& mod) override { Record("down", mod); }
+    void HandleMouseDoubleClick(int, int, const IMouseMod& mod) override { Record("double", mod); }
+    void HandleMouseUp(int, int, const IMouseMod&) override { mPlug.presses.emplace_back("up"); }
+
+private:
+    void Record(const char* what, const IMouseMod& mod)
+    {
+        std::string s = what;
+        s += mod.L ? " L" : (mod.R ? " R" : " M");
+        if (mod.S) s += "+shift";
+        mPlug.presses.push_back(s);
+    }
+    TestEditorPlug& mPlug;
+};
+
 } // namespace
 
 TestEditorPlug::TestEditorPlug() : IPlugVST3(IPlugInstanceInfo{}, Config())
@@ -113,6 +131,7 @@ TestEditorPlug::TestEditorPlug() : IPlugVST3(IPlugInstanceInfo{}, Config())
     g->AddControl(new MenuButton(kMenuRect, *this));
     g->AddControl(new NameField(kNameRect, *this));
     g->AddControl(new FileButton(kFileRect, g->LoadResourceBitmap(4, "file.png", 2), *this));
+    g->AddControl(new PressProbe(kProbeRect, *this));
     SetGraphicsContext(g);
     RedrawParamControls();
 }

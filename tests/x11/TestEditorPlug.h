@@ -32,6 +32,7 @@ private:
 //   a menu button at [40, 100, 200, 120]: three items and a submenu of two
 //   a name field at [40, 160, 200, 180]: a click opens a text entry over it
 //   a file button at (40, 220), 40 x 20, opening "mv kvt" files
+//   a probe at [300, 40, 360, 100] that records its presses
 class TestEditorPlug : public IPlugVST3, public IGraphicsHost {
 public:
     static constexpr int kSwitchParam = 0;
@@ -41,6 +42,7 @@ public:
     static constexpr IRect kMenuRect{40, 100, 200, 120};
     static constexpr IRect kNameRect{40, 160, 200, 180};
     static constexpr IRect kFileRect{40, 220, 80, 240};
+    static constexpr IRect kProbeRect{300, 40, 360, 100};
 
     TestEditorPlug();
 
@@ -66,6 +68,7 @@ public:
     std::vector<std::string> menuChoices; // "Lowpass", "Fuzz B", or "none"
     std::vector<std::string> names;       // texts the name field accepted
     std::vector<std::string> files;       // answers of the file button ("" when cancelled)
+    std::vector<std::string> presses;     // the probe's: "down L", "double L", "down R", "up", ...
 };
 
 } // namespace SkarnTest

@@ -38,6 +38,21 @@ TEST_F(EditorInputTest, AClickOnTheSwitchIsOneEditForTheHost)
     EXPECT_EQ(PixelsDifferingFromRender(window, plug->Graphics()), 0);
 }
 
+TEST_F(EditorInputTest, ButtonsModifiersAndDoubleClicksReachTheControl)
+{
+    const int x = CenterX(TestEditorPlug::kProbeRect), y = CenterY(TestEditorPlug::kProbeRect);
+    host->Click(x, y, 1);
+    host->Click(x, y, 1); // soon after, at the same place: a double click
+    host->Click(x, y, 3);
+    host->Key(XKB_KEY_Shift_L, true);
+    host->Click(x, y, 1);
+    host->Key(XKB_KEY_Shift_L, false);
+    host->Click(x, y, 2);
+    ASSERT_TRUE(RunUntil([&] { return plug->presses.size() == 10; }));
+    EXPECT_EQ(plug->presses, (std::vector<std::string>{"down L", "up", "double L", "up", "down R", "up",
+                                                       "down L+shift", "up", "down M", "up"}));
+}
+
 TEST_F(EditorInputTest, DraggingTheKnobUpTurnsItWithinOneGesture)
 {
     const int x = CenterX(TestEditorPlug::kKnobRect), y = CenterY(TestEditorPlug::kKnobRect);

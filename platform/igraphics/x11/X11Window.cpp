@@ -102,9 +102,10 @@ bool X11Window::Open(std::uint32_t parent)
         Close();
         return false;
     }
-    mFd = xcb_get_file_descriptor(mConnection);
-    if (!mLoop.WatchFd(mFd, [this] { DrainEvents(); })
-        || !mLoop.StartTimer(1000 / std::max(1, mGraphics.FPS()), [this] { Tick(); })) {
+    const int fd = xcb_get_file_descriptor(mConnection);
+    if (mLoop.WatchFd(fd, [this] { DrainEvents(); })) mFd = fd;
+    mTimerRunning = mFd >= 0 && mLoop.StartTimer(1000 / std::max(1, mGraphics.FPS()), [this] { Tick(); });
+    if (!mTimerRunning) {
         Close();
         return false;
     }
@@ -187,7 +188,8 @@ void X11Window::StopWatching()
 {
     if (mFd >= 0) mLoop.UnwatchFd(mFd);
     mFd = -1;
-    mLoop.StopTimer();
+    if (mTimerRunning) mLoop.StopTimer();
+    mTimerRunning = false;
 }
 
 void X11Window::Tick()
@@ -195,7 +197,7 @@ void X11Window::Tick()
     if (!mConnection || mBroken) return;
     if (mTickHook) mTickHook();
     DrainEvents();
-    if (mBroken) return;
+    if (!mConnection || mBroken) return;
     if (mPresenter.Busy()) {
         if (++mBusyTicks < kMaxBusyTicks) return;
         mPresenter.ForgetPending();
@@ -233,6 +235,7 @@ void X11Window::DrainEvents()
     while (xcb_generic_event_t* event = xcb_poll_for_event(mConnection)) {
         HandleEvent(event);
         std::free(event);
+        if (!mConnection) return; // a control's action closed the window
     }
     if (xcb_connection_has_error(mConnection)) {
         // The server went away: nothing more can be shown; the host goes on.

@@ -86,6 +86,7 @@ private:
 
     xcb_connection_t* mConnection = nullptr;
     int mFd = -1;
+    bool mTimerRunning = false;
     xcb_window_t mWindow = 0;
     xcb_window_t mParent = 0;
     xcb_colormap_t mColormap = 0;

@@ -1,0 +1,73 @@
+#!/bin/sh
+# Tries the built modules in a real Linux host: Debian's Ardour 7, headless on
+# its dummy back end. Scans both modules with Ardour's own scanners, then runs
+# scripts/ardour-session.lua: insert, automate, save, reload and export, with
+# the VST 2 module's output compared against the VST 3 module's.
+#
+#   scripts/ardour-check.sh [build folder] [format A] [format B]
+#
+# The build folder (default: build) holds SkarnFx.vst3 and vst2/SkarnFx.so.
+# Formats are LXVST (VST 2) or VST3; the default compares LXVST with VST3.
+# Ardour runs with a home folder of its own, so the user's settings and plug-in
+# cache are never touched; SKARN_ARDOUR_LOG=<file> keeps Ardour's whole output.
+# Not part of `make test`: it takes a minute.
+set -eu
+
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-build}" && pwd)
+format_a=${2:-LXVST}
+format_b=${3:-VST3}
+vst3_bundle="$build/SkarnFx.vst3"
+vst2_dir="$build/vst2"
+
+if ! command -v ardour7-lua >/dev/null 2>&1; then
+    if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
+    export DEBIAN_FRONTEND=noninteractive
+    $SUDO apt-get update -q
+    $SUDO apt-get install -y -q --no-install-recommends ardour
+fi
+
+for needed in "$vst3_bundle/Contents/x86_64-linux/SkarnFx.so" "$vst2_dir/SkarnFx.so"; do
+    if [ ! -f "$needed" ]; then
+        echo "missing $needed: build the modules first (cmake --build $build)" >&2
+        exit 2
+    fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/skarn-ardour-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/home/config/ardour7/export" "$work/home/cache"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_CACHE_HOME="$work/home/cache"
+
+cat > "$XDG_CONFIG_HOME/ardour7/config" <<EOF
+<?xml version="1.0" encoding="UTF-8"?>
+<Ardour>
+  <Config>
+    <Option name="plugin-path-vst3" value="$build"/>
+    <Option name="plugin-path-lxvst" value="$vst2_dir"/>
+  </Config>
+</Ardour>
+EOF
+# 32-bit float WAV at the session rate, so the comparison sees every bit.
+cat > "$XDG_CONFIG_HOME/ardour7/export/skarn-float.preset" <<EOF
+<?xml version="1.0" encoding="UTF-8"?>
+<ExportPreset id="6c0a3a4e-5b1f-4a57-9d0e-3f5e2b7d9a11" name="Float WAV">
+  <ExportFormat id="20b4ab09-6452-4cb3-bd66-b921cdbd2942"/>
+  <ExportFilename>
+    <Folder relative="1" path="export"/>
+    <Field name="label" enabled="1"/>
+  </ExportFilename>
+</ExportPreset>
+EOF
+
+echo "== Scanning"
+scanners=/usr/lib/ardour7
+LD_LIBRARY_PATH=$scanners "$scanners/ardour-vst3-scanner" -f "$vst3_bundle" | grep -E 'Found Plugin|ERROR' || true
+LD_LIBRARY_PATH=$scanners "$scanners/ardour-vst-scanner" -f "$vst2_dir/SkarnFx.so" | grep -E 'Found Plugin|ERROR' || true
+
+echo "== Session ($format_a against $format_b)"
+cd "$work"
+ardour7-lua "$here/ardour-session.lua" "$work" "$format_a" "$format_b" > "$work/session.log" 2>&1 || true
+grep -E "^(ok|FAIL|      |ALL|[0-9]+ CHECKS)" "$work/session.log" || true
+[ -z "${SKARN_ARDOUR_LOG:-}" ] || cp "$work/session.log" "$SKARN_ARDOUR_LOG"
+grep -q '^ALL CHECKS PASSED' "$work/session.log"
