@@ -4,8 +4,9 @@ JOBS ?= $(shell nproc)
 BUILD_RELEASE ?= build-release
 BUILD_TEST ?= build
 BUILD_ASAN ?= build-asan
+BUILD_TSAN ?= build-tsan
 
-.PHONY: all deps install test test-plain test-asan fuzz artwork-sheet clean
+.PHONY: all deps install test test-plain test-asan test-tsan bench fuzz artwork-sheet clean
 
 all: install
 
@@ -17,7 +18,7 @@ install: deps
 	cmake --build $(BUILD_RELEASE) -j$(JOBS)
 	cmake --install $(BUILD_RELEASE) --prefix "$(HOME)"
 
-test: deps test-plain test-asan
+test: deps test-plain test-asan test-tsan
 
 test-plain:
 	cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=Release -DSKARN_WERROR=ON
@@ -29,22 +30,42 @@ test-asan:
 	cmake --build $(BUILD_ASAN) -j$(JOBS)
 	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
 
+# The test that runs the editor and the audio side on several threads, under
+# ThreadSanitizer.
+test-tsan:
+	cmake -S . -B $(BUILD_TSAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKARN_WERROR=ON -DSKARN_SANITIZE=thread -DSKARN_BENCHMARKS=OFF
+	cmake --build $(BUILD_TSAN) -j$(JOBS) --target test_editor_editor_threads_test
+	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -R editor_editor_threads_test
+
+# Every benchmark in Release; the results go to $(BUILD_BENCH)/bench-results
+# as JSON and each figure is checked against bench/budgets. Not part of test.
+BUILD_BENCH ?= build-bench
+BENCH_REPETITIONS ?= 5
+bench: deps
+	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DSKARN_TESTS=OFF -DSKARN_BENCHMARKS=ON
+	cmake --build $(BUILD_BENCH) -j$(JOBS)
+	cmake -DBUILD_DIR=$(abspath $(BUILD_BENCH)) -DBUDGETS=$(CURDIR)/bench/budgets \
+		-DREPETITIONS=$(BENCH_REPETITIONS) -P bench/RunBenchmarks.cmake
+
 # Review sheets of the artwork: $(BUILD_TEST)/artwork-sheet.png and artwork-tabs.png.
 artwork-sheet: deps
 	cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=Release -DSKARN_WERROR=ON
 	cmake --build $(BUILD_TEST) -j$(JOBS) --target artwork-sheet
 
-# Runs each fuzz target for FUZZ_SECONDS on a copy of its seed corpus.
+# Runs each fuzz target for FUZZ_SECONDS on a copy of its seed corpus
+# (tests/fuzz/<name>_fuzzer.cpp with tests/fuzz/corpus/<name>/).
+FUZZ_TARGETS ?= curve_text wav_file program_file vst3_state vst2_chunks
 FUZZ_SECONDS ?= 600
 BUILD_FUZZ ?= build-fuzz
 fuzz: deps
 	cmake -S . -B $(BUILD_FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DSKARN_FUZZ=ON
-	cmake --build $(BUILD_FUZZ) -j$(JOBS) --target curve_text_fuzzer wav_file_fuzzer vst2_chunks_fuzzer
-	for t in curve_text wav_file vst2_chunks; do \
+	cmake --build $(BUILD_FUZZ) -j$(JOBS) --target $(addsuffix _fuzzer,$(FUZZ_TARGETS))
+	for t in $(FUZZ_TARGETS); do \
 		mkdir -p $(BUILD_FUZZ)/corpus/$$t && cp -n tests/fuzz/corpus/$$t/* $(BUILD_FUZZ)/corpus/$$t/ ; \
+		UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1 \
 		$(BUILD_FUZZ)/tests/fuzz/$${t}_fuzzer -max_total_time=$(FUZZ_SECONDS) -max_len=65536 \
 			$(BUILD_FUZZ)/corpus/$$t || exit 1; \
 	done
 
 clean:
-	rm -rf $(BUILD_RELEASE) $(BUILD_TEST) $(BUILD_ASAN) $(BUILD_FUZZ)
+	rm -rf $(BUILD_RELEASE) $(BUILD_TEST) $(BUILD_ASAN) $(BUILD_TSAN) $(BUILD_FUZZ) $(BUILD_BENCH)

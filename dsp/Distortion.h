@@ -4,6 +4,7 @@
 #include "dsp/SmoothedValue.h"
 #include "dsp/StereoBuffer.h"
 
+#include <atomic>
 #include <map>
 #include <string>
 
@@ -83,7 +84,8 @@ public:
     int loudnessMode = 1;
     double gainRange = kGainRange;
     double drive = 0.0;
-    int typeId = 0;
+    // Read by the editor (the type menu's face) without the lock.
+    std::atomic<int> typeId{0};
     DistortionCurve typeCurves[kCurveCount];
     DistortionCurve* currentCurve = nullptr;
     DistortionCurve stagingCurve;

@@ -11,6 +11,9 @@ void SkarnFx::BuildEditor()
     auto* graphics = new IGraphics(&editorBridge, Morvane::EditorShell::kWidth, Morvane::EditorShell::kHeight,
                                    Morvane::EditorShell::kFps);
     editorGraphics = graphics;
+    // Both curve displays have their traces before they first draw.
+    RenderShaperPreviews();
+    RenderCurvePreviews();
     editorShell.Build(*graphics, EditorPluginView());
     SetGraphicsContext(graphics);
     for (int i = 0; i < graphics->NControls(); ++i) {
@@ -34,6 +37,7 @@ Morvane::EditorPlugin SkarnFx::EditorPluginView()
     view.previews = &curvePreviews;
     view.scopeRing = &scopeRing;
     view.levelFollower = &levelFollower;
+    view.equalizer = &equalizer;
     view.version = &versionInfo;
     return view;
 }

@@ -1,6 +1,8 @@
 #include "GraphicsTestDriver.h"
 #include "TestFiles.h"
 #include "editor/IMvTabButton.h"
+#include "editor/curve/IMvDistortionCurveEditor.h"
+#include "editor/menus/IMvSkarnPresetMenu.h"
 #include "editor/scope/ScopeControls.h"
 #include "platform/igraphics/IGraphics.h"
 #include "plugin/SkarnFx.h"
@@ -165,6 +167,15 @@ TEST_F(EditorOfAnInstance, ScopeTraceSwitchesFollowTheStoredSettings)
     ASSERT_TRUE(fx->LoadProgramFile(path.c_str()));
     EXPECT_EQ(Controls().ScopeInputSwitch->Value(), 0.0);
     EXPECT_EQ(Controls().ScopeOutputSwitch->Value(), 1.0);
+}
+
+TEST_F(EditorOfAnInstance, ARecalledProgramShowsTheCurveAndRedrawsTheTypeMenu)
+{
+    Controls().CurveDrawArea->SetTraceMode(1);
+    Controls().DistortionTypeMenuControl->TakeDirty();
+    ASSERT_TRUE(fx->RecallPreset(3));
+    EXPECT_EQ(Controls().CurveDrawArea->TraceMode(), 0);
+    EXPECT_TRUE(Controls().DistortionTypeMenuControl->IsDirty());
 }
 
 TEST_F(EditorOfAnInstance, FxpFilesDoNothingInThisModule)

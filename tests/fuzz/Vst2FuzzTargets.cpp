@@ -4,8 +4,8 @@
 #include "FuzzTargets.h"
 
 #include "platform/iplug/IPlugBase.h"
-#include "platform/iplug/IPlugVSTChunks.h"
-#include "platform/iplug/IPlugVSTProgramFile.h"
+#include "platform/iplug/Vst2Chunks.h"
+#include "platform/iplug/FxpProgramFile.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -76,11 +76,11 @@ private:
 
 void CheckProgramFile(const std::uint8_t* data, std::size_t size, int stateBytes)
 {
-    const IPlugVSTProgramFile::Expectation expected{kUniqueId, kParams, stateBytes};
-    IPlugVSTProgramFile::Program program;
-    if (!IPlugVSTProgramFile::Parse(data, size, expected, &program)) return;
-    if (program.name[IPlugVSTProgramFile::kNameBytes] != '\0') std::abort();
-    if (program.form == IPlugVSTProgramFile::Program::Form::Chunk) {
+    const FxpProgramFile::Expectation expected{kUniqueId, kParams, stateBytes};
+    FxpProgramFile::Program program;
+    if (!FxpProgramFile::Parse(data, size, expected, &program)) return;
+    if (program.name[FxpProgramFile::kNameBytes] != '\0') std::abort();
+    if (program.form == FxpProgramFile::Program::Form::Chunk) {
         if (program.stateStart + static_cast<std::size_t>(stateBytes) > size) std::abort();
     } else if (program.params.size() != static_cast<std::size_t>(kParams)) {
         std::abort();
@@ -93,11 +93,11 @@ int FuzzVst2Chunks(const std::uint8_t* data, std::size_t size)
 {
     if (size > (1u << 20)) return 0;
     FuzzPlug plug;
-    const int stateBytes = IPlugVSTChunks::StateChunkBytes(plug);
+    const int stateBytes = Vst2Chunks::StateChunkBytes(plug);
     CheckProgramFile(data, size, stateBytes);
     for (bool isBank : {true, false}) {
         const std::vector<std::uint8_t> before = plug.Fingerprint();
-        const bool taken = IPlugVSTChunks::SetChunk(plug, data, static_cast<int>(size), isBank);
+        const bool taken = Vst2Chunks::SetChunk(plug, data, static_cast<int>(size), isBank);
         if (!taken && plug.Fingerprint() != before) std::abort();
     }
     return 0;

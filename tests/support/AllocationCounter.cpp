@@ -9,17 +9,24 @@
 namespace {
 std::atomic<long> allocations{0};
 std::atomic<long> windowStart{0};
+thread_local long threadAllocations = 0;
+
+void Count()
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    ++threadAllocations;
+}
 
 void* Allocate(std::size_t size)
 {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    Count();
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t align)
 {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    Count();
     const std::size_t a = static_cast<std::size_t>(align);
     if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
     throw std::bad_alloc();
@@ -27,7 +34,7 @@ void* AllocateAligned(std::size_t size, std::align_val_t align)
 
 void* AllocateNoThrow(std::size_t size) noexcept
 {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    Count();
     return std::malloc(size == 0 ? 1 : size);
 }
 } // namespace
@@ -35,6 +42,11 @@ void* AllocateNoThrow(std::size_t size) noexcept
 long SkarnTest::AllocationCount()
 {
     return allocations.load(std::memory_order_relaxed);
+}
+
+long SkarnTest::ThreadAllocationCount()
+{
+    return threadAllocations;
 }
 
 void SkarnTest::StartCountingAllocations()

@@ -9,5 +9,8 @@ long AllocationCount();
 // Allocations between the two calls.
 void StartCountingAllocations();
 long StopCountingAllocations();
+// Allocations the calling thread has made, for a path that must not
+// allocate while other threads may.
+long ThreadAllocationCount();
 
 } // namespace SkarnTest

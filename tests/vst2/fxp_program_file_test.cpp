@@ -1,7 +1,7 @@
 #include "PluginState.h"
 #include "TestFiles.h"
 
-#include "platform/iplug/IPlugVSTProgramFile.h"
+#include "platform/iplug/FxpProgramFile.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <sys/stat.h>
 
 using namespace SkarnTest;
-namespace Fxp = IPlugVSTProgramFile;
+namespace Fxp = FxpProgramFile;
 
 namespace {
 

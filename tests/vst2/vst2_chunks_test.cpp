@@ -1,6 +1,6 @@
 #include "PluginState.h"
 
-#include "platform/iplug/IPlugVSTChunks.h"
+#include "platform/iplug/Vst2Chunks.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 
 using namespace SkarnTest;
-namespace Chunks = IPlugVSTChunks;
+namespace Chunks = Vst2Chunks;
 
 namespace {
 

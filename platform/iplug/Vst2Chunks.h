@@ -14,7 +14,7 @@ class IPlugBase;
 // A chunk from a host is checked whole before anything changes: one that is
 // cut short, badly formed, or whose state the plug-in refuses leaves the
 // instance as it was.
-namespace IPlugVSTChunks {
+namespace Vst2Chunks {
 
 inline constexpr std::int32_t kMagic = 0x70666674;
 inline constexpr std::int32_t kVersion = 0x10000;
@@ -47,4 +47,4 @@ bool ReadState(IPlugBase& plug, const ByteChunk& chunk, int pos);
 // chunk was taken; false, with nothing changed, otherwise.
 bool SetChunk(IPlugBase& plug, const void* data, int size, bool isBank);
 
-} // namespace IPlugVSTChunks
+} // namespace Vst2Chunks

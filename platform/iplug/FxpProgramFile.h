@@ -15,7 +15,7 @@ class IPlugBase;
 // plug-in's little-endian state chunk, or the state chunk alone). Parameter
 // form: from 56 one big-endian float per parameter. Only the chunk form is
 // written.
-namespace IPlugVSTProgramFile {
+namespace FxpProgramFile {
 
 inline constexpr std::size_t kNameBytes = 28;
 inline constexpr std::size_t kHeaderBytes = 56;
@@ -62,4 +62,4 @@ enum class LoadResult { Failed, Chunk, Params };
 // clamped to 0 ... 1.
 LoadResult Load(IPlugBase& plug, const char* path);
 
-} // namespace IPlugVSTProgramFile
+} // namespace FxpProgramFile

@@ -1,13 +1,13 @@
-#include "platform/iplug/IPlugVSTProgramFile.h"
+#include "platform/iplug/FxpProgramFile.h"
 
 #include "platform/base/Clamp.h"
 #include "platform/base/FileIo.h"
 #include "platform/iplug/IPlugBase.h"
-#include "platform/iplug/IPlugVSTChunks.h"
+#include "platform/iplug/Vst2Chunks.h"
 
 #include <cstring>
 
-namespace IPlugVSTProgramFile {
+namespace FxpProgramFile {
 
 namespace {
 
@@ -50,7 +50,7 @@ std::size_t StateStart(const std::uint8_t* data, std::size_t size)
 {
     if (size < kChunkStart + 4) return kChunkStart;
     std::int32_t version = 0;
-    const int pos = IPlugVSTChunks::ContentStart(data + kChunkStart, static_cast<int>(size - kChunkStart), &version);
+    const int pos = Vst2Chunks::ContentStart(data + kChunkStart, static_cast<int>(size - kChunkStart), &version);
     return pos < 0 ? 0 : kChunkStart + static_cast<std::size_t>(pos);
 }
 
@@ -83,7 +83,7 @@ bool ApplyChunkForm(IPlugBase& plug, const std::string& bytes, const Program& pr
     ByteChunk chunk;
     chunk.PutBytes(bytes.data(), static_cast<int>(bytes.size()));
     IMutexLock lock(plug.Mutex());
-    if (!IPlugVSTChunks::ReadState(plug, chunk, static_cast<int>(program.stateStart))) return false;
+    if (!Vst2Chunks::ReadState(plug, chunk, static_cast<int>(program.stateStart))) return false;
     for (int id = 0; id < plug.NParams(); ++id) plug.ParameterChanged(id);
     plug.ModifyCurrentPreset(program.name);
     plug.RedrawParamControls();
@@ -162,7 +162,7 @@ bool Save(IPlugBase& plug, const char* path)
     {
         IMutexLock lock(plug.Mutex());
         std::strncpy(name, plug.GetPresetName(plug.GetCurrentPresetIndex()), kNameBytes - 1);
-        if (!IPlugVSTChunks::GetProgramChunk(plug, &chunk)) return false;
+        if (!Vst2Chunks::GetProgramChunk(plug, &chunk)) return false;
     }
     const std::string file = Build(plug.GetUniqueID(), VersionNumber(plug.GetEffectVersion()), plug.NParams(), name,
                                    chunk.Bytes(), static_cast<std::size_t>(chunk.Size()));
@@ -173,7 +173,7 @@ LoadResult Load(IPlugBase& plug, const char* path)
 {
     std::string bytes;
     if (!path || !*path || !Morvane::ReadRegularFile(path, kMaxFileBytes, bytes)) return LoadResult::Failed;
-    const Expectation expected{plug.GetUniqueID(), plug.NParams(), IPlugVSTChunks::StateChunkBytes(plug)};
+    const Expectation expected{plug.GetUniqueID(), plug.NParams(), Vst2Chunks::StateChunkBytes(plug)};
     Program program;
     if (!Parse(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), expected, &program)) {
         return LoadResult::Failed;
@@ -187,4 +187,4 @@ LoadResult Load(IPlugBase& plug, const char* path)
     return program.form == Program::Form::Chunk ? LoadResult::Chunk : LoadResult::Params;
 }
 
-} // namespace IPlugVSTProgramFile
+} // namespace FxpProgramFile

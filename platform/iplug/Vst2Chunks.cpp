@@ -1,8 +1,8 @@
-#include "platform/iplug/IPlugVSTChunks.h"
+#include "platform/iplug/Vst2Chunks.h"
 
 #include "platform/iplug/IPlugBase.h"
 
-namespace IPlugVSTChunks {
+namespace Vst2Chunks {
 
 namespace {
 
@@ -152,4 +152,4 @@ bool SetChunk(IPlugBase& plug, const void* data, int size, bool isBank)
     return SetProgram(plug, chunk, pos);
 }
 
-} // namespace IPlugVSTChunks
+} // namespace Vst2Chunks

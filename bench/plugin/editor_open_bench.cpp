@@ -1,0 +1,110 @@
+// Cost of opening the editor of an instance: the VST 3 view attached to a
+// host window (on an Xvfb of its own) until its first frame is shown, and
+// closing it again. The instance is built beforehand, with its controls; the
+// window, its surface and its X connection are made at the opening. Target:
+// the first window of an instance opens in under 30 ms.
+#include "X11TestHost.h"
+#include "XvfbServer.h"
+#include "platform/igraphics/x11/X11Window.h"
+#include "platform/iplug/IPlugVST3View.h"
+#include "plugin/SkarnFx.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+
+using namespace SkarnTest;
+
+namespace {
+
+SkarnFx* NewInstance()
+{
+    auto* fx = new SkarnFx(IPlugInstanceInfo{});
+    fx->initialize(nullptr);
+    return fx;
+}
+
+void Dispose(SkarnFx* fx)
+{
+    fx->terminate();
+    static_cast<Steinberg::Vst::IEditController*>(fx)->release();
+}
+
+// Attaches the view and runs the host's loop until the first frame shows.
+IPlugVST3View* Open(SkarnFx& fx, X11TestHost& host, PollRunLoop& loop, TestPlugFrame& frame)
+{
+    auto* view = static_cast<IPlugVST3View*>(fx.createView(Steinberg::Vst::ViewType::kEditor));
+    if (!view) return nullptr;
+    view->setFrame(&frame);
+    const auto parent = static_cast<std::uintptr_t>(host.Container());
+    if (view->attached(reinterpret_cast<void*>(parent), Steinberg::kPlatformTypeX11EmbedWindowID)
+        != Steinberg::kResultOk) {
+        view->release();
+        return nullptr;
+    }
+    Morvane::X11Window* window = view->EditorWindow().Window();
+    loop.RunUntil([&] { return window->PresentCount() > 0; });
+    return view;
+}
+
+void Close(IPlugVST3View* view)
+{
+    view->removed();
+    view->release();
+}
+
+void BM_OpenEditorFirstWindow(benchmark::State& state)
+{
+    XvfbServer xvfb;
+    if (!xvfb.Running()) {
+        state.SkipWithError("Xvfb did not start");
+        return;
+    }
+    X11TestHost host;
+    PollRunLoop loop;
+    TestPlugFrame frame{&loop};
+    for (auto _ : state) {
+        state.PauseTiming();
+        SkarnFx* fx = NewInstance();
+        state.ResumeTiming();
+        IPlugVST3View* view = Open(*fx, host, loop, frame);
+        state.PauseTiming();
+        if (!view) {
+            Dispose(fx);
+            state.SkipWithError("the view did not open");
+            return;
+        }
+        Close(view);
+        Dispose(fx);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenEditorFirstWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_ReopenEditor(benchmark::State& state)
+{
+    XvfbServer xvfb;
+    if (!xvfb.Running()) {
+        state.SkipWithError("Xvfb did not start");
+        return;
+    }
+    X11TestHost host;
+    PollRunLoop loop;
+    TestPlugFrame frame{&loop};
+    SkarnFx* fx = NewInstance();
+    for (auto _ : state) {
+        IPlugVST3View* view = Open(*fx, host, loop, frame);
+        state.PauseTiming();
+        if (view) Close(view);
+        state.ResumeTiming();
+        if (!view) {
+            state.SkipWithError("the view did not open");
+            break;
+        }
+    }
+    Dispose(fx);
+}
+BENCHMARK(BM_ReopenEditor)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace

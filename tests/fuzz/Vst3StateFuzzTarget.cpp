@@ -1,0 +1,75 @@
+// The VST 3 state stream, restored as a host restores a saved project.
+// Properties:
+//  - a refused stream leaves the state exactly as it was;
+//  - an accepted one restores its curve exactly and its parameter values
+//    (NaN as 0, the rest clamped to 0 ... 1), and leaves a state that
+//    restores to itself byte for byte and finite output.
+#include "FuzzCheck.h"
+#include "FuzzPlugin.h"
+#include "FuzzTargets.h"
+
+#include "platform/base/Clamp.h"
+#include "plugin/ParameterTable.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kCurveStart = 4;
+constexpr int kCurvePoints = 512;
+constexpr std::size_t kParametersStart = kCurveStart + 8 * kCurvePoints;
+constexpr std::size_t kBypassStart = kParametersStart + 8 * SkarnFuzz::FuzzPlugin::kParameterCount;
+
+double DoubleAt(const std::uint8_t* bytes, std::size_t at)
+{
+    double v = 0.0;
+    std::memcpy(&v, bytes + at, sizeof v);
+    return v;
+}
+
+// The restored state holds what the stream said.
+bool RestoredAsSaid(const std::vector<std::uint8_t>& restored, const std::uint8_t* data, std::size_t size)
+{
+    if (size < kBypassStart) return false;
+    for (int i = 0; i < kCurvePoints; ++i) {
+        if (DoubleAt(restored.data(), kCurveStart + 8 * i) != DoubleAt(data, kCurveStart + 8 * i)) return false;
+    }
+    auto said = [data](int id) { return Morvane::ClampUnit(DoubleAt(data, kParametersStart + 8 * id)); };
+    // While tempo sync is on, the host tempo sets the phaser rate.
+    const bool rateFromTempo = Morvane::SteppedValue(said(Morvane::Param::kPhaserTempoSync), 9) != 0;
+    for (int id = 0; id < SkarnFuzz::FuzzPlugin::kParameterCount; ++id) {
+        if (id == Morvane::Param::kPhaserRate && rateFromTempo) continue;
+        if (SkarnFuzz::FuzzPlugin::StateParameter(restored, id) != said(id)) return false;
+    }
+    std::int32_t bypass = 0;
+    if (size >= kBypassStart + 4) std::memcpy(&bypass, data + kBypassStart, sizeof bypass);
+    return restored[kBypassStart] == (bypass != 0 ? 1 : 0);
+}
+
+} // namespace
+
+int FuzzVst3State(const std::uint8_t* data, std::size_t size)
+{
+    // One instance for the run (a new one per input is five times slower),
+    // brought back to its first state before each input.
+    static SkarnFuzz::FuzzPlugin plugin;
+    static const std::vector<std::uint8_t> initial = plugin.GetState();
+    FUZZ_CHECK(plugin.SetState(initial.data(), initial.size()) == Steinberg::kResultOk);
+    const std::vector<std::uint8_t> before = plugin.GetState();
+    FUZZ_CHECK(SkarnFuzz::FuzzPlugin::StateIsSound(before));
+
+    if (plugin.SetState(data, size) != Steinberg::kResultOk) {
+        FUZZ_CHECK(plugin.GetState() == before);
+        return 0;
+    }
+    const std::vector<std::uint8_t> restored = plugin.GetState();
+    FUZZ_CHECK(SkarnFuzz::FuzzPlugin::StateIsSound(restored));
+    FUZZ_CHECK(RestoredAsSaid(restored, data, size));
+    FUZZ_CHECK(plugin.ParametersInRange());
+    FUZZ_CHECK(plugin.ProcessIsFinite());
+
+    FUZZ_CHECK(plugin.SetState(restored.data(), restored.size()) == Steinberg::kResultOk);
+    FUZZ_CHECK(plugin.GetState() == restored);
+    return 0;
+}
