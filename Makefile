@@ -6,7 +6,7 @@ BUILD_TEST ?= build
 BUILD_ASAN ?= build-asan
 BUILD_TSAN ?= build-tsan
 
-.PHONY: all deps install test test-plain test-asan test-tsan fuzz artwork-sheet clean
+.PHONY: all deps install test test-plain test-asan test-tsan bench fuzz artwork-sheet clean
 
 all: install
 
@@ -37,6 +37,16 @@ test-tsan:
 	cmake --build $(BUILD_TSAN) -j$(JOBS) --target test_editor_editor_threads_test
 	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -R editor_editor_threads_test
 
+# Every benchmark in Release; the results go to $(BUILD_BENCH)/bench-results
+# as JSON and each figure is checked against bench/budgets. Not part of test.
+BUILD_BENCH ?= build-bench
+BENCH_REPETITIONS ?= 5
+bench: deps
+	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DSKARN_TESTS=OFF -DSKARN_BENCHMARKS=ON
+	cmake --build $(BUILD_BENCH) -j$(JOBS)
+	cmake -DBUILD_DIR=$(abspath $(BUILD_BENCH)) -DBUDGETS=$(CURDIR)/bench/budgets \
+		-DREPETITIONS=$(BENCH_REPETITIONS) -P bench/RunBenchmarks.cmake
+
 # Review sheets of the artwork: $(BUILD_TEST)/artwork-sheet.png and artwork-tabs.png.
 artwork-sheet: deps
 	cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=Release -DSKARN_WERROR=ON
@@ -58,4 +68,4 @@ fuzz: deps
 	done
 
 clean:
-	rm -rf $(BUILD_RELEASE) $(BUILD_TEST) $(BUILD_ASAN) $(BUILD_TSAN) $(BUILD_FUZZ)
+	rm -rf $(BUILD_RELEASE) $(BUILD_TEST) $(BUILD_ASAN) $(BUILD_TSAN) $(BUILD_FUZZ) $(BUILD_BENCH)

@@ -79,27 +79,22 @@ void Distortion::Process(StereoBuffer& block, int n)
 {
     if (off || drive == 0.0 || currentCurve == nullptr) return;
     if (n <= 0 || n > work.size || n > block.size) return;
-    std::copy_n(block.left, n, work.left);
-    std::copy_n(block.right, n, work.right);
-    currentCurve->Shape(work, n);
+    currentCurve->Compose();
     const bool loud = loudnessMode == 1 || loudnessMode == 2;
     const bool softClip = loudnessMode == 2;
     const double typeFactor = TypeGainFactor(typeId);
     SmoothedValue smoother = driveSmoother;  // kept in registers over the loop
     const double target = drive;
     const double range = gainRange;
-    double* left = block.left;
-    double* right = block.right;
-    const double* shapedLeft = work.left;
-    const double* shapedRight = work.right;
-    for (int i = 0; i < n; ++i) {
+    // The lookup and the gain, clip and mix run in one pass over the frames.
+    currentCurve->ShapeWith(block.left, block.right, n, [&](Pair shaped, Pair x) {
         const double d = smoother.Step(target);
         const double g = loud ? (d * range + 1.0) * typeFactor : 2.0 * d;
-        Pair y = ClampPair(g * LoadPair(shapedLeft, shapedRight, i), -1.0, 1.0);
+        Pair y = ClampPair(g * shaped, -1.0, 1.0);
         if (softClip) y = 2.0 * SinPi(0.5 * y);
         const double h = d * 0.5;
-        StorePair((1.0 - h) * LoadPair(left, right, i) + h * y, left, right, i);
-    }
+        return (1.0 - h) * x + h * y;
+    });
     driveSmoother = smoother;
 }
 

@@ -70,14 +70,26 @@ void DistortionChain::Gate(StereoBuffer& block, int n)
 {
     if (gateThreshold == 0.0) return;
     const double t = gateThreshold;
+    double* left = block.left;
+    double* right = block.right;
+    if (gateLevel.Settled(t)) {
+        // The knee stands still for the whole block.
+        const double c = gateLevel.state;
+        const double k = std::min(c, kKneeWidth);
+        const double e = k + c;
+        for (int i = 0; i < n; ++i) StorePair(GatePair(LoadPair(left, right, i), t, k, e), left, right, i);
+        if (n > 0) {
+            kneeWidth = k;
+            kneeEnd = e;
+        }
+        return;
+    }
     double k = kneeWidth;
     double e = kneeEnd;
     // Locals, so the per-frame state stays in registers rather than being
     // stored for every frame (the block could alias it as far as the
     // compiler knows).
     SmoothedValue level = gateLevel;
-    double* left = block.left;
-    double* right = block.right;
     for (int i = 0; i < n; ++i) {
         const double c = level.Step(t);
         k = std::min(c, kKneeWidth);
@@ -100,6 +112,16 @@ void DistortionChain::Shape(StereoBuffer& block, int n)
     const bool boost = s.BoostsInput();
     double* left = block.left;
     double* right = block.right;
+    if (s.amount.Settled(target) && !s.FadeRunning()) {
+        // One amount for the whole block.
+        const double c = s.amount.state * s.fade;
+        for (int i = 0; i < n; ++i) {
+            Pair x = LoadPair(left, right, i);
+            if (boost) x = ClampPair(DynShaper::kBoostGain * c * x, -1.0, 1.0);
+            StorePair(s.ShapePair(x, c), left, right, i);
+        }
+        return;
+    }
     for (int i = 0; i < n; ++i) {
         const double c = s.amount.Step(target) * s.fade;
         Pair x = LoadPair(left, right, i);

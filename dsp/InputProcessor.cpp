@@ -1,5 +1,7 @@
 #include "dsp/InputProcessor.h"
 
+#include "dsp/Pair.h"
+
 #include <algorithm>
 
 namespace Morvane {
@@ -46,19 +48,31 @@ void InputProcessor::Process(StereoBuffer& block, int n)
     SmoothedValue gain = gainSmoother;
     const double gt = gainTarget;
     if (offsetAmount == 0.5) {
-        for (int i = 0; i < n; ++i) {
-            const double g = gain.Step(gt);
-            l[i] *= g;
-            r[i] *= g;
+        if (gain.Settled(gt)) {
+            // A settled volume is one gain for the block.
+            const double g = gain.state;
+            for (double* channel : {l, r})
+                for (int i = 0; i < n; ++i) channel[i] *= g;
+        } else {
+            for (int i = 0; i < n; ++i) {
+                const double g = gain.Step(gt);
+                StorePair(LoadPair(l, r, i) * g, l, r, i);
+            }
         }
     } else {
         const double e = offsetAmount > 0.5 ? (offsetAmount - 0.5) * 2.0 : -(1.0 - 2.0 * offsetAmount);
         SmoothedValue offset = offsetSmoother;
-        for (int i = 0; i < n; ++i) {
-            const double g = gain.Step(gt);
-            const double o = offset.Step(e);
-            l[i] = l[i] * g + o;
-            r[i] = r[i] * g + o;
+        if (gain.Settled(gt) && offset.Settled(e)) {
+            const double g = gain.state;
+            const double o = offset.state;
+            for (double* channel : {l, r})
+                for (int i = 0; i < n; ++i) channel[i] = channel[i] * g + o;
+        } else {
+            for (int i = 0; i < n; ++i) {
+                const double g = gain.Step(gt);
+                const double o = offset.Step(e);
+                StorePair(LoadPair(l, r, i) * g + o, l, r, i);
+            }
         }
         offsetSmoother = offset;
     }

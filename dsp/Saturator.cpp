@@ -54,51 +54,41 @@ void Saturator::Process(StereoBuffer& block, int n)
     }
 }
 
+// The lookup and the mix run in one pass over the frames.
 void Saturator::ProcessSlice(double* left, double* right, int n)
 {
-    std::copy_n(left, n, work.left);
-    std::copy_n(right, n, work.right);
-    curve.Shape(work, n);
+    curve.Compose();
+    const double threshold = blendThreshold, slope = blendSlope;
     if (driveSmoother.Settled(drive) && gainSmoother.Settled(gainTarget)) {
-        MixSettled(left, right, n);
+        // Both smoothers settled: one gain and one blend for the whole block.
+        const double ds = driveSmoother.state;
+        const double k = gainSmoother.state * ds;
+        const double w = ds * slope;
+        if (ds < threshold) {
+            curve.ShapeWith(left, right, n, [k, w](Pair shaped, Pair x) {
+                return (1.0 - w) * x + w * ClampPair(k * shaped, -1.0, 1.0);
+            });
+        } else {
+            curve.ShapeWith(left, right, n, [k](Pair shaped, Pair) { return ClampPair(k * shaped, -1.0, 1.0); });
+        }
         return;
     }
     // Local copies: the sample stores could otherwise alias the members.
     SmoothedValue d = driveSmoother;
     SmoothedValue g = gainSmoother;
-    const double target = drive, gt = gainTarget, threshold = blendThreshold, slope = blendSlope;
-    const double* wl = work.left;
-    const double* wr = work.right;
-    for (int i = 0; i < n; ++i) {
+    const double target = drive, gt = gainTarget;
+    curve.ShapeWith(left, right, n, [&](Pair shaped, Pair x) {
         const double ds = d.Step(target);
         const double k = g.Step(gt) * ds;
-        Pair y = ClampPair(k * LoadPair(wl, wr, i), -1.0, 1.0);
+        Pair y = ClampPair(k * shaped, -1.0, 1.0);
         if (ds < threshold) {
             const double w = ds * slope;
-            y = (1.0 - w) * LoadPair(left, right, i) + w * y;
+            y = (1.0 - w) * x + w * y;
         }
-        StorePair(y, left, right, i);
-    }
+        return y;
+    });
     driveSmoother = d;
     gainSmoother = g;
-}
-
-// Both smoothers settled: one gain and one blend for the whole block, so the
-// loops run on whole vectors of frames.
-void Saturator::MixSettled(double* left, double* right, int n) const
-{
-    const double ds = driveSmoother.state;
-    const double k = gainSmoother.state * ds;
-    const bool blend = ds < blendThreshold;
-    const double w = ds * blendSlope;
-    for (double* channel : {left, right}) {
-        const double* shaped = channel == left ? work.left : work.right;
-        if (blend) {
-            for (int i = 0; i < n; ++i) channel[i] = (1.0 - w) * channel[i] + w * std::clamp(k * shaped[i], -1.0, 1.0);
-        } else {
-            for (int i = 0; i < n; ++i) channel[i] = std::clamp(k * shaped[i], -1.0, 1.0);
-        }
-    }
 }
 
 } // namespace Morvane

@@ -37,7 +37,6 @@ public:
 
 private:
     void ProcessSlice(double* left, double* right, int n);
-    void MixSettled(double* left, double* right, int n) const;
 };
 
 } // namespace Morvane

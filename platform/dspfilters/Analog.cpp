@@ -78,6 +78,21 @@ double Prewarp(double hz, double rate)
     return std::tan(std::numbers::pi * hz / rate);
 }
 
+void BandPrewarpCache::Get(double rate, double centre, double widthHz, double& w1, double& w2)
+{
+    if (!valid_ || !(rate == rate_) || !(centre == centre_) || !(widthHz == width_)) {
+        const Band band = ClampBand(centre, widthHz, rate);
+        w1_ = Prewarp(band.low, rate);
+        w2_ = Prewarp(band.high, rate);
+        rate_ = rate;
+        centre_ = centre;
+        width_ = widthHz;
+        valid_ = true;
+    }
+    w1 = w1_;
+    w2 = w2_;
+}
+
 void Butterworth(int order, Prototype& out)
 {
     order = ClampOrder(order);

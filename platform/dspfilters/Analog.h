@@ -74,6 +74,42 @@ Band ClampBand(double centre, double widthHz, double rate);
 // tan(pi f / rate) of a clamped frequency.
 double Prewarp(double hz, double rate);
 
+// Prewarp(ClampFrequency(hz, rate), rate) of the last rate and frequency
+// asked for, kept while both stay (a NaN is always worked out afresh).
+class PrewarpCache {
+public:
+    double Get(double rate, double hz)
+    {
+        if (!valid_ || !(rate == rate_) || !(hz == hz_)) {
+            w_ = Prewarp(ClampFrequency(hz, rate), rate);
+            rate_ = rate;
+            hz_ = hz;
+            valid_ = true;
+        }
+        return w_;
+    }
+
+private:
+    bool valid_ = false;
+    double rate_ = 0.0;
+    double hz_ = 0.0;
+    double w_ = 0.0;
+};
+
+// The prewarped edges of ClampBand(centre, width, rate), kept likewise.
+class BandPrewarpCache {
+public:
+    void Get(double rate, double centre, double widthHz, double& w1, double& w2);
+
+private:
+    bool valid_ = false;
+    double rate_ = 0.0;
+    double centre_ = 0.0;
+    double width_ = 0.0;
+    double w1_ = 0.0;
+    double w2_ = 0.0;
+};
+
 // A normalised low-pass prototype (pass-band edge at 1 rad/s): upper-half
 // poles, each standing with its conjugate, an optional real pole, and the
 // factor that sets the pass-band peak to 1.

@@ -107,10 +107,11 @@ int DesignBandStop(double rate, int order, double centre, double widthHz, Biquad
     return Analog::BandStop(p, Analog::Prewarp(b.low, rate), Analog::Prewarp(b.high, rate), stages);
 }
 
-int DesignLowShelf(double rate, int order, double frequency, double gainDb, Biquad* stages)
+int DesignLowShelf(double rate, int order, double frequency, double gainDb, Biquad* stages,
+                   Analog::PrewarpCache& cache)
 {
     rate = Analog::SafeRate(rate);
-    const double wc = Analog::Prewarp(Analog::ClampFrequency(frequency, rate), rate);
+    const double wc = cache.Get(rate, frequency);
     const Shelf sh = MakeShelf(order, gainDb);
     int n = 0;
     for (int k = 0; k < sh.poles.numPairs; ++k) {
@@ -121,10 +122,17 @@ int DesignLowShelf(double rate, int order, double frequency, double gainDb, Biqu
     return n;
 }
 
-int DesignHighShelf(double rate, int order, double frequency, double gainDb, Biquad* stages)
+int DesignLowShelf(double rate, int order, double frequency, double gainDb, Biquad* stages)
+{
+    Analog::PrewarpCache once;
+    return DesignLowShelf(rate, order, frequency, gainDb, stages, once);
+}
+
+int DesignHighShelf(double rate, int order, double frequency, double gainDb, Biquad* stages,
+                    Analog::PrewarpCache& cache)
 {
     rate = Analog::SafeRate(rate);
-    const double wc = Analog::Prewarp(Analog::ClampFrequency(frequency, rate), rate);
+    const double wc = cache.Get(rate, frequency);
     const Shelf sh = MakeShelf(order, gainDb);
     // The low shelf mirrored by s -> wc/s: each factor (s - z)/(s - p) becomes
     // (z/p) (s - wc/z)/(s - wc/p).
@@ -138,12 +146,18 @@ int DesignHighShelf(double rate, int order, double frequency, double gainDb, Biq
     return n;
 }
 
-int DesignBandShelf(double rate, int order, double centre, double widthHz, double gainDb, Biquad* stages)
+int DesignHighShelf(double rate, int order, double frequency, double gainDb, Biquad* stages)
+{
+    Analog::PrewarpCache once;
+    return DesignHighShelf(rate, order, frequency, gainDb, stages, once);
+}
+
+int DesignBandShelf(double rate, int order, double centre, double widthHz, double gainDb, Biquad* stages,
+                    Analog::BandPrewarpCache& cache)
 {
     rate = Analog::SafeRate(rate);
-    const Analog::Band band = Analog::ClampBand(centre, widthHz, rate);
-    const double w1 = Analog::Prewarp(band.low, rate);
-    const double w2 = Analog::Prewarp(band.high, rate);
+    double w1 = 0.0, w2 = 0.0;
+    cache.Get(rate, centre, widthHz, w1, w2);
     const double bw = w2 - w1;
     const double w0sq = w1 * w2;
     const Shelf sh = MakeShelf(order, gainDb);
@@ -165,6 +179,12 @@ int DesignBandShelf(double rate, int order, double centre, double widthHz, doubl
         stages[n++] = TwoRootSection(z1, z2, p1, p2, 1.0);
     }
     return n;
+}
+
+int DesignBandShelf(double rate, int order, double centre, double widthHz, double gainDb, Biquad* stages)
+{
+    Analog::BandPrewarpCache once;
+    return DesignBandShelf(rate, order, centre, widthHz, gainDb, stages, once);
 }
 
 } // namespace Dsp::Butterworth

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dspfilters/Analog.h"
 #include "platform/dspfilters/Biquad.h"
 #include "platform/dspfilters/Params.h"
 
@@ -19,6 +20,15 @@ int DesignBandStop(double rate, int order, double centre, double widthHz, Biquad
 int DesignLowShelf(double rate, int order, double frequency, double gainDb, Biquad* stages);
 int DesignHighShelf(double rate, int order, double frequency, double gainDb, Biquad* stages);
 int DesignBandShelf(double rate, int order, double centre, double widthHz, double gainDb, Biquad* stages);
+
+// The same shelves with the prewarped frequencies of the last call kept: a
+// glide of the gain alone redesigns without the tangents (same values).
+int DesignLowShelf(double rate, int order, double frequency, double gainDb, Biquad* stages,
+                   Analog::PrewarpCache& cache);
+int DesignHighShelf(double rate, int order, double frequency, double gainDb, Biquad* stages,
+                    Analog::PrewarpCache& cache);
+int DesignBandShelf(double rate, int order, double centre, double widthHz, double gainDb, Biquad* stages,
+                    Analog::BandPrewarpCache& cache);
 
 } // namespace Dsp::Butterworth
 
@@ -86,9 +96,14 @@ struct LowShelf {
         constexpr ParamId ids[kNumParams] = {kParamSampleRate, kParamOrder, kParamFrequency, kParamGain};
         return ids[i];
     }
+    using Cache = Analog::PrewarpCache;
     static int Setup(const Params& p, Biquad* s)
     {
         return DesignLowShelf(p[0], OrderOf(p[1], MaxOrder), p[2], p[3], s);
+    }
+    static int Setup(const Params& p, Biquad* s, Cache& cache)
+    {
+        return DesignLowShelf(p[0], OrderOf(p[1], MaxOrder), p[2], p[3], s, cache);
     }
 };
 
@@ -97,9 +112,14 @@ struct HighShelf {
     static_assert(MaxOrder >= 1 && MaxOrder <= kMaxSupportedOrder);
     static constexpr int kNumParams = 4, kMaxStages = (MaxOrder + 1) / 2, kMaxOrder = MaxOrder;
     static ParamId Id(int i) { return LowShelf<MaxOrder>::Id(i); }
+    using Cache = Analog::PrewarpCache;
     static int Setup(const Params& p, Biquad* s)
     {
         return DesignHighShelf(p[0], OrderOf(p[1], MaxOrder), p[2], p[3], s);
+    }
+    static int Setup(const Params& p, Biquad* s, Cache& cache)
+    {
+        return DesignHighShelf(p[0], OrderOf(p[1], MaxOrder), p[2], p[3], s, cache);
     }
 };
 
@@ -113,9 +133,14 @@ struct BandShelf {
                                              kParamGain};
         return ids[i];
     }
+    using Cache = Analog::BandPrewarpCache;
     static int Setup(const Params& p, Biquad* s)
     {
         return DesignBandShelf(p[0], OrderOf(p[1], MaxOrder), p[2], p[3], p[4], s);
+    }
+    static int Setup(const Params& p, Biquad* s, Cache& cache)
+    {
+        return DesignBandShelf(p[0], OrderOf(p[1], MaxOrder), p[2], p[3], p[4], s, cache);
     }
 };
 

@@ -4,20 +4,42 @@
 
 namespace Dsp::ChebyshevI {
 
-int DesignLowPass(double rate, int order, double frequency, double rippleDb, Biquad* stages)
+const Analog::Prototype& DesignCache::PrototypeOf(int order, double rippleDb)
+{
+    // NaN never equals itself, so a NaN ripple is always worked out afresh.
+    if (!valid_ || order != order_ || !(rippleDb == ripple_)) {
+        Analog::ChebyshevI(order, rippleDb, prototype_);
+        order_ = order;
+        ripple_ = rippleDb;
+        valid_ = true;
+    }
+    return prototype_;
+}
+
+int DesignLowPass(double rate, int order, double frequency, double rippleDb, Biquad* stages, DesignCache& cache)
 {
     rate = Analog::SafeRate(rate);
-    Analog::Prototype p;
-    Analog::ChebyshevI(order, rippleDb, p);
-    return Analog::LowPass(p, Analog::Prewarp(Analog::ClampFrequency(frequency, rate), rate), stages);
+    const Analog::Prototype& p = cache.PrototypeOf(order, rippleDb);
+    return Analog::LowPass(p, cache.prewarp.Get(rate, frequency), stages);
+}
+
+int DesignHighPass(double rate, int order, double frequency, double rippleDb, Biquad* stages, DesignCache& cache)
+{
+    rate = Analog::SafeRate(rate);
+    const Analog::Prototype& p = cache.PrototypeOf(order, rippleDb);
+    return Analog::HighPass(p, cache.prewarp.Get(rate, frequency), stages);
+}
+
+int DesignLowPass(double rate, int order, double frequency, double rippleDb, Biquad* stages)
+{
+    DesignCache once;
+    return DesignLowPass(rate, order, frequency, rippleDb, stages, once);
 }
 
 int DesignHighPass(double rate, int order, double frequency, double rippleDb, Biquad* stages)
 {
-    rate = Analog::SafeRate(rate);
-    Analog::Prototype p;
-    Analog::ChebyshevI(order, rippleDb, p);
-    return Analog::HighPass(p, Analog::Prewarp(Analog::ClampFrequency(frequency, rate), rate), stages);
+    DesignCache once;
+    return DesignHighPass(rate, order, frequency, rippleDb, stages, once);
 }
 
 } // namespace Dsp::ChebyshevI

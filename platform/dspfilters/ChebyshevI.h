@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dspfilters/Analog.h"
 #include "platform/dspfilters/Butterworth.h"
 
 // Equiripple pass band through the bilinear transform: the response stays
@@ -9,6 +10,24 @@ namespace Dsp::ChebyshevI {
 
 int DesignLowPass(double rate, int order, double frequency, double rippleDb, Biquad* stages);
 int DesignHighPass(double rate, int order, double frequency, double rippleDb, Biquad* stages);
+
+// The analog prototype of the last order and ripple asked for, and the
+// last prewarped cutoff: a glide of the cutoff alone, or of the ripple
+// alone, then redesigns without recomputing the other (same values).
+class DesignCache {
+public:
+    const Analog::Prototype& PrototypeOf(int order, double rippleDb);
+    Analog::PrewarpCache prewarp;
+
+private:
+    bool valid_ = false;
+    int order_ = 0;
+    double ripple_ = 0.0;
+    Analog::Prototype prototype_;
+};
+
+int DesignLowPass(double rate, int order, double frequency, double rippleDb, Biquad* stages, DesignCache& cache);
+int DesignHighPass(double rate, int order, double frequency, double rippleDb, Biquad* stages, DesignCache& cache);
 
 namespace Design {
 
@@ -21,9 +40,14 @@ struct LowPass {
         constexpr ParamId ids[kNumParams] = {kParamSampleRate, kParamOrder, kParamFrequency, kParamRippleDb};
         return ids[i];
     }
+    using Cache = DesignCache;
     static int Setup(const Params& p, Biquad* s)
     {
         return DesignLowPass(p[0], OrderOf(p[1], MaxOrder), p[2], p[3], s);
+    }
+    static int Setup(const Params& p, Biquad* s, Cache& cache)
+    {
+        return DesignLowPass(p[0], OrderOf(p[1], MaxOrder), p[2], p[3], s, cache);
     }
 };
 
@@ -32,9 +56,14 @@ struct HighPass {
     static_assert(MaxOrder >= 1 && MaxOrder <= Butterworth::kMaxSupportedOrder);
     static constexpr int kNumParams = 4, kMaxStages = (MaxOrder + 1) / 2, kMaxOrder = MaxOrder;
     static ParamId Id(int i) { return LowPass<MaxOrder>::Id(i); }
+    using Cache = DesignCache;
     static int Setup(const Params& p, Biquad* s)
     {
         return DesignHighPass(p[0], OrderOf(p[1], MaxOrder), p[2], p[3], s);
+    }
+    static int Setup(const Params& p, Biquad* s, Cache& cache)
+    {
+        return DesignHighPass(p[0], OrderOf(p[1], MaxOrder), p[2], p[3], s, cache);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "platform/dspfilters/Filter.h"
 #include "platform/dspfilters/PairedSeries.h"
 
+#include <algorithm>
 #include <type_traits>
 
 namespace Dsp {
@@ -14,6 +15,33 @@ namespace Dsp {
 //   static int Setup(const Params&, Biquad* stages);  // returns the stage count
 // Setup is closed-form and never fails: out-of-range or non-finite values are
 // clamped, so the sections it returns are always finite and stable.
+
+// A design may also offer Setup(params, stages, cache) with a nested Cache
+// type, which keeps what depends only on parameters that rarely move (a
+// prototype, a prewarped frequency) and gives the very same sections.
+template <class DesignClass>
+concept DesignWithCache = requires { typename DesignClass::Cache; };
+
+struct NoDesignCache {};
+
+template <class DesignClass>
+struct DesignCacheOf {
+    using Type = NoDesignCache;
+};
+
+template <DesignWithCache DesignClass>
+struct DesignCacheOf<DesignClass> {
+    using Type = typename DesignClass::Cache;
+};
+
+template <class DesignClass>
+int SetupWithCache(const Params& p, Biquad* stages, typename DesignCacheOf<DesignClass>::Type& cache)
+{
+    if constexpr (DesignWithCache<DesignClass>)
+        return DesignClass::Setup(p, stages, cache);
+    else
+        return DesignClass::Setup(p, stages);
+}
 
 template <class DesignClass>
 ParamInfo DesignParamInfo(int index)
@@ -41,11 +69,18 @@ public:
 
     void Design(const Params& p)
     {
-        const int count = DesignClass::Setup(p, stages_);
-        // Sections dropped by a lower order start from silence when they return.
-        for (int s = count; s < numStages_; ++s)
-            for (int c = 0; c < Channels; ++c) state_[c][s].reset();
-        numStages_ = count;
+        const int count = SetupWithCache<DesignClass>(p, stages_, cache_);
+        DropMemoryFrom(count);
+    }
+
+    // The sections for p, to Install later; returns their count.
+    int DesignAhead(const Params& p, Biquad* stages) { return SetupWithCache<DesignClass>(p, stages, cache_); }
+
+    // Sections designed beforehand, as Design would have made them.
+    void Install(const Biquad* stages, int count)
+    {
+        for (int s = 0; s < count; ++s) stages_[s] = stages[s];
+        DropMemoryFrom(count);
     }
 
     void Reset()
@@ -117,9 +152,18 @@ public:
     const Biquad& Stage(int s) const { return stages_[s]; }
 
 private:
+    // Sections dropped by a lower order start from silence when they return.
+    void DropMemoryFrom(int count)
+    {
+        for (int s = count; s < numStages_; ++s)
+            for (int c = 0; c < Channels; ++c) state_[c][s].reset();
+        numStages_ = count;
+    }
+
     Biquad stages_[kStages];
     StateType state_[Channels][kStages];
     int numStages_ = 0;
+    [[no_unique_address]] typename DesignCacheOf<DesignClass>::Type cache_;
 };
 
 // The Filter interface's view of a cascade as sections of a paired series:
@@ -205,12 +249,22 @@ public:
     int getNumChannels() const override { return Channels; }
     void reset() override { cascade_.Reset(); }
 
+    // A glide designs the sections of a few frames ahead before filtering
+    // them: the designs of successive frames do not depend on each other,
+    // so the processor overlaps them instead of waiting on each in turn.
     void process(int numSamples, double* const* channels) override
     {
         int i = 0;
-        for (; i < numSamples && remaining_ > 0; ++i) {
-            Step();
-            cascade_.ProcessFrame(channels, i);
+        while (i < numSamples && remaining_ > 0) {
+            const int frames = std::min({kGlideFrames, numSamples - i, remaining_});
+            Biquad stages[kGlideFrames][DesignClass::kMaxStages];
+            int counts[kGlideFrames];
+            for (int k = 0; k < frames; ++k) counts[k] = cascade_.DesignAhead(StepParams(), stages[k]);
+            for (int k = 0; k < frames; ++k) {
+                cascade_.Install(stages[k], counts[k]);
+                cascade_.ProcessFrame(channels, i + k);
+            }
+            i += frames;
         }
         cascade_.ProcessRange(channels, i, numSamples);
     }
@@ -250,12 +304,15 @@ public:
     }
 
 private:
-    void Step()
+    static constexpr int kGlideFrames = 8;
+
+    // One sample of the glide: the values in force move on.
+    const Params& StepParams()
     {
         const double r = static_cast<double>(remaining_);
         for (int k = 0; k < DesignClass::kNumParams; ++k) current_[k] += (target_[k] - current_[k]) / r;
         if (--remaining_ == 0) current_ = target_;
-        cascade_.Design(current_);
+        return current_;
     }
 
     void Finish()
