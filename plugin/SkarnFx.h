@@ -137,7 +137,6 @@ public:
     const Morvane::EditorShell& Editor() const { return editorShell; }
     // Both peaks := 0 at once.
     void ClearPeaks();
-    double* RunningValueAddress(int id) { return programValues.ValueAddress(id); }
 
     // Tabs.
     void ShowPluginTab() override;

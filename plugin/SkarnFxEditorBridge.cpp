@@ -52,11 +52,6 @@ double SkarnFxEditorBridge::RunningValue(int id) const
     return fx.RunningValues().Value(id);
 }
 
-double* SkarnFxEditorBridge::RunningValueAddress(int id)
-{
-    return fx.RunningValueAddress(id);
-}
-
 int SkarnFxEditorBridge::PresetCount() const
 {
     return fx.NPresets();

@@ -26,7 +26,6 @@ public:
     bool GetParamDisplayText(int id, char* buf, std::size_t size) const override;
     void GetParamLabel(int id, char* buf, std::size_t size) const override;
     double RunningValue(int id) const override;
-    double* RunningValueAddress(int id) override;
 
     // Programs.
     int PresetCount() const override;

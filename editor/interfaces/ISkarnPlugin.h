@@ -13,11 +13,9 @@ public:
     // Takes the mutex, tells the host and applies the value (0 ... 1).
     virtual void SetParameterFromEditor(int id, double normalizedValue) = 0;
     // The running program value of an effect parameter (ids 0 ... 44); 0 for
-    // other ids.
+    // other ids. Controls never write it themselves: setting the parameter
+    // stores it under the plug-in's mutex.
     virtual double RunningValue(int id) const = 0;
-    // Its address, for controls that step the running value in place; nullptr
-    // for other ids.
-    virtual double* RunningValueAddress(int id) = 0;
 
     // ---- Programs --------------------------------------------------------
     virtual int PresetCount() const = 0;

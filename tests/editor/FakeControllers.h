@@ -55,7 +55,6 @@ class FakePlugin : public ISkarnPlugin {
 public:
     void SetParameterFromEditor(int id, double v) override { parameterSets.push_back({id, v}); }
     double RunningValue(int) const override { return 0.0; }
-    double* RunningValueAddress(int) override { return nullptr; }
     int PresetCount() const override { return static_cast<int>(names.size()); }
     int CurrentPresetIndex() const override { return current; }
     std::string PresetName(int index) const override

@@ -79,6 +79,7 @@ TEST_F(EditorOfAnInstance, ShowsThePluginTabAfterConstruction)
     EXPECT_EQ(fx->Configuration().VisibleTab(), 0.0);
     EXPECT_EQ(graphics.Width(), 580);
     EXPECT_EQ(graphics.Height(), 750);
+    EXPECT_FALSE(graphics.HasSurface()) << "pixels only once a window opens or something draws";
 }
 
 TEST_F(EditorOfAnInstance, TooltipsOfParameterControlsAreTheParameterNamesAndOnlyOversamplingIsGrey)
