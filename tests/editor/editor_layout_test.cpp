@@ -132,6 +132,28 @@ TEST_F(EditorLayoutTest, APressAtTheCentreOfEveryInteractiveControlReachesThatCo
     EXPECT_GT(pressed, 80);
 }
 
+struct Overlap {
+    const char* what;
+    int x, y;      // a point where artwork or a label lies over the control
+    int control;   // index of the control that must take the press
+};
+
+// Plain bitmaps and texts drawn over a control take no mouse events.
+TEST_F(EditorLayoutTest, ArtworkAndLabelsOverAControlLeaveItsClicksToIt)
+{
+    for (const Overlap& o : {Overlap{"info display over the channel-mode switch", 85, 632, 14},
+                             Overlap{"shaper mode text over the draw area", 300, 398, 85},
+                             Overlap{"left Amount label over the draw area", 230, 362, 85},
+                             Overlap{"right Amount label over the draw area", 363, 362, 85}}) {
+        SCOPED_TRACE(o.what);
+        driver.MoveTo(o.x, o.y);
+        driver.Press(o.x, o.y);
+        EXPECT_EQ(graphics.CapturedControl(), graphics.GetControl(o.control));
+        driver.Release(o.x, o.y);
+        graphics.CancelModal();
+    }
+}
+
 TEST_F(EditorLayoutTest, GreyedOversamplingIgnoresTheMouse)
 {
     const IControl& oversampling = *graphics.GetControl(32);
