@@ -106,6 +106,23 @@ TEST_F(DropDownMenusTest, FaceRectangleAndTextRectangle)
     EXPECT_EQ(menu->TextEntryLength(), 253);
 }
 
+TEST_F(DropDownMenusTest, HoverMarksAppearAndLeave)
+{
+    IMvFilterUnitMenu* menu = AddFilterMenu(0, &filters);
+    const IRect& r = menu->Rect();
+    graphics.Redraw();
+    const std::uint32_t plain = graphics.PixelAt(r.L + 3, r.T + 2);
+    driver.MoveTo(r.L + 10, r.T + 10);
+    EXPECT_TRUE(menu->Hovered());
+    graphics.Redraw();
+    EXPECT_NE(graphics.PixelAt(r.L + 3, r.T + 2), plain);
+    EXPECT_EQ(graphics.PixelAt(r.R - 1, r.T + 5) & 0xFFFFFFu, 0x7D7D7Du) << "frame on the last column";
+    driver.MoveTo(300, 700);
+    EXPECT_FALSE(menu->Hovered());
+    graphics.Redraw();
+    EXPECT_EQ(graphics.PixelAt(r.L + 3, r.T + 2), plain);
+}
+
 TEST_F(DropDownMenusTest, FilterMenusListTheTenTypesAndSetTheirParameter)
 {
     IMvFilterUnitMenu* menu1 = AddFilterMenu(0, &filters);
