@@ -118,7 +118,9 @@ bool X11Window::Open(std::uint32_t parent)
     mGraphics.SetWindow(this);
     mGraphics.SetPlatformServices(mServices.get());
     xcb_map_window(mConnection, mWindow);
-    xcb_flush(mConnection);
+    // One round trip: once Open returns, the server shows the window and
+    // sends it what the user does.
+    std::free(xcb_get_input_focus_reply(mConnection, xcb_get_input_focus(mConnection), nullptr));
     return true;
 }
 
