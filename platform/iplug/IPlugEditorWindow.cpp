@@ -44,6 +44,10 @@ void IPlugEditorWindow::Close()
 {
     if (!mWindow) return;
     mWindow->Close();
+    if (mInIdle) {
+        mRetiredWindow = std::move(mWindow);
+        mRetiredLoop = std::move(mOwnLoop);
+    }
     mWindow.reset();
     mOwnLoop.reset();
     mPlug.EditorClosed();
@@ -56,7 +60,12 @@ bool IPlugEditorWindow::IsOpen() const
 
 void IPlugEditorWindow::Idle()
 {
-    if (mWindow && mOwnLoop) mOwnLoop->Dispatch();
+    if (!mWindow || !mOwnLoop || mInIdle) return;
+    mInIdle = true;
+    mOwnLoop->Dispatch();
+    mInIdle = false;
+    mRetiredWindow.reset();
+    mRetiredLoop.reset();
 }
 
 int IPlugEditorWindow::Width() const

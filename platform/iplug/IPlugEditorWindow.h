@@ -66,4 +66,9 @@ private:
     std::function<void()> mIdleHook;
     std::unique_ptr<PolledEventLoop> mOwnLoop;
     std::unique_ptr<Morvane::X11Window> mWindow;
+    // A window closed from inside Idle (a host that closes the editor while
+    // the plug-in calls it) lives on until Idle returns.
+    bool mInIdle = false;
+    std::unique_ptr<PolledEventLoop> mRetiredLoop;
+    std::unique_ptr<Morvane::X11Window> mRetiredWindow;
 };

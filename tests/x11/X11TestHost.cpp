@@ -153,6 +153,11 @@ tresult PLUGIN_API RecordingComponentHandler::performEdit(Vst::ParamID id, Vst::
 {
     calls.push_back("perform " + std::to_string(id));
     values.push_back(value);
+    if (onPerform) {
+        const std::function<void()> react = std::move(onPerform);
+        onPerform = nullptr;
+        react();
+    }
     return kResultOk;
 }
 

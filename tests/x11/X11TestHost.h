@@ -91,6 +91,8 @@ public:
 
     // "begin 3", "perform 3", "end 3" in order.
     std::vector<std::string> calls;
+    // Runs inside performEdit, as a host that reacts at once.
+    std::function<void()> onPerform;
     std::vector<double> values; // of the performs
 };
 

@@ -58,6 +58,24 @@ TEST_F(IdleDrivenWindowTest, IdleCallsRunTheEditorWithoutAHostLoop)
     EXPECT_EQ(plug->opened, 2);
 }
 
+TEST_F(IdleDrivenWindowTest, AHostThatClosesTheEditorFromInsideAnIdleCallIsSurvived)
+{
+    IPlugEditorWindow window(*plug);
+    ASSERT_TRUE(window.Open(host->Container()));
+    handler.onPerform = [&] { window.Close(); };
+    const IRect& r = TestEditorPlug::kSwitchRect;
+    host->Click((r.L + r.R) / 2, (r.T + r.B) / 2);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (plug->closed == 0 && std::chrono::steady_clock::now() < end) {
+        window.Idle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(plug->closed, 1);
+    EXPECT_FALSE(window.IsOpen());
+    window.Idle();
+    ASSERT_TRUE(window.Open(host->Container())); // and it opens again
+}
+
 TEST_F(IdleDrivenWindowTest, AnXErrorOnTheEditorsConnectionIsSurvived)
 {
     IPlugEditorWindow window(*plug);

@@ -160,6 +160,21 @@ TEST_F(EditorViewTest, HandlersTheHostCallsLateReachNothing)
     EXPECT_EQ(plug->closed, 1);
 }
 
+TEST_F(EditorViewTest, AHostThatClosesTheViewWhileThePlugInCallsItIsSurvived)
+{
+    IPlugVST3View* view = Attach();
+    ASSERT_NE(view, nullptr);
+    Settle(view, 50);
+    handler.onPerform = [&] { Release(view); };
+    const IRect& r = TestEditorPlug::kSwitchRect;
+    host->Click((r.L + r.R) / 2, (r.T + r.B) / 2);
+    ASSERT_TRUE(loop.RunUntil([&] { return plug->closed == 1; }));
+    loop.RunFor(100);
+    EXPECT_EQ(loop.EventHandlerCount(), 0);
+    EXPECT_EQ(loop.TimerCount(), 0);
+    EXPECT_EQ(handler.calls, (std::vector<std::string>{"begin 0", "perform 0", "end 0"}));
+}
+
 TEST_F(EditorViewTest, TwoInstancesShowTheirEditorsAtOnce)
 {
     TestEditorPlug* second = NewPlug();

@@ -91,6 +91,7 @@ X11Window::X11Window(IGraphics& graphics, IEventLoop& loop) : mGraphics(graphics
 
 X11Window::~X11Window()
 {
+    *mAlive = false;
     Close();
 }
 
@@ -117,7 +118,9 @@ bool X11Window::Open(std::uint32_t parent)
     mGraphics.SetWindow(this);
     mGraphics.SetPlatformServices(mServices.get());
     xcb_map_window(mConnection, mWindow);
-    xcb_flush(mConnection);
+    // One round trip: once Open returns, the server shows the window and
+    // sends it what the user does.
+    std::free(xcb_get_input_focus_reply(mConnection, xcb_get_input_focus(mConnection), nullptr));
     return true;
 }
 
@@ -195,15 +198,21 @@ void X11Window::StopWatching()
 void X11Window::Tick()
 {
     if (!mConnection || mBroken) return;
+    // The idle work, events and completions reach the plug-in and through it
+    // the host, which may close (and delete) this window meanwhile.
+    const std::shared_ptr<bool> alive = mAlive;
     if (mTickHook) mTickHook();
+    if (!*alive) return;
     DrainEvents();
-    if (!mConnection || mBroken) return;
+    if (!*alive || !mConnection || mBroken) return;
     if (mPresenter.Busy()) {
         if (++mBusyTicks < kMaxBusyTicks) return;
         mPresenter.ForgetPending();
     }
     mBusyTicks = 0;
-    if (mGraphics.OnTick()) {
+    const bool drew = mGraphics.OnTick();
+    if (!*alive || !mConnection) return;
+    if (drew) {
         Present(IRect(0, 0, mGraphics.Width(), mGraphics.Height()));
         mExposed = IRect();
     }
@@ -232,10 +241,11 @@ void X11Window::PresentWholeFrameAndWait()
 void X11Window::DrainEvents()
 {
     if (!mConnection || mBroken) return;
+    const std::shared_ptr<bool> alive = mAlive;
     while (xcb_generic_event_t* event = xcb_poll_for_event(mConnection)) {
         HandleEvent(event);
         std::free(event);
-        if (!mConnection) return; // a control's action closed the window
+        if (!*alive || !mConnection) return; // an action closed the window
     }
     if (xcb_connection_has_error(mConnection)) {
         // The server went away: nothing more can be shown; the host goes on.

@@ -81,6 +81,9 @@ private:
 
     IGraphics& mGraphics;
     IEventLoop& mLoop;
+    // False once destroyed: code that called out (into the plug-in and so the
+    // host) checks it before it touches the window again.
+    std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
     std::unique_ptr<IPlatformServices> mServices;
     std::function<void()> mTickHook;
 
