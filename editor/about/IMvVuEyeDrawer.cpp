@@ -1,7 +1,7 @@
 #include "editor/about/IMvVuEyeDrawer.h"
 
-#include "platform/base/Clamp.h"
 #include "dsp/EnvFollower.h"
+#include "platform/base/Clamp.h"
 #include "platform/igraphics/IGraphics.h"
 
 #include <cmath>

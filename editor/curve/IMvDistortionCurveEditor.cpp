@@ -1,9 +1,9 @@
 #include "editor/curve/IMvDistortionCurveEditor.h"
 
-#include "platform/base/Clamp.h"
 #include "editor/ControllerInterfaces.h"
 #include "editor/curve/CurveActionName.h"
 #include "editor/curve/PreviewTrace.h"
+#include "platform/base/Clamp.h"
 #include "platform/igraphics/IGraphics.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "editor/scope/IMvWaveDrawer.h"
 
-#include "platform/base/Clamp.h"
 #include "editor/interfaces/IScopeController.h"
 #include "editor/scope/ScopeRing.h"
+#include "platform/base/Clamp.h"
 #include "platform/igraphics/IGraphics.h"
 
 namespace Morvane {
