@@ -150,6 +150,21 @@ TEST_F(CurveDrawingTest, EveryCurveActionFromTheMenuRunsOnBothChains)
     }
 }
 
+TEST_F(CurveDrawingTest, WhileProcessingOnlyTheLastActionBeforeABlockRuns)
+{
+    fx->SetParameterFromEditor(Param::kDistortionType, 19 / 41.0);
+    DrawFlatLine(0.3);
+    driver.Tick();
+    SetRunning(true);
+    const std::vector<double> start = PreviewCurve();
+    ChooseFromCurveMenu(Distortion::kResetIdentity);
+    ChooseFromCurveMenu(Distortion::kQuantize16);
+    EXPECT_EQ(PreviewCurve(), start) << "left for the audio thread";
+    ProcessSine(220.0);
+    EXPECT_EQ(PreviewCurve(), ActionOn(start, Distortion::kQuantize16, 19));
+    EXPECT_EQ(AudioCurve(), PreviewCurve());
+}
+
 TEST_F(CurveDrawingTest, CsvExportThenImportGivesTheSameCurve)
 {
     char dir[] = "/tmp/skarn-curves-XXXXXX";
