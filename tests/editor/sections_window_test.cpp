@@ -1,82 +1,50 @@
 #include "ControlText.h"
-#include "X11TestHost.h"
-#include "XvfbServer.h"
+#include "EditorWindowFixture.h"
 #include "editor/curve/IMvDistortionCurveEditor.h"
 #include "editor/menus/IMvSkarnPresetMenu.h"
-#include "platform/igraphics/IGraphics.h"
-#include "platform/igraphics/x11/X11Window.h"
-#include "platform/iplug/IPlugVST3View.h"
 #include "plugin/ParameterTable.h"
-#include "plugin/SkarnFx.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <memory>
 #include <vector>
 
+namespace Morvane::Testing {
 namespace {
 
-using namespace SkarnTest;
 using namespace Steinberg;
 using namespace Steinberg::Vst;
-using Morvane::Testing::CentreX;
-using Morvane::Testing::CentreY;
 
-constexpr double kRate = 44100.0;
 // Four whole periods of a 441 Hz sine per block, so that in a steady state
 // every block renders the same samples.
 constexpr int kFrames = 400;
 constexpr double kFrequency = 441.0;
 
-// The instance's editor in a window of the X11 test host on its own Xvfb,
-// used with real pointer input while the host renders audio between events.
-class SectionsInAWindow : public ::testing::Test {
+// The editor in a window, used with real pointer input while the host
+// renders audio through the plug-in's process call between events.
+class SectionsInAWindow : public EditorWindowFixture {
 protected:
     void SetUp() override
     {
-        xvfb = std::make_unique<XvfbServer>();
-        ASSERT_TRUE(xvfb->Running()) << "Xvfb did not start";
-        host = std::make_unique<X11TestHost>();
-        ASSERT_TRUE(host->Connected());
-        fx = new SkarnFx(IPlugInstanceInfo{});
-        fx->initialize(nullptr);
-        ProcessSetup setup{kRealtime, kSample64, kFrames, kRate};
-        fx->setupProcessing(setup);
+        EditorWindowFixture::SetUp();
         fx->setActive(true);
         fx->setProcessing(true);
         // The first program in every unit, with a driven distortion, so the
         // curve shapes what is heard.
         fx->RecallPreset(0);
-        fx->setParamNormalized(Morvane::Param::kBypassFX, 0.0);
-        fx->setParamNormalized(Morvane::Param::kDryWet, 1.0);
-        fx->setParamNormalized(Morvane::Param::kDistortionOnOff, 1.0);
-        fx->setParamNormalized(Morvane::Param::kDistortion, 0.8);
-
-        view = static_cast<IPlugVST3View*>(fx->createView(ViewType::kEditor));
-        ASSERT_NE(view, nullptr);
-        view->setFrame(&frame);
-        const auto parent = static_cast<std::uintptr_t>(host->Container());
-        ASSERT_EQ(view->attached(reinterpret_cast<void*>(parent), kPlatformTypeX11EmbedWindowID), kResultOk);
-        Morvane::X11Window* window = view->EditorWindow().Window();
-        ASSERT_NE(window, nullptr);
-        loop.RunUntil([&] { return window->PresentCount() > 0; });
+        fx->setParamNormalized(Param::kBypassFX, 0.0);
+        fx->setParamNormalized(Param::kDryWet, 1.0);
+        fx->setParamNormalized(Param::kDistortionOnOff, 1.0);
+        fx->setParamNormalized(Param::kDistortion, 0.8);
+        Attach();
     }
     void TearDown() override
     {
-        if (view) {
-            view->removed();
-            view->release();
-        }
         fx->setProcessing(false);
         fx->setActive(false);
-        fx->terminate();
-        static_cast<IEditController*>(fx)->release();
-        host.reset();
-        xvfb.reset();
+        EditorWindowFixture::TearDown();
     }
 
     // The host renders blocks until the output has settled; returns the last.
@@ -86,7 +54,7 @@ protected:
         for (int b = 0; b < blocks; ++b) {
             std::vector<double> left(kFrames), right(kFrames), outRight(kFrames);
             for (int i = 0; i < kFrames; ++i)
-                left[i] = right[i] = 0.7 * std::sin(2.0 * M_PI * kFrequency * i / kRate);
+                left[i] = right[i] = 0.7 * std::sin(2.0 * M_PI * kFrequency * i / 44100.0);
             double* ins[2] = {left.data(), right.data()};
             double* outs[2] = {outLeft.data(), outRight.data()};
             AudioBusBuffers in{};
@@ -115,16 +83,6 @@ protected:
         for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) largest = std::max(largest, std::fabs(a[i] - b[i]));
         return largest;
     }
-
-    const Morvane::EditorControls& Controls() const { return fx->Editor().Controls(); }
-    IGraphics& Graphics() const { return *fx->EditorGraphics(); }
-
-    std::unique_ptr<XvfbServer> xvfb;
-    std::unique_ptr<X11TestHost> host;
-    PollRunLoop loop;
-    TestPlugFrame frame{&loop};
-    SkarnFx* fx = nullptr;
-    IPlugVST3View* view = nullptr;
 };
 
 TEST_F(SectionsInAWindow, ACurveDrawnByADragChangesTheRenderedSound)
@@ -147,7 +105,7 @@ TEST_F(SectionsInAWindow, ACurveDrawnByADragChangesTheRenderedSound)
 
     const std::vector<double> after = Render();
     EXPECT_GT(LargestDifference(before, after), 0.1);
-    const Morvane::DistortionCurve* audio = fx->Distortion().audio.distortion.currentCurve;
+    const DistortionCurve* audio = fx->Distortion().audio.distortion.currentCurve;
     ASSERT_NE(audio, nullptr);
     EXPECT_GT(audio->points.data[0], 0.5) << "the audio chain plays the drawn curve";
     EXPECT_LT(audio->points.data[511], -0.5);
@@ -168,9 +126,10 @@ TEST_F(SectionsInAWindow, ADistortionTypeChosenFromItsMenuChangesTheRenderedSoun
     loop.RunFor(50);
 
     EXPECT_EQ(fx->CurrentDistortionType(), 5);
-    EXPECT_DOUBLE_EQ(fx->GetParam(Morvane::Param::kDistortionType)->GetNormalized(), 5.0 / 41.0);
+    EXPECT_DOUBLE_EQ(fx->GetParam(Param::kDistortionType)->GetNormalized(), 5.0 / 41.0);
     const std::vector<double> after = Render();
     EXPECT_GT(LargestDifference(before, after), 0.05);
 }
 
 } // namespace
+} // namespace Morvane::Testing
