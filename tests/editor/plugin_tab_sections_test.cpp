@@ -1,7 +1,10 @@
 #include "ControlText.h"
 #include "EditorLayout.h"
 #include "InstanceFixture.h"
+#include "SpecialControlsFixture.h"
 
+#include "editor/EditorShell.h"
+#include "editor/controls/IMvFileSelector.h"
 #include "editor/menus/IMvFilterUnitMenu.h"
 #include "platform/igraphics/IBitmapControl.h"
 #include "platform/igraphics/IFaderControl.h"
@@ -29,6 +32,8 @@ constexpr int kDistortionModeSwitch = 104;
 constexpr int kShaperModeButton = 113;
 constexpr int kPolaritySwitch = 114;
 constexpr int kLowBandText = 132;
+constexpr int kLoadButton = 40;
+constexpr int kSaveButton = 41;
 
 class PluginTabSections : public InstanceFixture {
 protected:
@@ -200,6 +205,28 @@ TEST_F(PluginTabSections, TheBandTextsNameTheBandFrequenciesInTheirColours)
         EXPECT_GT(matching, 20) << texts[band];
     }
 }
+
+// The VST 2 module's program buttons also offer .fxp files.
+class PresetBarFormats : public SpecialControlsFixture, public ::testing::WithParamInterface<ModuleFormat> {};
+
+TEST_P(PresetBarFormats, TheProgramButtonsListTheModulesExtensions)
+{
+    EditorShell shell;
+    EditorPlugin plugin;
+    plugin.format = GetParam();
+    shell.Build(graphics, plugin);
+    const char* expected = GetParam() == ModuleFormat::Vst2 ? "mv kvt fxp" : "mv kvt";
+    for (int index : {kLoadButton, kSaveButton}) {
+        const auto* button = dynamic_cast<const IMvFileSelector*>(graphics.GetControl(index));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->Extensions(), expected);
+        EXPECT_EQ(button->Folder(), "");
+    }
+    EXPECT_EQ(dynamic_cast<const IMvFileSelector&>(*graphics.GetControl(kLoadButton)).Action(), EFileAction::Open);
+    EXPECT_EQ(dynamic_cast<const IMvFileSelector&>(*graphics.GetControl(kSaveButton)).Action(), EFileAction::Save);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, PresetBarFormats, ::testing::Values(ModuleFormat::Vst3, ModuleFormat::Vst2));
 
 } // namespace
 } // namespace Morvane::Testing
