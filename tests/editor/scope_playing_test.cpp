@@ -6,6 +6,8 @@
 #include "editor/scope/ScopeControls.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 using namespace Morvane;
 using namespace Morvane::Testing;
@@ -159,6 +161,29 @@ TEST_F(ScopePlayingTest, EachDrawModeDrawsAsItSays)
         if ((graphics.PixelAt(peak, y) & 0xFFFFFFu) == kOutputTrace) bar.push_back(y);
     ASSERT_FALSE(bar.empty());
     EXPECT_NEAR(centre - bar.front(), bar.back() - centre, 1) << "ends truncated to whole pixels";
+}
+
+// The display reads the ring while the audio thread writes it; freezing,
+// zooming and switching tabs meanwhile (clean under the thread sanitizer).
+TEST_F(ScopePlayingTest, TheScopeDrawsWhileAudioRuns)
+{
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+        while (!stop.load()) ProcessSine(20.0, 0.8);
+    });
+    const IRect& freeze = Controls().ScopeFreezeButton->Rect();
+    for (int i = 0; i < 60; ++i) {
+        if (i % 10 == 0) driver.Click(freeze.L + 5, freeze.T + 5);
+        if (i % 15 == 0) driver.Wheel(200, 150, i % 30 == 0 ? 3.0 : -3.0);
+        if (i == 30) fx->ShowAboutTab();
+        if (i == 40) fx->ShowScopeTab();
+        Draw();
+    }
+    stop = true;
+    audio.join();
+    for (int b = 0; b < 5; ++b) ProcessSine(20.0, 0.8);
+    Draw();
+    EXPECT_GT(ColumnsWithTrace(Display().DrawRect().L + 1, Display().DrawRect().L + ScopeRing::kPoints), 0);
 }
 
 // The red of the left eye where the logo lets it through.
