@@ -165,6 +165,38 @@ TEST_F(CurveDrawingTest, WhileProcessingOnlyTheLastActionBeforeABlockRuns)
     EXPECT_EQ(AudioCurve(), PreviewCurve());
 }
 
+TEST_F(CurveDrawingTest, AnImportedCurveOfHugeValuesDrawsInsideTheDisplays)
+{
+    char dir[] = "/tmp/skarn-huge-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string path = std::string(dir) + "/huge.csv";
+    {
+        std::FILE* file = std::fopen(path.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        for (int j = 0; j < 512; ++j) std::fprintf(file, "%s%s", j ? "," : "", j % 2 ? "1e300" : "-1e300");
+        std::fclose(file);
+    }
+    graphics.Redraw();
+    auto around = [&](const IRect& r) {
+        std::vector<std::uint32_t> pixels;
+        for (int y = r.T - 6; y < r.B + 6; ++y)
+            for (int x = r.L - 6; x < r.R + 6; ++x)
+                if (!r.Contains(x, y)) pixels.push_back(graphics.PixelAt(x, y));
+        return pixels;
+    };
+    const IRect area = DrawArea().Rect();
+    const IRect preview = Controls().CurveSignalPreview->Rect();
+    const std::vector<std::uint32_t> areaBefore = around(area), previewBefore = around(preview);
+    fx->ImportCurveCsv(path);
+    ASSERT_EQ(PreviewCurve()[1], 1e300) << "the file's curve was taken";
+    driver.Tick();
+    graphics.Redraw();
+    EXPECT_EQ(around(area), areaBefore);
+    EXPECT_EQ(around(preview), previewBefore);
+    unlink(path.c_str());
+    rmdir(dir);
+}
+
 TEST_F(CurveDrawingTest, CsvExportThenImportGivesTheSameCurve)
 {
     char dir[] = "/tmp/skarn-curves-XXXXXX";
