@@ -30,7 +30,7 @@ tresult Guarded(F&& f)
 
 IPlugVST3View* IPlugVST3View::Create(IPlugVST3& plug)
 {
-    if (!plug.GetGraphicsContext()) return nullptr;
+    if (!plug.Plug().GetGraphicsContext()) return nullptr;
     std::lock_guard<std::mutex> lock(gViewsMutex);
     if (!gViews.insert(&plug).second) return nullptr;
     try {
@@ -41,7 +41,7 @@ IPlugVST3View* IPlugVST3View::Create(IPlugVST3& plug)
     }
 }
 
-IPlugVST3View::IPlugVST3View(IPlugVST3& plug) : mPlug(plug), mWindow(plug)
+IPlugVST3View::IPlugVST3View(IPlugVST3& plug) : mPlug(plug), mWindow(plug.Plug())
 {
     static_cast<Vst::IEditController&>(mPlug).addRef();
     mWindow.SetIdleHook([this] { mPlug.OnIdle(); });

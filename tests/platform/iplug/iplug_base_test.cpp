@@ -98,18 +98,32 @@ private:
     int* applied;
 };
 
+// A host that keeps the values it is told.
+class ValueLog : public IPlugHost {
+public:
+    bool HostListens() const override { return true; }
+    void BeginEdit(int) override {}
+    void PerformEdit(int id, double value) override { told.push_back({id, value}); }
+    void EndEdit(int) override {}
+    void ProgramChanged() override {}
+    void ValuesChanged() override {}
+
+    std::vector<std::pair<int, double>> told;
+};
+
 class TestPlug : public IPlugBase {
 public:
     explicit TestPlug(int nParams = 3, int nPresets = 4) : IPlugBase(Config(nParams, nPresets))
     {
         for (int id = 0; id < nParams; ++id) DeclareParameter(id, "P", 0.5, 0.0, 1.0, 0.001, "", "G", 1.0);
+        AttachHost(&host);
     }
     void ParameterChanged(int id) override { changed.push_back(id); }
     void StateRestored() override { ++restored; }
-    void InformHostOfParamChange(int id, double value) override { told.push_back({id, value}); }
 
+    ValueLog host;
     std::vector<int> changed;
-    std::vector<std::pair<int, double>> told;
+    std::vector<std::pair<int, double>>& told = host.told;
     int restored = 0;
 
 private:
