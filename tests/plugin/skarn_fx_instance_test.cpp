@@ -268,4 +268,13 @@ TEST(SkarnFxInstance, ProcessingNeedsActiveAndProcessing)
     EXPECT_FALSE(fx->IsProcessing());
 }
 
+// The wrapper names the format it serves; the core keeps it.
+TEST(SkarnFxInstance, ServesTheFormatItsWrapperNames)
+{
+    for (EPlugFormat format : {EPlugFormat::VST3, EPlugFormat::VST2}) {
+        SkarnFx fx(IPlugInstanceInfo{format});
+        EXPECT_EQ(fx.GetFormat(), format);
+    }
+}
+
 } // namespace
