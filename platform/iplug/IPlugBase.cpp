@@ -197,11 +197,13 @@ void IPlugBase::TellHostOfEdit(int id)
 }
 
 // While the host processes, derived values wait for the next process call's
-// outputs; otherwise one values-changed notice covers them all.
+// outputs where the format has them; otherwise one values-changed notice
+// covers them all.
 void IPlugBase::DeliverHostNotifications()
 {
     if (!CanCallHost()) return;
-    const std::uint8_t take = IsProcessing() ? kPendingEdit : (kPendingEdit | kPendingDerived);
+    const bool outputsWillTell = IsProcessing() && host->HasProcessOutputs();
+    const std::uint8_t take = outputsWillTell ? kPendingEdit : (kPendingEdit | kPendingDerived);
     bool derived = false;
     for (int id = 0; id < NParams(); ++id) {
         std::atomic<std::uint8_t>& pending = pendingHost[static_cast<std::size_t>(id)];

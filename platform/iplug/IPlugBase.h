@@ -44,6 +44,10 @@ public:
     virtual ~IPlugHost() = default;
     // False while the host cannot be told anything yet (no handler).
     virtual bool HostListens() const = 0;
+    // True when a process call can carry values back to the host (VST 3
+    // output parameter changes): derived values then wait for the next one
+    // while the host processes.
+    virtual bool HasProcessOutputs() const { return false; }
     virtual void BeginEdit(int id) = 0;
     virtual void PerformEdit(int id, double normalizedValue) = 0;
     virtual void EndEdit(int id) = 0;

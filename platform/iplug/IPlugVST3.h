@@ -86,6 +86,7 @@ protected:
 private:
     // ---- IPlugHost: how the core reaches the host ----------------------------------
     bool HostListens() const override { return ComponentHandler() != nullptr; }
+    bool HasProcessOutputs() const override { return true; }
     void BeginEdit(int id) override;
     void PerformEdit(int id, double normalizedValue) override;
     void EndEdit(int id) override;
