@@ -32,11 +32,11 @@ IPlugVST3View* IPlugVST3View::Create(IPlugVST3& plug)
 {
     if (!plug.Plug().GetGraphicsContext()) return nullptr;
     std::lock_guard<std::mutex> lock(gViewsMutex);
-    if (!gViews.insert(&plug).second) return nullptr;
+    if (!gViews.insert(&plug.Plug()).second) return nullptr;
     try {
         return new IPlugVST3View(plug);
     } catch (...) {
-        gViews.erase(&plug);
+        gViews.erase(&plug.Plug());
         return nullptr;
     }
 }
@@ -52,7 +52,7 @@ IPlugVST3View::~IPlugVST3View()
     Detach();
     {
         std::lock_guard<std::mutex> lock(gViewsMutex);
-        gViews.erase(&mPlug);
+        gViews.erase(&mPlug.Plug());
     }
     static_cast<Vst::IEditController&>(mPlug).release();
 }
