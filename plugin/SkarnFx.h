@@ -94,9 +94,9 @@ public:
     // The effect of one parameter's current framework value; the caller holds
     // the mutex.
     void ApplyParameter(int id);
-    // While the host is active and processing (IsProcessing), curve edits
-    // wait for the audio thread's next block; otherwise the editor applies
-    // them itself.
+    // While the host is active and processing, curve edits wait for the
+    // audio thread's next block; otherwise the editor applies them itself.
+    bool IsProcessing() const override { return IPlugBase::IsProcessing(); }
     // A curve action from the editor: deferred while processing, else run at once.
     void RunCurveAction(int k);
     // The editor drew on the curve: applied at the end of the next block while

@@ -21,15 +21,11 @@ namespace Morvane::Testing {
 // menus and dialogs.
 class InstanceFixture : public ::testing::Test {
 protected:
-    struct Releaser {
-        void operator()(SkarnFx* fx) const { fx->release(); }
-    };
 
     InstanceFixture() : fx((UseModuleImages(), new SkarnFx(IPlugInstanceInfo{}))), graphics(*fx->EditorGraphics()),
                         driver(graphics)
     {
-        Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample64, kBlock, kRate};
-        fx->setupProcessing(setup);
+        fx->SetStreamFormat(kRate, kBlock);
         graphics.SetPlatformServices(&services);
     }
 
@@ -38,8 +34,8 @@ protected:
     // The host starts or stops processing.
     void SetRunning(bool on)
     {
-        fx->setActive(on);
-        fx->setProcessing(on);
+        fx->SetActiveState(on);
+        fx->SetProcessingState(on);
     }
 
     // One block of a sine at frequency f (both channels), continuing the
@@ -71,7 +67,7 @@ protected:
     static constexpr double kRate = 44100.0;
     static constexpr int kBlock = 512;
 
-    std::unique_ptr<SkarnFx, Releaser> fx;
+    std::unique_ptr<SkarnFx> fx;
     IGraphics& graphics;
     ScriptedPlatformServices services;
     GraphicsTestDriver driver;
