@@ -2,6 +2,7 @@
 
 #include "GraphicsTestDriver.h"
 #include "ScriptedServices.h"
+#include "SkarnFxVst3.h"
 #include "TestImages.h"
 #include "editor/EditorShell.h"
 #include "plugin/SkarnFx.h"
@@ -22,8 +23,13 @@ namespace Morvane::Testing {
 class InstanceFixture : public ::testing::Test {
 protected:
 
-    InstanceFixture() : fx((UseModuleImages(), new SkarnFx(IPlugInstanceInfo{}))), graphics(*fx->EditorGraphics()),
-                        driver(graphics)
+    struct Releaser {
+        void operator()(IPlugVST3* plug) const { plug->release(); }
+    };
+
+    InstanceFixture()
+        : vst((UseModuleImages(), SkarnTest::NewSkarnFxVst3())), fx(&SkarnTest::CoreOf(*vst)),
+          graphics(*fx->EditorGraphics()), driver(graphics)
     {
         fx->SetStreamFormat(kRate, kBlock);
         graphics.SetPlatformServices(&services);
@@ -67,7 +73,9 @@ protected:
     static constexpr double kRate = 44100.0;
     static constexpr int kBlock = 512;
 
-    std::unique_ptr<SkarnFx> fx;
+    // The core in its VST 3 adapter, for the tests that talk to it as a host.
+    std::unique_ptr<IPlugVST3, Releaser> vst;
+    SkarnFx* fx;
     IGraphics& graphics;
     ScriptedPlatformServices services;
     GraphicsTestDriver driver;

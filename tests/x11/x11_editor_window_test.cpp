@@ -60,7 +60,7 @@ TEST_F(IdleDrivenWindowTest, IdleCallsRunTheEditorWithoutAHostLoop)
 
 TEST_F(IdleDrivenWindowTest, AHostThatClosesTheEditorFromInsideAnIdleCallIsSurvived)
 {
-    IPlugEditorWindow window(*plug);
+    IPlugEditorWindow window(plug->Plug());
     ASSERT_TRUE(window.Open(host->Container()));
     handler.onPerform = [&] { window.Close(); };
     const IRect& r = TestEditorPlug::kSwitchRect;
