@@ -6,7 +6,7 @@ BUILD_TEST ?= build
 BUILD_ASAN ?= build-asan
 BUILD_TSAN ?= build-tsan
 
-.PHONY: all deps install test test-plain test-asan test-tsan bench fuzz artwork-sheet clean
+.PHONY: all deps install test check-includes test-plain test-asan test-tsan bench fuzz artwork-sheet clean
 
 all: install
 
@@ -18,7 +18,11 @@ install: deps
 	cmake --build $(BUILD_RELEASE) -j$(JOBS)
 	cmake --install $(BUILD_RELEASE) --prefix "$(HOME)"
 
-test: deps test-plain test-asan test-tsan
+test: deps check-includes test-plain test-asan test-tsan
+
+# Fails on an include across a forbidden layer direction, naming it.
+check-includes:
+	./scripts/check-includes.sh
 
 test-plain:
 	cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=Release -DSKARN_WERROR=ON

@@ -10,9 +10,10 @@
 
 namespace {
 
-IPlugConfig SkarnFxConfig()
+IPlugConfig SkarnFxConfig(const IPlugInstanceInfo& instanceInfo)
 {
     IPlugConfig config;
+    config.format = instanceInfo.format;
     config.nParams = Morvane::kParameterCount;
     config.nPresets = SkarnFxIdentity::kPresetCount;
     config.channelIOStr = SkarnFxIdentity::kChannelIO;
@@ -42,7 +43,7 @@ void HandOverEmbeddedImages()
 
 // Construction applies no value to the units: they keep their own defaults
 // until a parameter, preset, state or program file reaches them.
-SkarnFx::SkarnFx(const IPlugInstanceInfo& instanceInfo) : IPlugVST3(instanceInfo, SkarnFxConfig())
+SkarnFx::SkarnFx(const IPlugInstanceInfo& instanceInfo) : IPlugBase(SkarnFxConfig(instanceInfo))
 {
     HandOverEmbeddedImages();
     sweep.SetAmount(0.5);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/CurveText.h"
 #include "dsp/DistortionSection.h"
 #include "dsp/DumpExpand.h"
 #include "dsp/EnvFollower.h"
@@ -17,15 +18,16 @@
 #include "dsp/StereoBuffer.h"
 #include "editor/ControllerInterfaces.h"
 #include "editor/CurvePreviews.h"
-#include "editor/about/VersionInfo.h"
 #include "editor/EditorShell.h"
-#include "platform/iplug/IPlugVST3.h"
+#include "editor/about/VersionInfo.h"
 #include "editor/scope/ScopeRing.h"
+#include "platform/iplug/IPlugBase.h"
 #include "plugin/program/ConfigurationSection.h"
 #include "plugin/program/ProgramParameters.h"
 #include "plugin/SkarnFxEditorBridge.h"
 #include "plugin/program/SkarnFxProgram.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -60,8 +62,9 @@ class ITextControl;
 
 // The plug-in instance: owns every effect unit and the running program values,
 // implements the framework hooks and, for its editor, the controller
-// interfaces.
-class SkarnFx : public IPlugVST3,
+// interfaces. The same core serves both formats; its wrapper says which one
+// at construction.
+class SkarnFx : public IPlugBase,
                 public Morvane::ITabController,
                 public Morvane::IFilterDataProvider,
                 public Morvane::IPlugPresetProvider,
@@ -83,6 +86,7 @@ public:
     void ParameterChanged(int id) override;
     void ProcessBlock(double** inputs, double** outputs, int nFrames) override;
     void SetActive(bool active) override;
+    void ProcessingChanged(bool processing) override;
     bool WriteStateChunk(ByteChunk* chunk) override;
     int ReadStateChunk(const ByteChunk* chunk, int startPos) override;
     bool StateChunkMatches(const ByteChunk* chunk, int startPos) override;
@@ -92,11 +96,7 @@ public:
     void ApplyParameter(int id);
     // While the host is active and processing, curve edits wait for the
     // audio thread's next block; otherwise the editor applies them itself.
-    bool IsProcessing() const
-    {
-        return active.load(std::memory_order_relaxed) && processing.load(std::memory_order_relaxed);
-    }
-    Steinberg::tresult PLUGIN_API setProcessing(Steinberg::TBool state) override;
+    bool IsProcessing() const override { return IPlugBase::IsProcessing(); }
     // A curve action from the editor: deferred while processing, else run at once.
     void RunCurveAction(int k);
     // The editor drew on the curve: applied at the end of the next block while
@@ -119,10 +119,11 @@ public:
     Morvane::ConfigurationSection& Configuration() { return configuration; }
 
     // ---- Program files (the editor's program save and load) ----------------
-    // Both take the plug-in mutex and remember the path as the last program
-    // file whatever the outcome. Saving replaces the file atomically (false,
-    // old file kept, on failure); loading applies a file that opens (false,
-    // nothing applied, when it cannot be opened).
+    // Both remember the path as the last program file whatever the outcome.
+    // Saving replaces the file atomically (false, old file kept, on failure);
+    // loading applies a file that opens (false, nothing applied, when it
+    // cannot be opened). The files are read, checked and written outside the
+    // plug-in mutex: it is held only to copy or apply the values.
     bool SaveProgramFile(const char* path);
     bool LoadProgramFile(const char* path);
 
@@ -234,7 +235,14 @@ private:
     // Checks that the chunk holds a whole, finite curve at startPos and puts
     // it into both chains' staging curves; false, nothing staged, otherwise.
     bool StageStateCurve(const ByteChunk& chunk, int startPos);
-    void ApplyProgram(const Morvane::SkarnFxProgram& program, const std::string& curveText);
+    // A program file as read and checked outside the mutex.
+    struct LoadedProgram {
+        Morvane::SkarnFxProgram program;
+        bool hasCurveText = false;
+        bool curveValid = false;
+        std::array<double, Morvane::CurveTextParser::kMaxValues> curve{};
+    };
+    void ApplyProgram(const LoadedProgram& loaded);
 
     Morvane::ProgramParameters programValues;
     Morvane::SmoothedValue panSmoother{Morvane::kStartSmoothing};
@@ -264,8 +272,6 @@ private:
     std::atomic<double> peakRight{0.0};
     Morvane::StereoBuffer dryBuffer;
     Morvane::StereoBuffer workBuffer;
-    std::atomic<bool> active{false};
-    std::atomic<bool> processing{false};
     std::atomic<bool> curveDrawn{false};
     double lastTempo = 120.0;
     std::atomic<bool> scopeFrozen{false};

@@ -1,56 +1,81 @@
 #include "plugin/SkarnFx.h"
 
+#include "dsp/CurveText.h"
 #include "plugin/ParameterTable.h"
 #include "plugin/program/ProgramFile.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
-// The section written with the program still names the program file used
-// before this one; the saved path is remembered whatever the outcome.
+// The values, the curve and the section are copied under the mutex; the text
+// is made and written outside it. The section written with the program still
+// names the program file used before this one; the saved path is remembered
+// whatever the outcome.
 bool SkarnFx::SaveProgramFile(const char* path)
 {
-    IMutexLock lock(Mutex());
     const std::string target = path ? path : "";
     Morvane::SkarnFxProgram program;
-    program.name = GetPresetName(GetCurrentPresetIndex());
-    for (int id = 0; id < Morvane::kProgramParameterCount; ++id) program.SetValue(id, programValues.Value(id));
-    const bool saved =
-        Morvane::WriteProgramFile(target, program, distortion.preview.distortion.CurveToText(), configuration);
-    configuration.SetLastProgramFile(target);
-    return saved;
+    Morvane::ConfigurationSection section;
+    std::vector<double> curve(Morvane::DistortionCurve::kDefaultLength);
+    int curveLength = 0;
+    {
+        IMutexLock lock(Mutex());
+        program.name = GetPresetName(GetCurrentPresetIndex());
+        for (int id = 0; id < Morvane::kProgramParameterCount; ++id) program.SetValue(id, programValues.Value(id));
+        if (const Morvane::DistortionCurve* current = distortion.preview.distortion.currentCurve) {
+            curveLength = std::min<int>(current->length, current->points.size);
+            curve.resize(static_cast<std::size_t>(std::max(curveLength, 0)));
+            std::copy_n(current->points.data, curveLength, curve.data());
+        }
+        section = configuration;
+        configuration.SetLastProgramFile(target);
+    }
+    const std::string curveText = curveLength > 0 ? Morvane::FormatCurveText(curve.data(), curveLength) : std::string();
+    return Morvane::WriteProgramFile(target, program, curveText, section);
 }
 
 // A file that opens is always applied, whatever lines it lacks; the path is
 // remembered even when it cannot be opened, and the configuration section is
-// read from the file only when it can. The editor then shows the file's
-// configuration and the host learns the new program, both after the mutex
-// is released.
+// read from the file only when it can. Reading, parsing and the section's
+// checks of the paths it names happen outside the mutex; it is taken only to
+// apply the result. The editor then shows the file's configuration and the
+// host learns the new program, both after the mutex is released.
 bool SkarnFx::LoadProgramFile(const char* path)
 {
-    bool loaded = false;
-    bool configurationRead = false;
+    const std::string source = path ? path : "";
+    LoadedProgram loaded;
+    std::string curveText;
+    const bool read = Morvane::ReadProgramFile(source, loaded.program, curveText);
+    loaded.hasCurveText = !curveText.empty();
+    loaded.curveValid = loaded.hasCurveText &&
+                        Morvane::ParseCurveText(curveText.c_str(), curveText.size(), loaded.curve.data());
+
+    Morvane::ConfigurationSection section;
     {
         IMutexLock lock(Mutex());
-        const std::string source = path ? path : "";
-        Morvane::SkarnFxProgram program;
-        std::string curveText;
-        loaded = Morvane::ReadProgramFile(source, program, curveText);
-        if (loaded) ApplyProgram(program, curveText);
-        configuration.SetLastProgramFile(source);
-        configurationRead = configuration.Read(source);
+        section = configuration;
+    }
+    section.SetLastProgramFile(source);
+    const bool configurationRead = section.Read(source);
+    {
+        IMutexLock lock(Mutex());
+        if (read) ApplyProgram(loaded);
+        configuration = section;
     }
     if (configurationRead) RefreshEditorState();
-    if (loaded) {
+    if (read) {
         NotifyHostProgramChanged();
         SendAllParametersToHost();
     }
-    return loaded;
+    return read;
 }
 
-// Every id is set, the reserved ones to 0. A curve text that is not accepted
+// Every id is set, the reserved ones to 0. A curve that is not accepted
 // leaves both curves as they were; the values apply all the same.
-void SkarnFx::ApplyProgram(const Morvane::SkarnFxProgram& program, const std::string& curveText)
+void SkarnFx::ApplyProgram(const LoadedProgram& loaded)
 {
+    const Morvane::SkarnFxProgram& program = loaded.program;
     for (int id = 0; id < Morvane::kProgramParameterCount; ++id) programValues.SetValue(id, program.ValueOf(id));
     for (int id = 0; id < NParams(); ++id) {
         IParam* param = GetParam(id);
@@ -58,9 +83,14 @@ void SkarnFx::ApplyProgram(const Morvane::SkarnFxProgram& program, const std::st
         ApplyParameter(id);
     }
     RedrawParamControls();
-    if (!curveText.empty()) {
-        distortion.ForEachChain(
-            [&](Morvane::DistortionChain& chain) { chain.distortion.CurveFromText(curveText.c_str()); });
+    if (loaded.hasCurveText) {
+        if (loaded.curveValid) {
+            distortion.ForEachChain([&](Morvane::DistortionChain& chain) {
+                Morvane::DistortionCurve* current = chain.distortion.currentCurve;
+                if (current && current->length == Morvane::CurveTextParser::kMaxValues)
+                    std::copy_n(loaded.curve.data(), Morvane::CurveTextParser::kMaxValues, current->points.data);
+            });
+        }
         RefreshCurveDisplay();
     }
     ModifyCurrentPreset(program.name.c_str());

@@ -56,37 +56,31 @@ void SkarnFx::ApplyStreamFormat()
     PrepareSaturator(outputSaturator, oversampled);
 }
 
-// Switching on: taking the mutex once makes sure a processing call or hook in
-// progress has ended before the flag changes. Switching off: once the flag is
-// down the editor applies its curve edits itself, and edits that were left
-// for a block that will not come run here.
+// Switching on: the tempo sync takes the host's tempo. Switching off: once the
+// flag is down the editor applies its curve edits itself, and edits that were
+// left for a block that will not come run here.
 void SkarnFx::SetActive(bool isActive)
 {
     if (isActive) {
-        { IMutexLock lock(Mutex()); }
-        active.store(true, std::memory_order_relaxed);
         UpdatePhaserTempoSync();
         return;
     }
-    active.store(false, std::memory_order_relaxed);
     IMutexLock lock(Mutex());
     RunDeferredCurveEdits();
 }
 
-Steinberg::tresult PLUGIN_API SkarnFx::setProcessing(Steinberg::TBool state)
+void SkarnFx::ProcessingChanged(bool isProcessing)
 {
-    processing.store(state != 0, std::memory_order_relaxed);
-    if (state == 0) {
-        IMutexLock lock(Mutex());
-        RunDeferredCurveEdits();
-    }
-    return IPlugVST3::setProcessing(state);
+    if (isProcessing) return;
+    IMutexLock lock(Mutex());
+    RunDeferredCurveEdits();
 }
 
 // The rate is stored in the running values and set through the framework,
-// which clamps it to 1 (a 20 Hz LFO) and tells the host: from the audio
-// thread with the block's output parameter changes. The mutex is recursive:
-// the audio thread and parameter changes already hold it.
+// which clamps it to 1 (a 20 Hz LFO). It is derived, not edited: the host
+// learns it with the next block's outputs (or reads it again after a state
+// load), never as a user edit. The mutex is recursive: the audio thread and
+// parameter changes already hold it.
 void SkarnFx::UpdatePhaserTempoSync()
 {
     IMutexLock lock(Mutex());
@@ -94,5 +88,5 @@ void SkarnFx::UpdatePhaserTempoSync()
     if (k == 0) return;
     const double rate = HostTempo() * TempoSyncMultiplier(k) / 60.0 / 20.0;
     programValues.SetValue(Morvane::Param::kPhaserRate, rate);
-    SetParameterFromEditor(Morvane::Param::kPhaserRate, rate);
+    SetDerivedParameter(Morvane::Param::kPhaserRate, rate);
 }

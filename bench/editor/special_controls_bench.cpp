@@ -11,16 +11,12 @@
 
 namespace {
 
-struct Releaser {
-    void operator()(SkarnFx* fx) const { fx->release(); }
-};
-using Instance = std::unique_ptr<SkarnFx, Releaser>;
+using Instance = std::unique_ptr<SkarnFx>;
 
 Instance PreparedInstance()
 {
     Instance fx(new SkarnFx(IPlugInstanceInfo{}));
-    Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample64, 512, 44100.0};
-    fx->setupProcessing(setup);
+    fx->SetStreamFormat(44100.0, 512);
     fx->RecallPreset(0);
     return fx;
 }

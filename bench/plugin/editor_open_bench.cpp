@@ -7,6 +7,7 @@
 #include "XvfbServer.h"
 #include "platform/igraphics/x11/X11Window.h"
 #include "platform/iplug/IPlugVST3View.h"
+#include "SkarnFxVst3.h"
 #include "plugin/SkarnFx.h"
 
 #include <benchmark/benchmark.h>
@@ -18,21 +19,21 @@ using namespace SkarnTest;
 
 namespace {
 
-SkarnFx* NewInstance()
+IPlugVST3* NewInstance()
 {
-    auto* fx = new SkarnFx(IPlugInstanceInfo{});
-    fx->initialize(nullptr);
-    return fx;
+    IPlugVST3* vst = NewSkarnFxVst3();
+    vst->initialize(nullptr);
+    return vst;
 }
 
-void Dispose(SkarnFx* fx)
+void Dispose(IPlugVST3* vst)
 {
-    fx->terminate();
-    static_cast<Steinberg::Vst::IEditController*>(fx)->release();
+    vst->terminate();
+    static_cast<Steinberg::Vst::IEditController*>(vst)->release();
 }
 
 // Attaches the view and runs the host's loop until the first frame shows.
-IPlugVST3View* Open(SkarnFx& fx, X11TestHost& host, PollRunLoop& loop, TestPlugFrame& frame)
+IPlugVST3View* Open(IPlugVST3& fx, X11TestHost& host, PollRunLoop& loop, TestPlugFrame& frame)
 {
     auto* view = static_cast<IPlugVST3View*>(fx.createView(Steinberg::Vst::ViewType::kEditor));
     if (!view) return nullptr;
@@ -66,7 +67,7 @@ void BM_OpenEditorFirstWindow(benchmark::State& state)
     TestPlugFrame frame{&loop};
     for (auto _ : state) {
         state.PauseTiming();
-        SkarnFx* fx = NewInstance();
+        IPlugVST3* fx = NewInstance();
         state.ResumeTiming();
         IPlugVST3View* view = Open(*fx, host, loop, frame);
         state.PauseTiming();
@@ -92,7 +93,7 @@ void BM_ReopenEditor(benchmark::State& state)
     X11TestHost host;
     PollRunLoop loop;
     TestPlugFrame frame{&loop};
-    SkarnFx* fx = NewInstance();
+    IPlugVST3* fx = NewInstance();
     for (auto _ : state) {
         IPlugVST3View* view = Open(*fx, host, loop, frame);
         state.PauseTiming();

@@ -17,15 +17,14 @@ constexpr int kFrames = 256;
 constexpr double kRate = 48000.0;
 
 struct Releaser {
-    void operator()(SkarnFx* fx) const { fx->release(); }
+    void operator()(SkarnFx* fx) const { delete fx; }
 };
 
 // An instance with every unit of the chain switched on and doing work.
 std::unique_ptr<SkarnFx, Releaser> FullChain()
 {
     std::unique_ptr<SkarnFx, Releaser> fx(new SkarnFx(IPlugInstanceInfo{}));
-    Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample64, kFrames, kRate};
-    fx->setupProcessing(setup);
+    fx->SetStreamFormat(kRate, kFrames);
     const std::pair<int, double> settings[] = {
         {kInputVolume, 0.8}, {kInputDCOffset, 0.6}, {kInputSaturation, 0.4}, {kFilterOnOff, 1.0},
         {kFilterInputDrive, 0.3}, {kFilterType, 0.5}, {kFilterCutoff, 0.6}, {kFilterResonance, 0.4},

@@ -14,29 +14,7 @@ namespace Morvane {
 
 namespace {
 
-// The table handed over at start-up; written once, read by every lookup.
-struct HandedTable {
-    std::mutex mutex;
-    const ImageTableEntry* entries = nullptr;
-    std::size_t count = 0;
-};
-
-HandedTable& TheTable()
-{
-    static HandedTable table;
-    return table;
-}
-
-const ImageTableEntry* FindInTable(int id)
-{
-    HandedTable& table = TheTable();
-    std::lock_guard<std::mutex> lock(table.mutex);
-    for (std::size_t i = 0; i < table.count; ++i)
-        if (table.entries[i].id == id) return &table.entries[i];
-    return nullptr;
-}
-
-constexpr ImageResolver kDefaultResolver = &FindInTable;
+constexpr ImageResolver kDefaultResolver = &FindHandedImage;
 
 std::atomic<ImageResolver> gResolver{kDefaultResolver};
 std::atomic<int> gDecodeCount{0};
@@ -171,14 +149,6 @@ std::shared_ptr<const DecodedImage> DecodePng(const unsigned char* data, std::si
     return std::make_shared<DecodedImage>(width, height, std::move(pixels));
 }
 
-void SetImageTable(const ImageTableEntry* entries, std::size_t count)
-{
-    HandedTable& table = TheTable();
-    std::lock_guard<std::mutex> lock(table.mutex);
-    table.entries = entries;
-    table.count = entries ? count : 0;
-}
-
 void SetImageResolver(ImageResolver resolver)
 {
     gResolver.store(resolver ? resolver : kDefaultResolver);
@@ -196,14 +166,8 @@ std::shared_ptr<const DecodedImage> LoadCachedImage(int id)
 
 int PreloadAllImages(int threads)
 {
-    const ImageTableEntry* all = nullptr;
     std::size_t count = 0;
-    {
-        HandedTable& table = TheTable();
-        std::lock_guard<std::mutex> lock(table.mutex);
-        all = table.entries;
-        count = table.count;
-    }
+    const ImageTableEntry* all = HandedImages(count);
     if (!all || count == 0) return 0;
     std::atomic<std::size_t> next{0};
     std::atomic<int> loaded{0};

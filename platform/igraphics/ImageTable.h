@@ -17,5 +17,9 @@ struct ImageTableEntry {
 // process) the default source of images. Handing the same table again changes
 // nothing; nullptr leaves no default source.
 void SetImageTable(const ImageTableEntry* entries, std::size_t count);
+// The entry with that id in the handed table; nullptr when none.
+const ImageTableEntry* FindHandedImage(int id);
+// The handed table (count 0 and nullptr before one was handed).
+const ImageTableEntry* HandedImages(std::size_t& count);
 
 } // namespace Morvane

@@ -1,5 +1,9 @@
 #include "platform/iplug/IPlugBase.h"
 
+#include "platform/base/Clamp.h"
+
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +16,14 @@ void CopyText(char* out, std::size_t outSize, const char* text)
     std::snprintf(out, outSize, "%s", text ? text : "");
 }
 
+// Whatever the host hands in, nothing non-finite enters the chain or leaves
+// the plug-in, bypassed or not.
+template <typename Sample>
+Sample FiniteSample(Sample v)
+{
+    return std::isfinite(v) ? v : Sample(0);
+}
+
 } // namespace
 
 IPlugBase::IPlugBase(const IPlugConfig& config)
@@ -19,11 +31,18 @@ IPlugBase::IPlugBase(const IPlugConfig& config)
       vendorVersion(config.vendorVersion),
       uniqueID(config.uniqueID),
       mfrID(config.mfrID),
-      plugDoesChunks(config.plugDoesChunks)
+      plugDoesChunks(config.plugDoesChunks),
+      format(config.format)
 {
     const int n = config.nParams > 0 ? config.nParams : 0;
     params.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) params.push_back(std::make_unique<IParam>());
+    pendingHost = std::make_unique<std::atomic<std::uint8_t>[]>(static_cast<std::size_t>(n));
+    gestureOpen = std::make_unique<std::atomic<bool>[]>(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        pendingHost[static_cast<std::size_t>(i)].store(0);
+        gestureOpen[static_cast<std::size_t>(i)].store(false);
+    }
     CopyText(effectName, sizeof(effectName), config.effectName);
     CopyText(productName, sizeof(productName), config.productName);
     CopyText(mfrName, sizeof(mfrName), config.mfrName);
@@ -106,10 +125,24 @@ void IPlugBase::SetParameterFromEditor(int id, double normalizedValue)
 {
     IParam* param = GetParam(id);
     if (!param) return;
+    {
+        IMutexLock lock(mutex);
+        param->SetNormalized(normalizedValue);
+        ParameterChanged(id);
+    }
+    NotePending(id, kPendingEdit);
+    DeliverHostNotifications();
+}
+
+void IPlugBase::SetDerivedParameter(int id, double normalizedValue)
+{
+    IParam* param = GetParam(id);
+    if (!param) return;
     IMutexLock lock(mutex);
     param->SetNormalized(normalizedValue);
-    InformHostOfParamChange(id, param->GetNormalized());
     ParameterChanged(id);
+    if (graphicsContext) graphicsContext->ApplyParameterToControls(id, param->GetNormalized());
+    NotePending(id, kPendingDerived);
 }
 
 void IPlugBase::SetParameterFromHost(int id, double normalizedValue)
@@ -122,19 +155,79 @@ void IPlugBase::SetParameterFromHost(int id, double normalizedValue)
     if (graphicsContext) graphicsContext->ApplyParameterToControls(id, param->GetNormalized());
 }
 
+// A gesture that cannot reach the host now is not begun, so no end goes out
+// without its begin.
 void IPlugBase::BeginInformHostOfParamChange(int id)
 {
-    if (GetParam(id)) BeginInformHostOfParamChangeImpl(id);
+    if (!GetParam(id) || !CanCallHost()) return;
+    if (!gestureOpen[static_cast<std::size_t>(id)].exchange(true)) host->BeginEdit(id);
 }
 
 void IPlugBase::EndInformHostOfParamChange(int id)
 {
-    if (GetParam(id)) EndInformHostOfParamChangeImpl(id);
+    if (!GetParam(id) || !CanCallHost()) return;
+    DeliverHostNotifications();
+    if (gestureOpen[static_cast<std::size_t>(id)].exchange(false)) host->EndEdit(id);
 }
 
 void IPlugBase::SendAllParametersToHost()
 {
-    for (int id = 0; id < NParams(); ++id) InformHostOfParamChange(id, params[static_cast<std::size_t>(id)]->GetNormalized());
+    for (int id = 0; id < NParams(); ++id) NotePending(id, kPendingEdit);
+    DeliverHostNotifications();
+}
+
+// ---- Telling the host ---------------------------------------------------------
+
+bool IPlugBase::CanCallHost() const
+{
+    return host && !OnAudioThread() && !mutex.HeldByThisThread() && host->HostListens();
+}
+
+void IPlugBase::NotePending(int id, std::uint8_t kind)
+{
+    if (id >= 0 && id < NParams()) pendingHost[static_cast<std::size_t>(id)].fetch_or(kind, std::memory_order_acq_rel);
+}
+
+void IPlugBase::TellHostOfEdit(int id)
+{
+    const bool inGesture = gestureOpen[static_cast<std::size_t>(id)].load(std::memory_order_relaxed);
+    if (!inGesture) host->BeginEdit(id);
+    host->PerformEdit(id, params[static_cast<std::size_t>(id)]->GetNormalized());
+    if (!inGesture) host->EndEdit(id);
+}
+
+// While the host processes, derived values wait for the next process call's
+// outputs where the format has them; otherwise one values-changed notice
+// covers them all.
+void IPlugBase::DeliverHostNotifications()
+{
+    if (!CanCallHost()) return;
+    const bool outputsWillTell = IsProcessing() && host->HasProcessOutputs();
+    const std::uint8_t take = outputsWillTell ? kPendingEdit : (kPendingEdit | kPendingDerived);
+    bool derived = false;
+    for (int id = 0; id < NParams(); ++id) {
+        std::atomic<std::uint8_t>& pending = pendingHost[static_cast<std::size_t>(id)];
+        if ((pending.load(std::memory_order_relaxed) & take) == 0) continue;
+        const std::uint8_t taken = pending.fetch_and(static_cast<std::uint8_t>(~take), std::memory_order_acq_rel) & take;
+        if (taken & kPendingEdit) TellHostOfEdit(id);
+        else if (taken & kPendingDerived) derived = true;
+    }
+    if (pendingProgram.exchange(false, std::memory_order_acq_rel)) host->ProgramChanged();
+    if (pendingValuesChanged.exchange(false, std::memory_order_acq_rel) || derived) host->ValuesChanged();
+}
+
+bool IPlugBase::TakePendingHostValue(int id)
+{
+    if (id < 0 || id >= NParams()) return false;
+    std::atomic<std::uint8_t>& pending = pendingHost[static_cast<std::size_t>(id)];
+    return pending.load(std::memory_order_relaxed) != 0 && pending.exchange(0, std::memory_order_acq_rel) != 0;
+}
+
+void IPlugBase::ForgetDerivedValues()
+{
+    for (int id = 0; id < NParams(); ++id)
+        pendingHost[static_cast<std::size_t>(id)].fetch_and(static_cast<std::uint8_t>(~kPendingDerived));
+    pendingValuesChanged.store(false, std::memory_order_relaxed);
 }
 
 bool IPlugBase::SerializeParams(ByteChunk* chunk)
@@ -240,7 +333,14 @@ void IPlugBase::ModifyCurrentPreset(const char* name)
 
 void IPlugBase::NotifyHostProgramChanged()
 {
-    InformHostOfProgramChange();
+    pendingProgram.store(true, std::memory_order_release);
+    DeliverHostNotifications();
+}
+
+void IPlugBase::NotifyHostValuesChanged()
+{
+    pendingValuesChanged.store(true, std::memory_order_release);
+    DeliverHostNotifications();
 }
 
 bool IPlugBase::SerializePresets(ByteChunk* chunk)
@@ -290,8 +390,105 @@ void IPlugBase::RedrawParamControls()
     }
 }
 
-void IPlugBase::SetHost(const char* name)
+void IPlugBase::SetHostName(const char* name)
 {
     CopyText(hostName, sizeof(hostName), name);
     HostDetected();
 }
+
+// ---- Processing -------------------------------------------------------------------
+
+// The buffers are made before the mutex is taken; the audio thread only ever
+// sees whole sets.
+bool IPlugBase::SetStreamFormat(double rate, int maxBlockFrames)
+{
+    if (!std::isfinite(rate) || rate <= 0.0) return false;
+    if (maxBlockFrames <= 0 || maxBlockFrames > kLargestHostBlock) return false;
+    const int frames = std::min(maxBlockFrames, kLargestPreparedBlock);
+    std::vector<double> fresh[4];
+    for (auto& buffer : fresh) buffer.assign(static_cast<std::size_t>(frames), 0.0);
+    IMutexLock lock(mutex);
+    for (int i = 0; i < 4; ++i) work[i].swap(fresh[i]);
+    sampleRate.store(rate, std::memory_order_relaxed);
+    blockSize.store(frames, std::memory_order_relaxed);
+    ApplyStreamFormat();
+    return true;
+}
+
+// Switching on takes the mutex once, so a process call or hook in progress
+// has ended before the flag changes.
+void IPlugBase::SetActiveState(bool on)
+{
+    if (on) {
+        IMutexLock lock(mutex);
+    }
+    active.store(on, std::memory_order_relaxed);
+    SetActive(on);
+}
+
+void IPlugBase::SetProcessingState(bool on)
+{
+    processing.store(on, std::memory_order_relaxed);
+    ProcessingChanged(on);
+}
+
+IPlugBase::ProcessScope::ProcessScope(IPlugBase& p)
+    : plug(p), previous(p.audioThread.exchange(std::this_thread::get_id())), lock(p.mutex)
+{
+}
+
+IPlugBase::ProcessScope::~ProcessScope()
+{
+    plug.audioThread.store(previous);
+}
+
+template <typename Sample>
+void IPlugBase::ProcessReplacing(const Sample* const* in, int nIn, Sample* const* out, int nOut, int nFrames)
+{
+    if (!out || nOut < 1 || nFrames <= 0) return;
+    nOut = std::min(nOut, 2);
+    for (int c = 0; c < nOut; ++c) {
+        if (!out[c]) return;
+    }
+    nIn = in ? std::clamp(nIn, 0, 2) : 0;
+    for (int c = 0; c < nIn; ++c) {
+        if (!in[c]) nIn = 0;
+    }
+    const int block = std::min<int>(GetBlockSize(), static_cast<int>(work[0].size()));
+    if (block <= 0) {
+        for (int c = 0; c < nOut; ++c) {
+            Sample* dst = out[c];
+            if (nIn == 0) std::fill(dst, dst + nFrames, Sample(0));
+            else {
+                const Sample* src = in[std::min(c, nIn - 1)];
+                for (int i = 0; i < nFrames; ++i) dst[i] = FiniteSample(src[i]);
+            }
+        }
+        return;
+    }
+    double* inputs[2] = {work[0].data(), work[1].data()};
+    double* outputs[2] = {work[2].data(), work[3].data()};
+    for (int offset = 0; offset < nFrames; offset += block) {
+        const int n = std::min(block, nFrames - offset);
+        for (int c = 0; c < 2; ++c) {
+            if (nIn == 0) {
+                std::fill(inputs[c], inputs[c] + n, 0.0);
+                continue;
+            }
+            const Sample* src = in[std::min(c, nIn - 1)] + offset;
+            for (int i = 0; i < n; ++i) inputs[c][i] = static_cast<double>(FiniteSample(src[i]));
+        }
+        if (IsBypassed()) {
+            for (int c = 0; c < 2; ++c) std::copy(inputs[c], inputs[c] + n, outputs[c]);
+        } else {
+            ProcessBlock(inputs, outputs, n);
+        }
+        for (int c = 0; c < nOut; ++c) {
+            Sample* dst = out[c] + offset;
+            for (int i = 0; i < n; ++i) dst[i] = static_cast<Sample>(outputs[c][i]);
+        }
+    }
+}
+
+template void IPlugBase::ProcessReplacing<float>(const float* const*, int, float* const*, int, int);
+template void IPlugBase::ProcessReplacing<double>(const double* const*, int, double* const*, int, int);

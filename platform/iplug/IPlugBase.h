@@ -2,13 +2,24 @@
 
 #include "platform/igraphics/IGraphicsContext.h"
 #include "platform/iplug/ByteChunk.h"
+#include "platform/iplug/DenormalGuard.h"
 #include "platform/iplug/IParam.h"
 #include "platform/iplug/IPlugMutex.h"
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <vector>
+
+// The plug-in format a wrapper serves. The few differences between the
+// modules follow this value.
+enum class EPlugFormat { VST3, VST2 };
+
+// What a format wrapper hands a new plug-in instance.
+struct IPlugInstanceInfo {
+    EPlugFormat format = EPlugFormat::VST3;
+};
 
 // What a plug-in hands its framework base at construction.
 struct IPlugConfig {
@@ -22,6 +33,29 @@ struct IPlugConfig {
     std::int32_t uniqueID = 0;
     std::int32_t mfrID = 0;
     bool plugDoesChunks = true;
+    EPlugFormat format = EPlugFormat::VST3;  // from the wrapper's IPlugInstanceInfo
+};
+
+// How the plug-in core reaches its host; the format wrapper implements it. The
+// core calls it only from a thread that holds no plug-in mutex and is not in
+// a process call, so a host lock can never wait on the plug-in mutex.
+class IPlugHost {
+public:
+    virtual ~IPlugHost() = default;
+    // False while the host cannot be told anything yet (no handler).
+    virtual bool HostListens() const = 0;
+    // True when a process call can carry values back to the host (VST 3
+    // output parameter changes): derived values then wait for the next one
+    // while the host processes.
+    virtual bool HasProcessOutputs() const { return false; }
+    virtual void BeginEdit(int id) = 0;
+    virtual void PerformEdit(int id, double normalizedValue) = 0;
+    virtual void EndEdit(int id) = 0;
+    // The current preset changed.
+    virtual void ProgramChanged() = 0;
+    // Values changed that the host did not set (a recalled program, a value
+    // the plug-in derived): it reads them all again.
+    virtual void ValuesChanged() = 0;
 };
 
 // A preset slot: a name in a fixed buffer (any thread may rename it while the
@@ -39,10 +73,12 @@ struct IPreset {
     std::shared_ptr<const ByteChunk> chunk;
 };
 
-// The format-independent plug-in base: parameters, preset slots, the plug-in
-// mutex, the stream format, the host tempo and the editor's graphics context.
-// A format wrapper derives from it and calls the hooks; the plug-in overrides
-// the hooks.
+// The format-independent plug-in core: parameters, preset slots, the plug-in
+// mutex, the stream format with the work buffers, processing in slices, the
+// host tempo and identity, the editor's graphics context, and the queue of
+// what the host is to be told. The plug-in derives from it and overrides the
+// hooks; a format wrapper owns the instance, calls the wrapper-side functions
+// and reaches the host for it through IPlugHost.
 class IPlugBase {
 public:
     explicit IPlugBase(const IPlugConfig& config);
@@ -65,8 +101,12 @@ public:
     // without the mutex.
     virtual void EditorOpened() {}
     virtual void EditorClosed() {}
-    // The host switches processing on or off; called without the mutex.
+    // The host activates or deactivates the instance; called without the
+    // mutex, after IsActive() changed.
     virtual void SetActive(bool /*active*/) {}
+    // The host starts or stops calling process while active; called without
+    // the mutex, after IsProcessing() changed.
+    virtual void ProcessingChanged(bool /*processing*/) {}
     // Appends the state; true when the chunk is not empty afterwards.
     virtual bool WriteStateChunk(ByteChunk* chunk);
     // Reads a state at startPos; the position after it, or -1 when the chunk
@@ -85,9 +125,17 @@ public:
     // type keeps it and takes the new settings.
     void DeclareParameter(int id, const char* name, double defaultVal, double minVal, double maxVal,
                           double step, const char* label, const char* group, double shape);
-    // From the editor (or the plug-in's own code): takes the mutex, sets the
-    // value, tells the host and runs ParameterChanged. Normalised value.
+    // From the editor: sets the value and runs ParameterChanged under the
+    // mutex, then tells the host of the edit once the mutex is released (from
+    // inside a hold, the idle tick tells it). Normalised value.
     void SetParameterFromEditor(int id, double normalizedValue);
+    // A value the plug-in derives from others (not a user edit): set and
+    // applied under the mutex, the controls follow; the host learns it from
+    // the next process call's outputs, or by a values-changed notice.
+    void SetDerivedParameter(int id, double normalizedValue);
+    // A value set by the host: takes the mutex, sets it, runs ParameterChanged
+    // and updates the controls; the host is not told.
+    void SetParameterFromHost(int id, double normalizedValue);
     // Gestures around a series of SetParameterFromEditor calls (a knob drag).
     void BeginInformHostOfParamChange(int id);
     void EndInformHostOfParamChange(int id);
@@ -121,6 +169,8 @@ public:
     void ModifyCurrentPreset(const char* name = nullptr);
     // Tells the host that the current preset changed.
     void NotifyHostProgramChanged();
+    // Tells the host that values changed which it did not set.
+    void NotifyHostValuesChanged();
     // Every slot in order: a 32-bit name length, the name's bytes, one byte 1
     // when filled (0 when not), then a filled slot's chunk.
     bool SerializePresets(ByteChunk* chunk);
@@ -133,11 +183,23 @@ public:
 
     // ---- Stream, host, editor ----------------------------------------------
     double GetSampleRate() const { return sampleRate.load(std::memory_order_relaxed); }
+    // The prepared block size: the host's largest block, at most
+    // kLargestPreparedBlock; 0 before the host's set-up.
     int GetBlockSize() const { return blockSize.load(std::memory_order_relaxed); }
     // Beats per minute: 120 until the host says otherwise, 0 when the host
     // reports no valid tempo.
     double HostTempo() const { return hostTempo.load(std::memory_order_relaxed); }
     const char* GetHostName() const { return hostName; }
+    EPlugFormat GetFormat() const { return format; }
+    // Active and processing, as the host last said.
+    bool IsActive() const { return active.load(std::memory_order_relaxed); }
+    bool IsProcessing() const
+    {
+        return active.load(std::memory_order_relaxed) && processing.load(std::memory_order_relaxed);
+    }
+    bool IsBypassed() const { return bypassed.load(std::memory_order_relaxed); }
+    // True on the thread that runs this instance's process call, during it.
+    bool OnAudioThread() const { return audioThread.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
 
     // The framework owns the graphics context from here on and deletes it
     // with the instance.
@@ -159,21 +221,68 @@ public:
     int NChannelConfigs() const { return static_cast<int>(channelConfigs.size()); }
     bool LegalIO(int nIn, int nOut) const;
 
-protected:
-    // ---- Wrapper side ------------------------------------------------------
-    // How a wrapper tells its host; the default tells nobody.
-    virtual void InformHostOfParamChange(int /*id*/, double /*normalizedValue*/) {}
-    virtual void BeginInformHostOfParamChangeImpl(int /*id*/) {}
-    virtual void EndInformHostOfParamChangeImpl(int /*id*/) {}
-    virtual void InformHostOfProgramChange() {}
+    // ---- Wrapper side: what both format wrappers call ----------------------
+    // A host block longer than this is no block size but a broken set-up.
+    static constexpr int kLargestHostBlock = 1 << 20;
+    // The plug-in prepares for at most this many frames; longer host blocks
+    // are processed in slices of it.
+    static constexpr int kLargestPreparedBlock = 8192;
 
-    // A value set by the host: takes the mutex, sets it, runs ParameterChanged
-    // and updates the controls; the host is not told.
-    void SetParameterFromHost(int id, double normalizedValue);
-    void SetSampleRate(double rate) { sampleRate.store(rate, std::memory_order_relaxed); }
-    void SetBlockSize(int frames) { blockSize.store(frames, std::memory_order_relaxed); }
+    // The wrapper that reaches the host; nullptr tells nobody.
+    void AttachHost(IPlugHost* wrapper) { host = wrapper; }
+    // The host's sample rate and largest block: sizes the work buffers (the
+    // block capped at kLargestPreparedBlock) and runs ApplyStreamFormat under
+    // the mutex. False, nothing changed, for a rate that is not finite and
+    // positive or a block outside 1 ... kLargestHostBlock.
+    bool SetStreamFormat(double sampleRate, int maxBlockFrames);
+    // VST 3 setActive / VST 2 effMainsChanged; runs SetActive.
+    void SetActiveState(bool on);
+    // VST 3 setProcessing / VST 2 effStartProcess and effStopProcess; runs
+    // ProcessingChanged.
+    void SetProcessingState(bool on);
+    void SetBypassed(bool on) { bypassed.store(on, std::memory_order_relaxed); }
     void SetHostTempo(double bpm) { hostTempo.store(bpm, std::memory_order_relaxed); }
-    void SetHost(const char* name);
+    // The host's name as it introduced itself; runs HostDetected.
+    void SetHostName(const char* name);
+
+    // Everything a process call does runs inside one: it marks the thread as
+    // this instance's audio thread, flushes denormals and holds the mutex.
+    class ProcessScope {
+    public:
+        explicit ProcessScope(IPlugBase& plug);
+        ~ProcessScope();
+        ProcessScope(const ProcessScope&) = delete;
+        ProcessScope& operator=(const ProcessScope&) = delete;
+
+    private:
+        IPlugBase& plug;
+        std::thread::id previous;
+        DenormalGuard denormals;
+        IMutexLock lock;
+    };
+
+    // Inside a ProcessScope: nIn (0 ... 2) input and nOut (1 or 2) output
+    // channels of nFrames. Two channels always reach ProcessBlock (a mono
+    // input is duplicated, a mono output takes the left channel), non-finite
+    // input samples as silence, long blocks in slices; while bypassed the
+    // input passes; before any set-up the input passes through.
+    template <typename Sample>
+    void ProcessReplacing(const Sample* const* in, int nIn, Sample* const* out, int nOut, int nFrames);
+
+    // The host notifications that waited (for the mutex to be released, or
+    // for a thread other than the audio thread); a wrapper calls it from its
+    // idle tick. Does nothing on the audio thread or under the mutex.
+    void DeliverHostNotifications();
+    // For a process call's outputs: takes what the host is to learn about one
+    // parameter (true when something was waiting), and the program change.
+    bool TakePendingHostValue(int id);
+    bool TakePendingProgramChange() { return pendingProgram.exchange(false, std::memory_order_acq_rel); }
+    // A value the host is to learn with a later process call's outputs (or a
+    // values-changed notice): one that found no room, or a recalled preset's.
+    void RequeueHostValue(int id) { NotePending(id, kPendingDerived); }
+    // The host just read every value again (a state load): nothing derived
+    // waits any longer.
+    void ForgetDerivedValues();
 
 private:
     struct ChannelConfig {
@@ -183,6 +292,13 @@ private:
     void ParseChannelIO(const char* text);
     // The instance's current state as a new chunk.
     std::shared_ptr<const ByteChunk> CurrentStateChunk();
+    bool CanCallHost() const;
+    void NotePending(int id, std::uint8_t kind);
+    void TellHostOfEdit(int id);
+
+    // What waits for the host, per parameter.
+    static constexpr std::uint8_t kPendingEdit = 1;     // a user edit: performEdit
+    static constexpr std::uint8_t kPendingDerived = 2;  // a derived value: outputs or values-changed
 
     // Mutable so that const readers of the preset slots can take it.
     mutable IPlugMutex mutex;
@@ -193,10 +309,22 @@ private:
     int userPresetCounter = 0;
     std::vector<ChannelConfig> channelConfigs;
 
+    IPlugHost* host = nullptr;
+    std::unique_ptr<std::atomic<std::uint8_t>[]> pendingHost;
+    std::unique_ptr<std::atomic<bool>[]> gestureOpen;
+    std::atomic<bool> pendingProgram{false};
+    std::atomic<bool> pendingValuesChanged{false};
+
     std::atomic<double> sampleRate{44100.0};
     std::atomic<int> blockSize{0};
     std::atomic<double> hostTempo{120.0};
     char hostName[128] = {};
+    std::atomic<bool> active{false};
+    std::atomic<bool> processing{false};
+    std::atomic<bool> bypassed{false};
+    std::atomic<std::thread::id> audioThread{};
+    // Work buffers of the prepared block size: left and right in and out.
+    std::vector<double> work[4];
 
     char effectName[128] = {};
     char productName[128] = {};
@@ -205,4 +333,5 @@ private:
     std::int32_t uniqueID = 0;
     std::int32_t mfrID = 0;
     bool plugDoesChunks = true;
+    EPlugFormat format;
 };

@@ -1,21 +1,47 @@
 #pragma once
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 // One recursive mutex per plug-in instance: the processing call holds it for a
-// whole block, and parameter hooks take it again from inside that hold.
+// whole block, and parameter hooks take it again from inside that hold. It
+// knows which thread holds it, so the framework can keep every call into the
+// host outside it.
 class IPlugMutex {
 public:
-    void Enter() { mutex.lock(); }
-    void Leave() { mutex.unlock(); }
+    void Enter() { lock(); }
+    void Leave() { unlock(); }
 
     // std::lock_guard and friends work on it too.
-    void lock() { mutex.lock(); }
-    void unlock() { mutex.unlock(); }
-    bool try_lock() { return mutex.try_lock(); }
+    void lock()
+    {
+        mutex.lock();
+        Took();
+    }
+    void unlock()
+    {
+        if (--depth == 0) owner.store(std::thread::id(), std::memory_order_relaxed);
+        mutex.unlock();
+    }
+    bool try_lock()
+    {
+        if (!mutex.try_lock()) return false;
+        Took();
+        return true;
+    }
+
+    bool HeldByThisThread() const { return owner.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
 
 private:
+    void Took()
+    {
+        if (depth++ == 0) owner.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    }
+
     std::recursive_mutex mutex;
+    std::atomic<std::thread::id> owner{};
+    int depth = 0;  // changed only by the holder
 };
 
 class IMutexLock {

@@ -2,7 +2,6 @@
 
 #include "platform/base/Clamp.h"
 #include "platform/base/NumberText.h"
-#include "platform/iplug/DenormalGuard.h"
 #include "platform/iplug/IPlugVST3View.h"
 #include "platform/vst3/Vst3Strings.h"
 
@@ -20,29 +19,6 @@ using namespace Steinberg;
 using namespace Steinberg::Vst;
 
 namespace {
-
-// Whatever the host hands in, nothing non-finite enters the chain or leaves
-// the plug-in, bypassed or not.
-template <typename Sample>
-Sample FiniteSample(Sample v)
-{
-    return std::isfinite(v) ? v : Sample(0);
-}
-
-// The instance whose process call runs on this thread, if any: what it asks
-// of the host then waits for the call's output parameter changes.
-thread_local const IPlugVST3* tlsProcessing = nullptr;
-
-class ProcessingScope {
-public:
-    explicit ProcessingScope(const IPlugVST3* plug) : previous(tlsProcessing) { tlsProcessing = plug; }
-    ~ProcessingScope() { tlsProcessing = previous; }
-    ProcessingScope(const ProcessingScope&) = delete;
-    ProcessingScope& operator=(const ProcessingScope&) = delete;
-
-private:
-    const IPlugVST3* previous;
-};
 
 template <typename F>
 tresult Guarded(F&& f)
@@ -71,24 +47,17 @@ void ToString128(const char* text, String128 out)
 
 } // namespace
 
-IPlugVST3::IPlugVST3(const IPlugInstanceInfo&, const IPlugConfig& config) : IPlugBase(config)
+IPlugVST3::IPlugVST3(std::unique_ptr<IPlugBase> core) : plug(std::move(core))
 {
-    const std::size_t n = static_cast<std::size_t>(NHostParams());
-    pendingNotify = std::make_unique<std::atomic<bool>[]>(n);
-    gestureOpen = std::make_unique<std::atomic<bool>[]>(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        pendingNotify[i].store(false);
-        gestureOpen[i].store(false);
-    }
+    plug->AttachHost(this);
     AddAudioInput("Stereo In", SpeakerArr::kStereo);
     AddAudioOutput("Stereo Out", SpeakerArr::kStereo);
 }
 
-IPlugVST3::~IPlugVST3() = default;
-
-bool IPlugVST3::OnAudioThread() const
+// The core goes first: its editor and hooks may still reach the adapter.
+IPlugVST3::~IPlugVST3()
 {
-    return tlsProcessing == this;
+    plug.reset();
 }
 
 // ---- IPluginBase ----------------------------------------------------------------
@@ -106,7 +75,7 @@ tresult PLUGIN_API IPlugVST3::initialize(FUnknown* context)
             if (host->getName(hostName) == kResultOk) Utf16ToUtf8(hostName, 128, name, sizeof(name));
             host->release();
         }
-        SetHost(name);
+        plug->SetHostName(name);
         return kResultOk;
     });
 }
@@ -120,7 +89,7 @@ void IPlugVST3::RebuildUnits()
 {
     unitNames.clear();
     for (int id = 0; id < NParams(); ++id) {
-        const char* group = GetParam(id)->GetParamGroupForHost();
+        const char* group = plug->GetParam(id)->GetParamGroupForHost();
         if (!*group || UnitOfGroup(group) != kRootUnitId) continue;
         unitNames.emplace_back(group);
     }
@@ -140,8 +109,7 @@ tresult PLUGIN_API IPlugVST3::setActive(TBool state)
 {
     return Guarded([&]() -> tresult {
         SingleComponentEffect::setActive(state);
-        SetActive(state != 0);
-        DeliverPendingNotifications();
+        plug->SetActiveState(state != 0);
         return kResultOk;
     });
 }
@@ -152,9 +120,9 @@ tresult PLUGIN_API IPlugVST3::getState(IBStream* state)
         if (!state) return kInvalidArgument;
         ByteChunk chunk;
         {
-            IMutexLock lock(Mutex());
-            if (!WriteStateChunk(&chunk)) return kResultFalse;
-            chunk.PutInt32(IsBypassed() ? 1 : 0);
+            IMutexLock lock(plug->Mutex());
+            if (!plug->WriteStateChunk(&chunk)) return kResultFalse;
+            chunk.PutInt32(plug->IsBypassed() ? 1 : 0);
         }
         int done = 0;
         while (done < chunk.Size()) {
@@ -176,9 +144,9 @@ tresult PLUGIN_API IPlugVST3::setState(IBStream* state)
         if (!state) return kInvalidArgument;
         int stateSize = 0;
         {
-            IMutexLock lock(Mutex());
+            IMutexLock lock(plug->Mutex());
             ByteChunk current;
-            WriteStateChunk(&current);
+            plug->WriteStateChunk(&current);
             stateSize = current.Size();
         }
         const int wanted = stateSize + 4;
@@ -200,12 +168,13 @@ tresult PLUGIN_API IPlugVST3::setState(IBStream* state)
             tail.GetInt32(&bypass, 0);
         }
         {
-            IMutexLock lock(Mutex());
-            if (ReadStateChunk(&chunk, 0) < 0) return kResultFalse;
-            SetBypassed(bypass != 0);
-            RedrawParamControls();
+            IMutexLock lock(plug->Mutex());
+            if (plug->ReadStateChunk(&chunk, 0) < 0) return kResultFalse;
+            plug->SetBypassed(bypass != 0);
+            plug->RedrawParamControls();
+            plug->ForgetDerivedValues();
         }
-        if (!OnAudioThread() && ComponentHandler()) ComponentHandler()->restartComponent(kParamValuesChanged);
+        RestartForNewValues();
         return kResultOk;
     });
 }
@@ -218,22 +187,12 @@ tresult PLUGIN_API IPlugVST3::setBusArrangements(SpeakerArrangement* inputs, int
     return Guarded([&]() -> tresult {
         if (numIns != 1 || numOuts != 1 || !inputs || !outputs) return kResultFalse;
         if (!SupportedArrangement(inputs[0]) || !SupportedArrangement(outputs[0])) return kResultFalse;
-        if (!LegalIO(ChannelCountOf(inputs[0]), ChannelCountOf(outputs[0]))) return kResultFalse;
+        if (!plug->LegalIO(ChannelCountOf(inputs[0]), ChannelCountOf(outputs[0]))) return kResultFalse;
         AudioBuses(kInput)[0].arrangement = inputs[0];
         AudioBuses(kOutput)[0].arrangement = outputs[0];
         return kResultTrue;
     });
 }
-
-namespace {
-
-// A host block longer than this is no block size but a broken set-up.
-constexpr int32 kLargestHostBlock = 1 << 20;
-// The plug-in prepares for at most this many frames; longer host blocks are
-// processed in slices of it.
-constexpr int32 kLargestPreparedBlock = 8192;
-
-} // namespace
 
 // The host's bypass stays as the host set it: a new set-up is no reason to
 // switch the plug-in back on.
@@ -241,27 +200,27 @@ tresult PLUGIN_API IPlugVST3::setupProcessing(ProcessSetup& setup)
 {
     return Guarded([&]() -> tresult {
         if (!std::isfinite(setup.sampleRate) || setup.sampleRate <= 0.0) return kInvalidArgument;
-        if (setup.maxSamplesPerBlock <= 0 || setup.maxSamplesPerBlock > kLargestHostBlock) return kInvalidArgument;
+        if (setup.maxSamplesPerBlock <= 0 || setup.maxSamplesPerBlock > IPlugBase::kLargestHostBlock)
+            return kInvalidArgument;
         if (canProcessSampleSize(setup.symbolicSampleSize) != kResultTrue) return kResultFalse;
-        const int32 frames = std::min(setup.maxSamplesPerBlock, kLargestPreparedBlock);
-        std::vector<double> fresh[4];
-        for (auto& buffer : fresh) buffer.assign(static_cast<std::size_t>(frames), 0.0);
-        IMutexLock lock(Mutex());
-        for (int i = 0; i < 4; ++i) work[i].swap(fresh[i]);
-        SetSampleRate(setup.sampleRate);
-        SetBlockSize(frames);
+        if (!plug->SetStreamFormat(setup.sampleRate, setup.maxSamplesPerBlock)) return kInvalidArgument;
         SingleComponentEffect::setupProcessing(setup);
-        ApplyStreamFormat();
         return kResultOk;
+    });
+}
+
+tresult PLUGIN_API IPlugVST3::setProcessing(TBool state)
+{
+    return Guarded([&]() -> tresult {
+        plug->SetProcessingState(state != 0);
+        return SingleComponentEffect::setProcessing(state);
     });
 }
 
 tresult PLUGIN_API IPlugVST3::process(ProcessData& data)
 {
     return Guarded([&]() -> tresult {
-        ProcessingScope scope(this);
-        DenormalGuard denormals;
-        IMutexLock lock(Mutex());
+        IPlugBase::ProcessScope scope(*plug);
         ReadProcessContext(data.processContext);
         ApplyParameterChanges(data.inputParameterChanges);
         ProcessAudio(data);
@@ -275,18 +234,19 @@ void IPlugVST3::ReadProcessContext(const ProcessContext* context)
     if (!context) return;
     const bool valid = (context->state & ProcessContext::kTempoValid) != 0 && std::isfinite(context->tempo) &&
                        context->tempo > 0.0;
-    SetHostTempo(valid ? context->tempo : 0.0);
+    plug->SetHostTempo(valid ? context->tempo : 0.0);
 }
 
 int IPlugVST3::PresetIndexOfNormalized(double normalized) const
 {
-    const int last = NPresets() - 1;
+    const int last = plug->NPresets() - 1;
     if (last <= 0) return 0;
     const int index = Morvane::SteppedValue(Morvane::ClampUnit(normalized), last);
     return std::clamp(index, 0, last);
 }
 
-// The last point of each queue wins: one value per parameter and block.
+// The last point of each queue wins: one value per parameter and block. A
+// recalled preset's values go back to the host with the block's outputs.
 void IPlugVST3::ApplyParameterChanges(IParameterChanges* changes)
 {
     if (!changes) return;
@@ -302,12 +262,12 @@ void IPlugVST3::ApplyParameterChanges(IParameterChanges* changes)
         value = Morvane::ClampUnit(value);
         const ParamID tag = queue->getParameterId();
         if (tag < static_cast<ParamID>(NParams())) {
-            SetParameterFromHost(static_cast<int>(tag), value);
+            plug->SetParameterFromHost(static_cast<int>(tag), value);
         } else if (tag == BypassParamID()) {
-            SetBypassed(value >= 0.5);
+            plug->SetBypassed(value >= 0.5);
         } else if (tag == PresetParamID()) {
-            if (RecallPreset(PresetIndexOfNormalized(value))) {
-                for (int id = 0; id < NParams(); ++id) NotifyHost(id);
+            if (plug->RecallPreset(PresetIndexOfNormalized(value))) {
+                for (int id = 0; id < NParams(); ++id) plug->RequeueHostValue(id);
             }
         }
     }
@@ -324,95 +284,36 @@ void IPlugVST3::ProcessAudio(ProcessData& data)
     outBus.silenceFlags = 0;
     if (data.symbolicSampleSize == kSample64) {
         if (!outBus.channelBuffers64) return;
-        ProcessSlices(nIn > 0 ? inBus->channelBuffers64 : nullptr, nIn, outBus.channelBuffers64, nOut, data.numSamples);
+        plug->ProcessReplacing(nIn > 0 ? inBus->channelBuffers64 : nullptr, nIn, outBus.channelBuffers64, nOut,
+                               data.numSamples);
     } else {
         if (!outBus.channelBuffers32) return;
-        ProcessSlices(nIn > 0 ? inBus->channelBuffers32 : nullptr, nIn, outBus.channelBuffers32, nOut, data.numSamples);
+        plug->ProcessReplacing(nIn > 0 ? inBus->channelBuffers32 : nullptr, nIn, outBus.channelBuffers32, nOut,
+                               data.numSamples);
     }
 }
 
-// Two channels always reach the plug-in: a mono input is duplicated and a mono
-// output takes the left channel. Blocks longer than the prepared size go in
-// slices; before any set-up the input passes through.
-template <typename Sample>
-void IPlugVST3::ProcessSlices(Sample** in, int nIn, Sample** out, int nOut, int nFrames)
-{
-    for (int c = 0; c < nOut; ++c) {
-        if (!out[c]) return;
-    }
-    if (in) {
-        for (int c = 0; c < nIn; ++c) {
-            if (!in[c]) nIn = 0;
-        }
-    }
-    if (!in) nIn = 0;
-    const int block = std::min<int>(GetBlockSize(), static_cast<int>(work[0].size()));
-    if (block <= 0) {
-        for (int c = 0; c < nOut; ++c) {
-            Sample* dst = out[c];
-            if (nIn == 0) std::fill(dst, dst + nFrames, Sample(0));
-            else {
-                const Sample* src = in[std::min(c, nIn - 1)];
-                for (int i = 0; i < nFrames; ++i) dst[i] = FiniteSample(src[i]);
-            }
-        }
-        return;
-    }
-    double* inputs[2] = {work[0].data(), work[1].data()};
-    double* outputs[2] = {work[2].data(), work[3].data()};
-    for (int offset = 0; offset < nFrames; offset += block) {
-        const int n = std::min(block, nFrames - offset);
-        for (int c = 0; c < 2; ++c) {
-            if (nIn == 0) {
-                std::fill(inputs[c], inputs[c] + n, 0.0);
-                continue;
-            }
-            const Sample* src = in[std::min(c, nIn - 1)] + offset;
-            for (int i = 0; i < n; ++i) inputs[c][i] = static_cast<double>(FiniteSample(src[i]));
-        }
-        if (IsBypassed()) {
-            for (int c = 0; c < 2; ++c) std::copy(inputs[c], inputs[c] + n, outputs[c]);
-        } else {
-            ProcessBlock(inputs, outputs, n);
-        }
-        for (int c = 0; c < nOut; ++c) {
-            Sample* dst = out[c] + offset;
-            for (int i = 0; i < n; ++i) dst[i] = static_cast<Sample>(outputs[c][i]);
-        }
-    }
-}
-
+// What waited for the host leaves with the block's output parameter changes;
+// a value that finds no room waits for the next block.
 void IPlugVST3::WritePendingNotifications(IParameterChanges* changes)
 {
     if (!changes) return;
-    for (int tag = 0; tag < NHostParams(); ++tag) {
-        if (!pendingNotify[static_cast<std::size_t>(tag)].load(std::memory_order_relaxed)) continue;
+    auto write = [&](int tag) {
         int32 queueIndex = 0;
         IParamValueQueue* queue = changes->addParameterData(static_cast<ParamID>(tag), queueIndex);
         int32 pointIndex = 0;
-        if (queue && queue->addPoint(0, HostParamNormalized(tag), pointIndex) == kResultOk) {
-            pendingNotify[static_cast<std::size_t>(tag)].store(false, std::memory_order_relaxed);
-        }
+        return queue && queue->addPoint(0, HostParamNormalized(tag), pointIndex) == kResultOk;
+    };
+    for (int id = 0; id < NParams(); ++id) {
+        if (plug->TakePendingHostValue(id) && !write(id)) plug->RequeueHostValue(id);
     }
-}
-
-void IPlugVST3::DeliverPendingNotifications()
-{
-    if (OnAudioThread()) return;
-    IComponentHandler* handler = ComponentHandler();
-    if (!handler) return;
-    for (int tag = 0; tag < NHostParams(); ++tag) {
-        if (!pendingNotify[static_cast<std::size_t>(tag)].exchange(false)) continue;
-        handler->beginEdit(static_cast<ParamID>(tag));
-        handler->performEdit(static_cast<ParamID>(tag), HostParamNormalized(tag));
-        handler->endEdit(static_cast<ParamID>(tag));
-    }
+    if (plug->TakePendingProgramChange() && !write(static_cast<int>(PresetParamID()))) plug->NotifyHostProgramChanged();
 }
 
 void IPlugVST3::OnIdle()
 {
     try {
-        DeliverPendingNotifications();
+        plug->DeliverHostNotifications();
     } catch (...) {
     }
 }
@@ -422,58 +323,62 @@ uint32 PLUGIN_API IPlugVST3::getProcessContextRequirements()
     return IProcessContextRequirements::kNeedTempo;
 }
 
-// ---- Host notifications --------------------------------------------------------------
+// ---- How the core reaches the host (never under the plug-in mutex) -----------------
 
-void IPlugVST3::NotifyHost(int tag)
+void IPlugVST3::BeginEdit(int id)
 {
-    if (tag < 0 || tag >= NHostParams()) return;
-    IComponentHandler* handler = ComponentHandler();
-    if (OnAudioThread() || !handler) {
-        pendingNotify[static_cast<std::size_t>(tag)].store(true, std::memory_order_relaxed);
-        return;
-    }
-    const ParamID id = static_cast<ParamID>(tag);
-    const bool inGesture = gestureOpen[static_cast<std::size_t>(tag)].load(std::memory_order_relaxed);
-    if (!inGesture) handler->beginEdit(id);
-    handler->performEdit(id, HostParamNormalized(tag));
-    if (!inGesture) handler->endEdit(id);
-}
-
-void IPlugVST3::InformHostOfParamChange(int id, double)
-{
-    NotifyHost(id);
-}
-
-void IPlugVST3::BeginInformHostOfParamChangeImpl(int id)
-{
-    if (OnAudioThread() || gestureOpen[static_cast<std::size_t>(id)].exchange(true)) return;
     if (IComponentHandler* handler = ComponentHandler()) handler->beginEdit(static_cast<ParamID>(id));
 }
 
-void IPlugVST3::EndInformHostOfParamChangeImpl(int id)
+void IPlugVST3::PerformEdit(int id, double normalizedValue)
 {
-    if (OnAudioThread() || !gestureOpen[static_cast<std::size_t>(id)].exchange(false)) return;
+    if (IComponentHandler* handler = ComponentHandler()) handler->performEdit(static_cast<ParamID>(id), normalizedValue);
+}
+
+void IPlugVST3::EndEdit(int id)
+{
     if (IComponentHandler* handler = ComponentHandler()) handler->endEdit(static_cast<ParamID>(id));
 }
 
-void IPlugVST3::InformHostOfProgramChange()
+void IPlugVST3::ProgramChanged()
 {
-    NotifyHost(static_cast<int>(PresetParamID()));
+    IComponentHandler* handler = ComponentHandler();
+    if (!handler) return;
+    const ParamID id = PresetParamID();
+    handler->beginEdit(id);
+    handler->performEdit(id, HostParamNormalized(static_cast<int>(id)));
+    handler->endEdit(id);
+}
+
+// The host reads every value again; told at once, outside the mutex and off
+// the audio thread (where the block's outputs tell it instead).
+void IPlugVST3::RestartForNewValues()
+{
+    if (plug->OnAudioThread() || plug->Mutex().HeldByThisThread()) {
+        plug->NotifyHostValuesChanged();
+        return;
+    }
+    ValuesChanged();
+}
+
+void IPlugVST3::ValuesChanged()
+{
+    if (IComponentHandler* handler = ComponentHandler()) handler->restartComponent(kParamValuesChanged);
 }
 
 // ---- IEditController ------------------------------------------------------------------
 
 double IPlugVST3::HostParamNormalized(int tag) const
 {
-    if (const IParam* param = GetParam(tag)) return param->GetNormalized();
-    if (tag == static_cast<int>(BypassParamID())) return IsBypassed() ? 1.0 : 0.0;
-    if (tag == static_cast<int>(PresetParamID())) return PresetNormalized(GetCurrentPresetIndex());
+    if (const IParam* param = plug->GetParam(tag)) return param->GetNormalized();
+    if (tag == static_cast<int>(BypassParamID())) return plug->IsBypassed() ? 1.0 : 0.0;
+    if (tag == static_cast<int>(PresetParamID())) return PresetNormalized(plug->GetCurrentPresetIndex());
     return 0.0;
 }
 
 double IPlugVST3::PresetNormalized(int index) const
 {
-    const int last = NPresets() - 1;
+    const int last = plug->NPresets() - 1;
     return last > 0 ? static_cast<double>(std::clamp(index, 0, last)) / last : 0.0;
 }
 
@@ -489,7 +394,7 @@ tresult PLUGIN_API IPlugVST3::getParameterInfo(int32 paramIndex, ParameterInfo& 
         info = ParameterInfo{};
         info.id = static_cast<ParamID>(paramIndex);
         info.unitId = kRootUnitId;
-        if (const IParam* param = GetParam(paramIndex)) {
+        if (const IParam* param = plug->GetParam(paramIndex)) {
             ToString128(param->GetNameForHost(), info.title);
             ToString128(param->GetNameForHost(), info.shortTitle);
             ToString128(param->GetLabelForHost(), info.units);
@@ -506,7 +411,7 @@ tresult PLUGIN_API IPlugVST3::getParameterInfo(int32 paramIndex, ParameterInfo& 
         } else {
             ToString128("Program", info.title);
             ToString128("Program", info.shortTitle);
-            info.stepCount = NPresets() > 1 ? NPresets() - 1 : 0;
+            info.stepCount = plug->NPresets() > 1 ? plug->NPresets() - 1 : 0;
             info.defaultNormalizedValue = 0.0;
             info.flags = ParameterInfo::kIsProgramChange | ParameterInfo::kIsList;
         }
@@ -519,14 +424,14 @@ tresult PLUGIN_API IPlugVST3::getParamStringByValue(ParamID tag, ParamValue valu
     return Guarded([&]() -> tresult {
         if (!string) return kInvalidArgument;
         const double v = Morvane::ClampUnit(valueNormalized);
-        if (const IParam* param = GetParam(static_cast<int>(tag))) {
+        if (const IParam* param = plug->GetParam(static_cast<int>(tag))) {
             char text[64];
             param->GetDisplayForHost(param->FromNormalized(v), text, sizeof(text));
             ToString128(text, string);
         } else if (tag == BypassParamID()) {
             ToString128(v >= 0.5 ? "On" : "Off", string);
         } else if (tag == PresetParamID()) {
-            ToString128(GetPresetName(PresetIndexOfNormalized(v)), string);
+            ToString128(plug->GetPresetName(PresetIndexOfNormalized(v)), string);
         } else {
             return kInvalidArgument;
         }
@@ -540,14 +445,14 @@ tresult PLUGIN_API IPlugVST3::getParamValueByString(ParamID tag, TChar* string, 
         if (!string) return kInvalidArgument;
         char text[256];
         Utf16ToUtf8(string, 128, text, sizeof(text));
-        if (const IParam* param = GetParam(static_cast<int>(tag))) {
+        if (const IParam* param = plug->GetParam(static_cast<int>(tag))) {
             valueNormalized = param->ToNormalized(param->ValueFromDisplay(text));
         } else if (tag == BypassParamID()) {
             const bool on = std::strcmp(text, "On") == 0 || Morvane::ParseDouble(text) >= 0.5;
             valueNormalized = on ? 1.0 : 0.0;
         } else if (tag == PresetParamID()) {
-            for (int i = 0; i < NPresets(); ++i) {
-                if (std::strcmp(GetPresetName(i), text) == 0) {
+            for (int i = 0; i < plug->NPresets(); ++i) {
+                if (std::strcmp(plug->GetPresetName(i), text) == 0) {
                     valueNormalized = PresetNormalized(i);
                     return kResultOk;
                 }
@@ -564,7 +469,7 @@ ParamValue PLUGIN_API IPlugVST3::normalizedParamToPlain(ParamID tag, ParamValue 
 {
     try {
         const double v = Morvane::ClampUnit(valueNormalized);
-        if (const IParam* param = GetParam(static_cast<int>(tag))) return param->FromNormalized(v);
+        if (const IParam* param = plug->GetParam(static_cast<int>(tag))) return param->FromNormalized(v);
         if (tag == PresetParamID()) return PresetIndexOfNormalized(v);
         return v;
     } catch (...) {
@@ -575,7 +480,7 @@ ParamValue PLUGIN_API IPlugVST3::normalizedParamToPlain(ParamID tag, ParamValue 
 ParamValue PLUGIN_API IPlugVST3::plainParamToNormalized(ParamID tag, ParamValue plainValue)
 {
     try {
-        if (const IParam* param = GetParam(static_cast<int>(tag))) return param->ToNormalized(plainValue);
+        if (const IParam* param = plug->GetParam(static_cast<int>(tag))) return param->ToNormalized(plainValue);
         if (tag == PresetParamID()) return PresetNormalized(Morvane::SafeToInt(std::floor(Morvane::NanToZero(plainValue) + 0.5)));
         return Morvane::ClampUnit(plainValue);
     } catch (...) {
@@ -600,15 +505,13 @@ tresult PLUGIN_API IPlugVST3::setParamNormalized(ParamID tag, ParamValue value)
     return Guarded([&]() -> tresult {
         const double v = Morvane::ClampUnit(value);
         if (tag < static_cast<ParamID>(NParams())) {
-            SetParameterFromHost(static_cast<int>(tag), v);
+            plug->SetParameterFromHost(static_cast<int>(tag), v);
         } else if (tag == BypassParamID()) {
-            SetBypassed(v >= 0.5);
+            plug->SetBypassed(v >= 0.5);
         } else if (tag == PresetParamID()) {
             const int index = PresetIndexOfNormalized(v);
             // The host learns the recalled values as it does after a state restore.
-            if (index != GetCurrentPresetIndex() && RecallPreset(index) && !OnAudioThread() && ComponentHandler()) {
-                ComponentHandler()->restartComponent(kParamValuesChanged);
-            }
+            if (index != plug->GetCurrentPresetIndex() && plug->RecallPreset(index)) RestartForNewValues();
         } else {
             return kInvalidArgument;
         }
@@ -643,7 +546,7 @@ tresult PLUGIN_API IPlugVST3::getUnitInfo(int32 unitIndex, UnitInfo& info)
             info.id = kRootUnitId;
             info.parentUnitId = kNoParentUnitId;
             ToString128("Root", info.name);
-            info.programListId = NPresets() > 0 ? kPresetListId : kNoProgramListId;
+            info.programListId = plug->NPresets() > 0 ? kPresetListId : kNoProgramListId;
         } else {
             info.id = unitIndex;
             info.parentUnitId = kRootUnitId;
@@ -656,17 +559,17 @@ tresult PLUGIN_API IPlugVST3::getUnitInfo(int32 unitIndex, UnitInfo& info)
 
 int32 PLUGIN_API IPlugVST3::getProgramListCount()
 {
-    return NPresets() > 0 ? 1 : 0;
+    return plug->NPresets() > 0 ? 1 : 0;
 }
 
 tresult PLUGIN_API IPlugVST3::getProgramListInfo(int32 listIndex, ProgramListInfo& info)
 {
     return Guarded([&]() -> tresult {
-        if (listIndex != 0 || NPresets() <= 0) return kInvalidArgument;
+        if (listIndex != 0 || plug->NPresets() <= 0) return kInvalidArgument;
         info = ProgramListInfo{};
         info.id = kPresetListId;
         ToString128("Factory Presets", info.name);
-        info.programCount = NPresets();
+        info.programCount = plug->NPresets();
         return kResultOk;
     });
 }
@@ -674,8 +577,8 @@ tresult PLUGIN_API IPlugVST3::getProgramListInfo(int32 listIndex, ProgramListInf
 tresult PLUGIN_API IPlugVST3::getProgramName(ProgramListID listId, int32 programIndex, String128 name)
 {
     return Guarded([&]() -> tresult {
-        if (listId != kPresetListId || programIndex < 0 || programIndex >= NPresets() || !name) return kInvalidArgument;
-        ToString128(GetPresetName(programIndex), name);
+        if (listId != kPresetListId || programIndex < 0 || programIndex >= plug->NPresets() || !name) return kInvalidArgument;
+        ToString128(plug->GetPresetName(programIndex), name);
         return kResultOk;
     });
 }

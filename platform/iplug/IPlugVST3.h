@@ -8,28 +8,28 @@
 #include <string>
 #include <vector>
 
-// What the VST 3 module hands a new instance: nothing.
-struct IPlugInstanceInfo {};
-
-// The framework's VST 3 wrapper: one object that is the component, the audio
-// processor and the edit controller. It offers the plug-in's parameters plus a
-// host bypass parameter and a program-change parameter (over the preset list
-// of the root unit), one unit per parameter group, buses 1-1 and 2-2, and
-// 32- or 64-bit processing on 64-bit work buffers.
-class IPlugVST3 : public IPlugBase, public Steinberg::Vst::SingleComponentEffect {
+// The VST 3 adapter of a plug-in core: one object that is the component, the
+// audio processor and the edit controller. It owns the core, offers its
+// parameters plus a host bypass parameter and a program-change parameter (over
+// the preset list of the root unit), one unit per parameter group, buses 1-1
+// and 2-2, and 32- or 64-bit processing; it reaches the host for the core.
+class IPlugVST3 : public Steinberg::Vst::SingleComponentEffect, private IPlugHost {
 public:
     static constexpr Steinberg::Vst::ProgramListID kPresetListId = 1;
 
-    IPlugVST3(const IPlugInstanceInfo& instanceInfo, const IPlugConfig& config);
+    explicit IPlugVST3(std::unique_ptr<IPlugBase> plug);
     ~IPlugVST3() override;
 
+    IPlugBase& Plug() { return *plug; }
+    const IPlugBase& Plug() const { return *plug; }
+
     // Host parameter ids beyond the plug-in's own.
-    Steinberg::Vst::ParamID BypassParamID() const { return static_cast<Steinberg::Vst::ParamID>(NParams()); }
-    Steinberg::Vst::ParamID PresetParamID() const { return static_cast<Steinberg::Vst::ParamID>(NParams() + 1); }
-    bool IsBypassed() const { return bypassed.load(std::memory_order_relaxed); }
+    Steinberg::Vst::ParamID BypassParamID() const { return static_cast<Steinberg::Vst::ParamID>(plug->NParams()); }
+    Steinberg::Vst::ParamID PresetParamID() const { return static_cast<Steinberg::Vst::ParamID>(plug->NParams() + 1); }
 
     // Delivers host notifications that waited for a thread other than the
-    // audio thread; the editor's timer calls it.
+    // audio thread, or for the plug-in mutex to be released; the editor's
+    // timer calls it.
     void OnIdle();
 
     // ---- IPluginBase ------------------------------------------------------------
@@ -46,6 +46,7 @@ public:
                                                      Steinberg::Vst::SpeakerArrangement* outputs,
                                                      Steinberg::int32 numOuts) override;
     Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override;
+    Steinberg::tresult PLUGIN_API setProcessing(Steinberg::TBool state) override;
     Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) override;
 
     // ---- IProcessContextRequirements ------------------------------------------------
@@ -82,36 +83,30 @@ protected:
     // The editor's view for the host; nullptr while the plug-in has none.
     virtual Steinberg::IPlugView* CreateEditorView() { return nullptr; }
 
-    void InformHostOfParamChange(int id, double normalizedValue) override;
-    void BeginInformHostOfParamChangeImpl(int id) override;
-    void EndInformHostOfParamChangeImpl(int id) override;
-    void InformHostOfProgramChange() override;
-
 private:
-    int NHostParams() const { return NParams() + 2; }
-    bool OnAudioThread() const;
+    // ---- IPlugHost: how the core reaches the host ----------------------------------
+    bool HostListens() const override { return ComponentHandler() != nullptr; }
+    bool HasProcessOutputs() const override { return true; }
+    void BeginEdit(int id) override;
+    void PerformEdit(int id, double normalizedValue) override;
+    void EndEdit(int id) override;
+    void ProgramChanged() override;
+    void ValuesChanged() override;
+    void RestartForNewValues();
+
+    int NParams() const { return plug->NParams(); }
+    int NHostParams() const { return plug->NParams() + 2; }
     double HostParamNormalized(int tag) const;
-    // Tells the host one value: from the audio thread through the next output
-    // parameter changes, from any other thread through the component handler.
-    void NotifyHost(int tag);
     void RebuildUnits();
     Steinberg::Vst::UnitID UnitOfGroup(const char* group) const;
     int PresetIndexOfNormalized(double normalized) const;
     double PresetNormalized(int index) const;
-    void SetBypassed(bool on) { bypassed.store(on, std::memory_order_relaxed); }
 
     void ReadProcessContext(const Steinberg::Vst::ProcessContext* context);
     void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
     void ProcessAudio(Steinberg::Vst::ProcessData& data);
-    template <typename Sample>
-    void ProcessSlices(Sample** in, int nIn, Sample** out, int nOut, int nFrames);
     void WritePendingNotifications(Steinberg::Vst::IParameterChanges* changes);
-    void DeliverPendingNotifications();
 
-    std::atomic<bool> bypassed{false};
-    std::unique_ptr<std::atomic<bool>[]> pendingNotify;
-    std::unique_ptr<std::atomic<bool>[]> gestureOpen;
+    std::unique_ptr<IPlugBase> plug;
     std::vector<std::string> unitNames;  // unit id n + 1 is unitNames[n]
-    // Work buffers of the prepared block size: left and right in and out.
-    std::vector<double> work[4];
 };

@@ -30,18 +30,18 @@ tresult Guarded(F&& f)
 
 IPlugVST3View* IPlugVST3View::Create(IPlugVST3& plug)
 {
-    if (!plug.GetGraphicsContext()) return nullptr;
+    if (!plug.Plug().GetGraphicsContext()) return nullptr;
     std::lock_guard<std::mutex> lock(gViewsMutex);
-    if (!gViews.insert(&plug).second) return nullptr;
+    if (!gViews.insert(&plug.Plug()).second) return nullptr;
     try {
         return new IPlugVST3View(plug);
     } catch (...) {
-        gViews.erase(&plug);
+        gViews.erase(&plug.Plug());
         return nullptr;
     }
 }
 
-IPlugVST3View::IPlugVST3View(IPlugVST3& plug) : mPlug(plug), mWindow(plug)
+IPlugVST3View::IPlugVST3View(IPlugVST3& plug) : mPlug(plug), mWindow(plug.Plug())
 {
     static_cast<Vst::IEditController&>(mPlug).addRef();
     mWindow.SetIdleHook([this] { mPlug.OnIdle(); });
@@ -52,7 +52,7 @@ IPlugVST3View::~IPlugVST3View()
     Detach();
     {
         std::lock_guard<std::mutex> lock(gViewsMutex);
-        gViews.erase(&mPlug);
+        gViews.erase(&mPlug.Plug());
     }
     static_cast<Vst::IEditController&>(mPlug).release();
 }

@@ -1,16 +1,17 @@
 // The VST 3 module's entry: the factory with its one plug-in class, and the
-// create function that makes instances.
-#include "plugin/SkarnFx.h"
-
+// create function that makes instances (the plug-in core in its VST 3 adapter).
+#include "platform/iplug/IPlugVST3.h"
 #include "platform/vst3/PluginFactory.h"
 #include "platform/vst3/Vst3ModuleEntry.h"
 #include "platform/vst3/Vst3Strings.h"
+#include "plugin/SkarnFx.h"
 
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/vsttypes.h"
 
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 using namespace Steinberg;
@@ -106,7 +107,7 @@ FUnknown* CreateSkarnFxInstance(void*)
 {
     try {
         std::lock_guard<std::mutex> lock(CreationLock());
-        auto* instance = new SkarnFx(IPlugInstanceInfo{});
+        auto* instance = new IPlugVST3(std::make_unique<SkarnFx>(IPlugInstanceInfo{EPlugFormat::VST3}));
         return static_cast<Vst::IAudioProcessor*>(instance);
     } catch (...) {
         return nullptr;

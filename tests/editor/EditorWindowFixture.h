@@ -8,6 +8,7 @@
 #include "platform/igraphics/IGraphics.h"
 #include "platform/igraphics/x11/X11Window.h"
 #include "platform/iplug/IPlugVST3View.h"
+#include "SkarnFxVst3.h"
 #include "plugin/SkarnFx.h"
 
 #include <gtest/gtest.h>
@@ -31,11 +32,12 @@ protected:
         ASSERT_TRUE(xvfb->Running()) << "Xvfb did not start";
         host = std::make_unique<SkarnTest::X11TestHost>();
         ASSERT_TRUE(host->Connected());
-        fx = new SkarnFx(IPlugInstanceInfo{});
-        fx->initialize(nullptr);
-        fx->setComponentHandler(&handler);
+        vst = SkarnTest::NewSkarnFxVst3();
+        fx = &SkarnTest::CoreOf(*vst);
+        vst->initialize(nullptr);
+        vst->setComponentHandler(&handler);
         Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample64, 512, 44100.0};
-        fx->setupProcessing(setup);
+        vst->setupProcessing(setup);
     }
     void TearDown() override
     {
@@ -43,9 +45,9 @@ protected:
             view->removed();
             view->release();
         }
-        if (fx) {
-            fx->terminate();
-            static_cast<Steinberg::Vst::IEditController*>(fx)->release();
+        if (vst) {
+            vst->terminate();
+            static_cast<Steinberg::Vst::IEditController*>(vst)->release();
         }
         host.reset();
         xvfb.reset();
@@ -53,7 +55,7 @@ protected:
 
     void Attach()
     {
-        view = static_cast<IPlugVST3View*>(fx->createView(Steinberg::Vst::ViewType::kEditor));
+        view = static_cast<IPlugVST3View*>(vst->createView(Steinberg::Vst::ViewType::kEditor));
         ASSERT_NE(view, nullptr);
         view->setFrame(&frame);
         const auto parent = static_cast<std::uintptr_t>(host->Container());
@@ -143,7 +145,8 @@ protected:
     SkarnTest::PollRunLoop loop;
     SkarnTest::TestPlugFrame frame{&loop};
     EditRecorder handler;
-    SkarnFx* fx = nullptr;
+    IPlugVST3* vst = nullptr;
+    SkarnFx* fx = nullptr;  // the core inside vst
     IPlugVST3View* view = nullptr;
     long frames = 0;
 };

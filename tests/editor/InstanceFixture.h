@@ -2,6 +2,7 @@
 
 #include "GraphicsTestDriver.h"
 #include "ScriptedServices.h"
+#include "SkarnFxVst3.h"
 #include "TestImages.h"
 #include "editor/EditorShell.h"
 #include "plugin/SkarnFx.h"
@@ -21,15 +22,16 @@ namespace Morvane::Testing {
 // menus and dialogs.
 class InstanceFixture : public ::testing::Test {
 protected:
+
     struct Releaser {
-        void operator()(SkarnFx* fx) const { fx->release(); }
+        void operator()(IPlugVST3* plug) const { plug->release(); }
     };
 
-    InstanceFixture() : fx((UseModuleImages(), new SkarnFx(IPlugInstanceInfo{}))), graphics(*fx->EditorGraphics()),
-                        driver(graphics)
+    InstanceFixture()
+        : vst((UseModuleImages(), SkarnTest::NewSkarnFxVst3())), fx(&SkarnTest::CoreOf(*vst)),
+          graphics(*fx->EditorGraphics()), driver(graphics)
     {
-        Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample64, kBlock, kRate};
-        fx->setupProcessing(setup);
+        fx->SetStreamFormat(kRate, kBlock);
         graphics.SetPlatformServices(&services);
     }
 
@@ -38,8 +40,8 @@ protected:
     // The host starts or stops processing.
     void SetRunning(bool on)
     {
-        fx->setActive(on);
-        fx->setProcessing(on);
+        fx->SetActiveState(on);
+        fx->SetProcessingState(on);
     }
 
     // One block of a sine at frequency f (both channels), continuing the
@@ -71,7 +73,9 @@ protected:
     static constexpr double kRate = 44100.0;
     static constexpr int kBlock = 512;
 
-    std::unique_ptr<SkarnFx, Releaser> fx;
+    // The core in its VST 3 adapter, for the tests that talk to it as a host.
+    std::unique_ptr<IPlugVST3, Releaser> vst;
+    SkarnFx* fx;
     IGraphics& graphics;
     ScriptedPlatformServices services;
     GraphicsTestDriver driver;

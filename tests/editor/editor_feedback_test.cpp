@@ -106,7 +106,7 @@ TEST_P(EditorFeedback, AHostChangeTouchesExactlyTheNamedControls)
     ClearMarks();
     const std::vector<ControlState> before = Snapshot();
 
-    fx->setParamNormalized(static_cast<Steinberg::Vst::ParamID>(c.id), c.value);
+    fx->SetParameterFromHost(c.id, c.value);
 
     std::set<int> expected;
     for (int i = 0; i < graphics.NControls(); ++i)
@@ -192,7 +192,7 @@ class FeedbackTexts : public InstanceFixture, public ::testing::WithParamInterfa
 TEST_P(FeedbackTexts, ShowTheValueInTheirFormat)
 {
     const TextCase& c = GetParam();
-    fx->setParamNormalized(static_cast<Steinberg::Vst::ParamID>(c.id), c.value);
+    fx->SetParameterFromHost(c.id, c.value);
     EXPECT_EQ(TextOf(*(Controls().*c.text)), c.expected);
 }
 
@@ -233,35 +233,35 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EditorFeedback, CutoffAndSweepTextsShowWholeHertz)
 {
-    fx->setParamNormalized(Param::kFilterCutoff, 0.5);
+    fx->SetParameterFromHost(Param::kFilterCutoff, 0.5);
     EXPECT_THAT(TextOf(*Controls().CutoffText), ::testing::MatchesRegex("[0-9]+\\.[0-9]Hz"));
-    fx->setParamNormalized(Param::kDumpExpand, 0.75);
+    fx->SetParameterFromHost(Param::kDumpExpand, 0.75);
     EXPECT_THAT(TextOf(*Controls().SweepFrequencyText), ::testing::MatchesRegex("[0-9]+ Hz \\(HP\\)"));
-    fx->setParamNormalized(Param::kDumpExpand, 0.25);
+    fx->SetParameterFromHost(Param::kDumpExpand, 0.25);
     EXPECT_THAT(TextOf(*Controls().SweepFrequencyText), ::testing::MatchesRegex("[0-9]+ Hz \\(LP\\)"));
 }
 
 TEST_F(EditorFeedback, TheChannelModeSwitchNamesTheModeInItsTooltip)
 {
-    fx->setParamNormalized(Param::kInputMode, 0.5);
+    fx->SetParameterFromHost(Param::kInputMode, 0.5);
     EXPECT_EQ(TooltipOf(*Controls().InputModeSwitch), "Input Channel Mode: Mono Mix (L+R)");
-    fx->setParamNormalized(Param::kInputMode, 1.0);
+    fx->SetParameterFromHost(Param::kInputMode, 1.0);
     EXPECT_EQ(TooltipOf(*Controls().InputModeSwitch), "Input Channel Mode: Mono R/R");
-    fx->setParamNormalized(Param::kInputMode, 0.0);
+    fx->SetParameterFromHost(Param::kInputMode, 0.0);
     EXPECT_EQ(TooltipOf(*Controls().InputModeSwitch), "Input Channel Mode: Stereo");
 }
 
 TEST_F(EditorFeedback, TempoSyncGreysThePhaserRateAndLimiterOffGreysTheThreshold)
 {
-    fx->setParamNormalized(Param::kPhaserTempoSync, 0.5);
+    fx->SetParameterFromHost(Param::kPhaserTempoSync, 0.5);
     EXPECT_TRUE(Controls().PhaserRateKnob->IsGrayed());
-    fx->setParamNormalized(Param::kPhaserTempoSync, 0.0);
+    fx->SetParameterFromHost(Param::kPhaserTempoSync, 0.0);
     EXPECT_FALSE(Controls().PhaserRateKnob->IsGrayed());
-    fx->setParamNormalized(Param::kLimiterMode, 0.0);
+    fx->SetParameterFromHost(Param::kLimiterMode, 0.0);
     EXPECT_TRUE(Controls().LimiterLevelKnob->IsGrayed());
-    fx->setParamNormalized(Param::kLimiterMode, 0.25);  // still mode 0
+    fx->SetParameterFromHost(Param::kLimiterMode, 0.25);  // still mode 0
     EXPECT_TRUE(Controls().LimiterLevelKnob->IsGrayed());
-    fx->setParamNormalized(Param::kLimiterMode, 0.5);
+    fx->SetParameterFromHost(Param::kLimiterMode, 0.5);
     EXPECT_FALSE(Controls().LimiterLevelKnob->IsGrayed());
 }
 
@@ -271,7 +271,7 @@ TEST_F(EditorFeedback, AVolumeChangeWhileProcessingResetsThePeaksAtTheNextBlock)
 {
     SetRunning(true);
     ProcessSine(440.0, 0.9);
-    fx->setParamNormalized(Param::kVolume, 0.4);
+    fx->SetParameterFromHost(Param::kVolume, 0.4);
     EXPECT_GT(fx->PeakLeft(), 0.0);
     ProcessSine(440.0, 0.0);
     EXPECT_EQ(fx->PeakLeft(), 0.0);

@@ -5,8 +5,6 @@
 #include "editor/IMvTabButton.h"
 #include "editor/curve/IMvDistortionCurveEditor.h"
 #include "plugin/ParameterTable.h"
-#include "pluginterfaces/vst/ivstaudioprocessor.h"
-#include "pluginterfaces/vst/ivstprocesscontext.h"
 
 #include <gtest/gtest.h>
 
@@ -17,16 +15,13 @@
 namespace Morvane::Testing {
 namespace {
 
-using namespace Steinberg;
-using namespace Steinberg::Vst;
-
 constexpr int kWarmUpBlocks = 50;
 constexpr int kBlocks = 3000;
 constexpr int kFrames = 128;
 
 // A host that automates every parameter from its audio thread, one value per
-// block, and processes the block there, as a VST 3 host does; now and then it
-// changes the program and the tempo.
+// block, and processes the block there through the framework's process path,
+// as a format wrapper does; now and then it changes the program and the tempo.
 class AutomatingHost {
 public:
     explicit AutomatingHost(SkarnFx& plugin) : fx(plugin) {}
@@ -35,8 +30,9 @@ public:
     {
         for (int block = 0; block < blocks; ++block) {
             for (int id = 0; id < kParameterCount; ++id)
-                fx.setParamNormalized(static_cast<ParamID>(id), std::fmod(0.37 * (block + 1) * (id + 3), 1.0));
-            if (block % 97 == 0) fx.setParamNormalized(kParameterCount + 1, (block % 100) / 99.0);
+                fx.SetParameterFromHost(id, std::fmod(0.37 * (block + 1) * (id + 3), 1.0));
+            const int program = block % 100;
+            if (block % 97 == 0 && program != fx.GetCurrentPresetIndex()) fx.RecallPreset(program);
             Process(block);
         }
     }
@@ -50,28 +46,11 @@ private:
             left[i] = 0.8 * std::sin(0.01 * (block * kFrames + i));
             right[i] = 0.6 * std::cos(0.013 * (block * kFrames + i));
         }
-        double* ins[2] = {left, right};
+        const double* ins[2] = {left, right};
         double* outs[2] = {outLeft, outRight};
-        AudioBusBuffers in{};
-        in.numChannels = 2;
-        in.channelBuffers64 = ins;
-        AudioBusBuffers out{};
-        out.numChannels = 2;
-        out.channelBuffers64 = outs;
-        ProcessContext context{};
-        context.sampleRate = 44100.0;
-        context.state = ProcessContext::kTempoValid;
-        context.tempo = 90.0 + block % 60;
-        ProcessData data{};
-        data.processMode = kRealtime;
-        data.symbolicSampleSize = kSample64;
-        data.numSamples = kFrames;
-        data.numInputs = 1;
-        data.numOutputs = 1;
-        data.inputs = &in;
-        data.outputs = &out;
-        data.processContext = &context;
-        fx.process(data);
+        IPlugBase::ProcessScope scope(fx);
+        fx.SetHostTempo(90.0 + block % 60);
+        fx.ProcessReplacing(ins, 2, outs, 2, kFrames);
     }
 
     SkarnFx& fx;

@@ -16,12 +16,12 @@ class MenusOnTheInstance : public InstanceFixture {
 protected:
     MenusOnTheInstance()
     {
-        fx->initialize(nullptr);
-        fx->setComponentHandler(&edits);
+        vst->initialize(nullptr);
+        vst->setComponentHandler(&edits);
         for (int i = 0; i < graphics.NControls(); ++i)
             if (auto* menu = dynamic_cast<IMvPresetMenu*>(graphics.GetControl(i))) programMenu = menu;
     }
-    ~MenusOnTheInstance() override { fx->terminate(); }
+    ~MenusOnTheInstance() override { vst->terminate(); }
 
     void Choose(IControl* control, const std::vector<int>& path)
     {
@@ -45,7 +45,7 @@ TEST_F(MenusOnTheInstance, AProgramFromACategoryIsRecalledAndTheHostTold)
     ASSERT_NE(programMenu, nullptr);
     Choose(programMenu, {13, 0});
     EXPECT_EQ(fx->GetCurrentPresetIndex(), 14);
-    EXPECT_EQ(Performs(static_cast<int>(fx->PresetParamID())), 1) << "the program change";
+    EXPECT_EQ(Performs(static_cast<int>(vst->PresetParamID())), 1) << "the program change";
     for (int id = 0; id < kParameterCount; ++id) EXPECT_GE(Performs(id), 1) << "parameter " << id;
     graphics.Redraw();
     EXPECT_EQ(programMenu->FaceText(), IMvPresetMenu::ProgramLabel(fx->GetPresetName(14), 14).substr(0, 42));

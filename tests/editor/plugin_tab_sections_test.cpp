@@ -54,7 +54,7 @@ protected:
         }
         return values;
     }
-    void SetFromHost(int id, double v) { fx->setParamNormalized(static_cast<Steinberg::Vst::ParamID>(id), v); }
+    void SetFromHost(int id, double v) { fx->SetParameterFromHost(id, v); }
 };
 
 TEST_F(PluginTabSections, TheChannelModeSwitchStepsThroughItsFiveModesAndBack)

@@ -29,21 +29,21 @@ protected:
     void SetUp() override
     {
         EditorWindowFixture::SetUp();
-        fx->setActive(true);
-        fx->setProcessing(true);
+        vst->setActive(true);
+        vst->setProcessing(true);
         // The first program in every unit, with a driven distortion, so the
         // curve shapes what is heard.
         fx->RecallPreset(0);
-        fx->setParamNormalized(Param::kBypassFX, 0.0);
-        fx->setParamNormalized(Param::kDryWet, 1.0);
-        fx->setParamNormalized(Param::kDistortionOnOff, 1.0);
-        fx->setParamNormalized(Param::kDistortion, 0.8);
+        vst->setParamNormalized(Param::kBypassFX, 0.0);
+        vst->setParamNormalized(Param::kDryWet, 1.0);
+        vst->setParamNormalized(Param::kDistortionOnOff, 1.0);
+        vst->setParamNormalized(Param::kDistortion, 0.8);
         Attach();
     }
     void TearDown() override
     {
-        fx->setProcessing(false);
-        fx->setActive(false);
+        vst->setProcessing(false);
+        vst->setActive(false);
         EditorWindowFixture::TearDown();
     }
 
@@ -71,7 +71,7 @@ protected:
             data.numOutputs = 1;
             data.inputs = &in;
             data.outputs = &out;
-            fx->process(data);
+            vst->process(data);
             loop.RunFor(2);
         }
         return outLeft;

@@ -19,7 +19,7 @@ namespace Morvane::Testing {
 namespace {
 
 struct Releaser {
-    void operator()(SkarnFx* fx) const { fx->release(); }
+    void operator()(SkarnFx* fx) const { delete fx; }
 };
 using Instance = std::unique_ptr<SkarnFx, Releaser>;
 

@@ -5,6 +5,7 @@
 #include "platform/igraphics/IGraphics.h"
 #include "platform/igraphics/x11/X11Window.h"
 #include "platform/iplug/IPlugVST3View.h"
+#include "SkarnFxVst3.h"
 #include "plugin/SkarnFx.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,9 @@ protected:
         ASSERT_TRUE(xvfb->Running()) << "Xvfb did not start";
         host = std::make_unique<X11TestHost>();
         ASSERT_TRUE(host->Connected());
-        fx = new SkarnFx(IPlugInstanceInfo{});
-        fx->initialize(nullptr);
+        vst = NewSkarnFxVst3();
+        fx = &CoreOf(*vst);
+        vst->initialize(nullptr);
     }
     void TearDown() override
     {
@@ -35,15 +37,15 @@ protected:
             view->removed();
             view->release();
         }
-        fx->terminate();
-        static_cast<Steinberg::Vst::IEditController*>(fx)->release();
+        vst->terminate();
+        static_cast<Steinberg::Vst::IEditController*>(vst)->release();
         host.reset();
         xvfb.reset();
     }
 
     void Attach()
     {
-        view = static_cast<IPlugVST3View*>(fx->createView(Steinberg::Vst::ViewType::kEditor));
+        view = static_cast<IPlugVST3View*>(vst->createView(Steinberg::Vst::ViewType::kEditor));
         ASSERT_NE(view, nullptr);
         view->setFrame(&frame);
         const auto parent = static_cast<std::uintptr_t>(host->Container());
@@ -104,7 +106,8 @@ protected:
     std::unique_ptr<X11TestHost> host;
     PollRunLoop loop;
     TestPlugFrame frame{&loop};
-    SkarnFx* fx = nullptr;
+    IPlugVST3* vst = nullptr;
+    SkarnFx* fx = nullptr;  // the core inside vst
     IPlugVST3View* view = nullptr;
 };
 

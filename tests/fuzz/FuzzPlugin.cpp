@@ -1,5 +1,6 @@
 #include "FuzzPlugin.h"
 
+#include "platform/iplug/IPlugVST3.h"
 #include "plugin/SkarnFx.h"
 
 #include "public.sdk/source/common/memorystream.h"
@@ -62,7 +63,8 @@ FuzzPlugin::FuzzPlugin()
     Require(component->initialize(HostContext()) == kResultOk, "initialize");
     processor = Query<IAudioProcessor>(component);
     controller = Query<IEditController>(component);
-    instance = dynamic_cast<SkarnFx*>(processor);
+    auto* adapter = dynamic_cast<IPlugVST3*>(processor);
+    instance = adapter ? dynamic_cast<SkarnFx*>(&adapter->Plug()) : nullptr;
     Require(processor && controller && instance, "interfaces");
 
     SpeakerArrangement in = SpeakerArr::kStereo;

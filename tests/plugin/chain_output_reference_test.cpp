@@ -35,7 +35,7 @@ constexpr int kMaxBlock = 256;
 constexpr double kTolerance = 1e-9;
 
 struct Releaser {
-    void operator()(SkarnFx* fx) const { fx->release(); }
+    void operator()(SkarnFx* fx) const { delete fx; }
 };
 using Instance = std::unique_ptr<SkarnFx, Releaser>;
 
@@ -116,8 +116,7 @@ std::vector<GroupSummary> Render(int preset)
     static constexpr double kRates[] = {44100.0, 48000.0, 96000.0};
     const double rate = kRates[preset % 3];
     Instance fx(new SkarnFx(IPlugInstanceInfo{}));
-    Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample64, kMaxBlock, rate};
-    EXPECT_EQ(fx->setupProcessing(setup), Steinberg::kResultOk);
+    EXPECT_TRUE(fx->SetStreamFormat(rate, kMaxBlock));
     EXPECT_TRUE(fx->RecallPreset(preset));
 
     Noise noise(static_cast<std::uint64_t>(preset) + 1);

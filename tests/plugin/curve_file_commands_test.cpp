@@ -15,7 +15,7 @@
 namespace {
 
 struct Releaser {
-    void operator()(SkarnFx* fx) const { fx->release(); }
+    void operator()(SkarnFx* fx) const { delete fx; }
 };
 using Instance = std::unique_ptr<SkarnFx, Releaser>;
 

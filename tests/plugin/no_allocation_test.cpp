@@ -2,6 +2,7 @@
 
 #include "AllocationCounter.h"
 
+#include "platform/iplug/IPlugVST3.h"
 #include "plugin/ParameterTable.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
@@ -88,7 +89,7 @@ public:
 };
 
 struct Releaser {
-    void operator()(SkarnFx* fx) const { fx->release(); }
+    void operator()(IPlugVST3* plug) const { plug->release(); }
 };
 
 constexpr int kMaxBlock = 256;
@@ -97,18 +98,20 @@ class NoAllocation : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        fx.reset(new SkarnFx(IPlugInstanceInfo{}));
-        ASSERT_EQ(fx->initialize(nullptr), kResultOk);
+        auto core = std::make_unique<SkarnFx>(IPlugInstanceInfo{});
+        fx = core.get();
+        vst.reset(new IPlugVST3(std::move(core)));
+        ASSERT_EQ(vst->initialize(nullptr), kResultOk);
         ProcessSetup setup{kRealtime, kSample32, kMaxBlock, 48000.0};
-        ASSERT_EQ(fx->setupProcessing(setup), kResultOk);
-        ASSERT_EQ(fx->setActive(true), kResultOk);
-        ASSERT_EQ(fx->setProcessing(true), kResultOk);
+        ASSERT_EQ(vst->setupProcessing(setup), kResultOk);
+        ASSERT_EQ(vst->setActive(true), kResultOk);
+        ASSERT_EQ(vst->setProcessing(true), kResultOk);
     }
     void TearDown() override
     {
-        fx->setProcessing(false);
-        fx->setActive(false);
-        fx->terminate();
+        vst->setProcessing(false);
+        vst->setActive(false);
+        vst->terminate();
     }
 
     // One process call of n frames (more than the prepared block is sliced).
@@ -143,11 +146,12 @@ protected:
         data.inputParameterChanges = &inputChanges;
         data.outputParameterChanges = &outputChanges;
         data.processContext = &context;
-        ASSERT_EQ(fx->process(data), kResultOk);
+        ASSERT_EQ(vst->process(data), kResultOk);
         inputChanges.count = 0;
     }
 
-    std::unique_ptr<SkarnFx, Releaser> fx;
+    std::unique_ptr<IPlugVST3, Releaser> vst;
+    SkarnFx* fx = nullptr;  // the core inside vst
     FixedChanges inputChanges;
     FixedChanges outputChanges;
     float left[4 * kMaxBlock] = {};

@@ -13,18 +13,16 @@
 namespace {
 
 using namespace Morvane;
-using Steinberg::Vst::ProcessSetup;
 
 struct Releaser {
-    void operator()(SkarnFx* fx) const { fx->release(); }
+    void operator()(SkarnFx* fx) const { delete fx; }
 };
 using Instance = std::unique_ptr<SkarnFx, Releaser>;
 
 Instance PreparedInstance(double rate = 44100.0, int block = 512)
 {
     Instance fx(new SkarnFx(IPlugInstanceInfo{}));
-    ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample64, block, rate};
-    EXPECT_EQ(fx->setupProcessing(setup), Steinberg::kResultOk);
+    EXPECT_TRUE(fx->SetStreamFormat(rate, block));
     return fx;
 }
 
@@ -214,7 +212,7 @@ TEST(CurveEdits, DeferredOnlyWhileActiveAndProcessing)
     ASSERT_FALSE(CurvesAreIdentity(*fx));
 
     // Active but not processing: the edit is applied at once.
-    fx->SetActive(true);
+    fx->SetActiveState(true);
     EXPECT_FALSE(fx->IsProcessing());
     fx->RunCurveAction(Distortion::kResetIdentity);
     EXPECT_TRUE(CurvesAreIdentity(*fx));
@@ -222,7 +220,7 @@ TEST(CurveEdits, DeferredOnlyWhileActiveAndProcessing)
     ASSERT_FALSE(CurvesAreIdentity(*fx));
 
     // Processing: it waits for the start of the next block, on both chains.
-    fx->setProcessing(true);
+    fx->SetProcessingState(true);
     EXPECT_TRUE(fx->IsProcessing());
     fx->RunCurveAction(Distortion::kResetIdentity);
     EXPECT_FALSE(CurvesAreIdentity(*fx));
@@ -233,9 +231,9 @@ TEST(CurveEdits, DeferredOnlyWhileActiveAndProcessing)
     // A host that stops processing does not leave an edit waiting.
     fx->RunCurveAction(Distortion::kRestore);
     EXPECT_TRUE(CurvesAreIdentity(*fx));
-    fx->setProcessing(false);
+    fx->SetProcessingState(false);
     EXPECT_FALSE(CurvesAreIdentity(*fx));
-    fx->SetActive(false);
+    fx->SetActiveState(false);
 }
 
 // ---- Stream format ------------------------------------------------------------------
@@ -245,17 +243,14 @@ TEST(StreamFormat, BuffersOnlyGrowAndTheBlockIsCapped)
     Instance fx = PreparedInstance(44100.0, 512);
     EXPECT_EQ(fx->WorkFrames(), 512);
     EXPECT_EQ(fx->OversamplerUnit(2).OversampledBlockSize(), 4096);
-    ProcessSetup smaller{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, 256, 88200.0};
-    ASSERT_EQ(fx->setupProcessing(smaller), Steinberg::kResultOk);
+    ASSERT_TRUE(fx->SetStreamFormat(88200.0, 256));
     EXPECT_EQ(fx->WorkFrames(), 512);
     EXPECT_EQ(fx->RingModulatorUnit().sampleRate, 88200.0);
     EXPECT_EQ(fx->PhaserUnit().sampleRate, 88200.0);
-    ProcessSetup huge{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, 1 << 20, 48000.0};
-    ASSERT_EQ(fx->setupProcessing(huge), Steinberg::kResultOk);
+    ASSERT_TRUE(fx->SetStreamFormat(48000.0, 1 << 20));
     EXPECT_EQ(fx->GetBlockSize(), 8192);
     EXPECT_EQ(fx->WorkFrames(), 8192);
-    ProcessSetup absurd{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, (1 << 20) + 1, 48000.0};
-    EXPECT_EQ(fx->setupProcessing(absurd), Steinberg::kInvalidArgument);
+    EXPECT_FALSE(fx->SetStreamFormat(48000.0, (1 << 20) + 1));
     EXPECT_EQ(fx->GetBlockSize(), 8192);
     EXPECT_EQ(fx->GetSampleRate(), 48000.0);
 }
@@ -270,8 +265,7 @@ TEST(StreamFormat, PhaserSweepAndLfoKeepTheirRateAcrossAReset)
     fx->SetParameterFromEditor(Param::kLimiterLevel, 0.3);
     const Phaser before = fx->PhaserUnit();
     const double smoothedLevel = fx->Limiter().smoothedLevel;
-    ProcessSetup doubled{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample64, 512, 88200.0};
-    ASSERT_EQ(fx->setupProcessing(doubled), Steinberg::kResultOk);
+    ASSERT_TRUE(fx->SetStreamFormat(88200.0, 512));
     EXPECT_EQ(fx->PhaserUnit().sampleRate, 88200.0);
     EXPECT_EQ(fx->PhaserUnit().sweepMin, before.sweepMin);
     EXPECT_EQ(fx->PhaserUnit().sweepMax, before.sweepMax);

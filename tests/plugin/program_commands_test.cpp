@@ -25,7 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Releaser {
-    void operator()(SkarnFx* fx) const { fx->release(); }
+    void operator()(SkarnFx* fx) const { delete fx; }
 };
 using Instance = std::unique_ptr<SkarnFx, Releaser>;
 

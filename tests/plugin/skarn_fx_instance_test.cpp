@@ -1,5 +1,6 @@
 #include "plugin/SkarnFx.h"
 
+#include "platform/iplug/IPlugVST3.h"
 #include "plugin/ParameterTable.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 
@@ -13,15 +14,23 @@
 
 namespace {
 
-// The instance is reference counted: the last release deletes it.
-struct Releaser {
-    void operator()(SkarnFx* fx) const { fx->release(); }
-};
-using Instance = std::unique_ptr<SkarnFx, Releaser>;
+using Instance = std::unique_ptr<SkarnFx>;
 
 Instance NewInstance()
 {
     return Instance(new SkarnFx(IPlugInstanceInfo{}));
+}
+
+// The core in its VST 3 adapter, which is reference counted: the last release
+// deletes it with the core.
+struct Vst3Releaser {
+    void operator()(IPlugVST3* plug) const { plug->release(); }
+};
+using Vst3Instance = std::unique_ptr<IPlugVST3, Vst3Releaser>;
+
+Vst3Instance NewVst3Instance()
+{
+    return Vst3Instance(new IPlugVST3(std::make_unique<SkarnFx>(IPlugInstanceInfo{})));
 }
 
 double CurvePoint(const ByteChunk& chunk, int i)
@@ -173,7 +182,8 @@ TEST(SkarnFxInstance, SetUpGivesTheUnitsTheirInstanceSettings)
 TEST(SkarnFxInstance, HostTempoFollowsTheProcessContext)
 {
     using namespace Steinberg::Vst;
-    Instance fx = NewInstance();
+    Vst3Instance vst = NewVst3Instance();
+    const IPlugBase& fx = vst->Plug();
     ProcessData data{};
     data.symbolicSampleSize = kSample32;
     ProcessContext context{};
@@ -188,8 +198,8 @@ TEST(SkarnFxInstance, HostTempoFollowsTheProcessContext)
         context.state = step.valid ? ProcessContext::kTempoValid : 0;
         context.tempo = step.tempo;
         data.processContext = step.send ? &context : nullptr;
-        ASSERT_EQ(fx->process(data), Steinberg::kResultOk);
-        EXPECT_EQ(fx->HostTempo(), step.expected);
+        ASSERT_EQ(vst->process(data), Steinberg::kResultOk);
+        EXPECT_EQ(fx.HostTempo(), step.expected);
     }
 }
 
@@ -226,9 +236,10 @@ private:
 
 TEST(SkarnFxInstance, EditorChangesReachTheHostAsEdits)
 {
-    Instance fx = NewInstance();
+    Vst3Instance vst = NewVst3Instance();
+    IPlugBase* fx = &vst->Plug();
     EditLog log;
-    fx->setComponentHandler(&log);
+    vst->setComponentHandler(&log);
     fx->SetParameterFromEditor(3, 0.4);
     EXPECT_EQ(log.text, "b3 p3=0.400000 e3 ");
     log.text.clear();
@@ -241,7 +252,7 @@ TEST(SkarnFxInstance, EditorChangesReachTheHostAsEdits)
     log.text.clear();
     fx->NotifyHostProgramChanged();
     EXPECT_EQ(log.text, "b64 p64=0.000000 e64 ");
-    fx->setComponentHandler(nullptr);
+    vst->setComponentHandler(nullptr);
 }
 
 // Curve edits wait for the audio thread only while the host is both active
@@ -249,12 +260,21 @@ TEST(SkarnFxInstance, EditorChangesReachTheHostAsEdits)
 TEST(SkarnFxInstance, ProcessingNeedsActiveAndProcessing)
 {
     Instance fx = NewInstance();
-    fx->SetActive(true);
+    fx->SetActiveState(true);
     EXPECT_FALSE(fx->IsProcessing());
-    fx->setProcessing(true);
+    fx->SetProcessingState(true);
     EXPECT_TRUE(fx->IsProcessing());
-    fx->SetActive(false);
+    fx->SetActiveState(false);
     EXPECT_FALSE(fx->IsProcessing());
+}
+
+// The wrapper names the format it serves; the core keeps it.
+TEST(SkarnFxInstance, ServesTheFormatItsWrapperNames)
+{
+    for (EPlugFormat format : {EPlugFormat::VST3, EPlugFormat::VST2}) {
+        SkarnFx fx(IPlugInstanceInfo{format});
+        EXPECT_EQ(fx.GetFormat(), format);
+    }
 }
 
 } // namespace

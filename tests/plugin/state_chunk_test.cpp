@@ -18,7 +18,7 @@ constexpr int kParamStart = 4 + 8 * kCurvePoints;
 constexpr int kChunkBytes = kParamStart + 8 * kParams;
 
 struct Releaser {
-    void operator()(SkarnFx* fx) const { fx->release(); }
+    void operator()(SkarnFx* fx) const { delete fx; }
 };
 using Instance = std::unique_ptr<SkarnFx, Releaser>;
 

@@ -11,7 +11,7 @@
 namespace SkarnTest {
 
 struct SkarnFxReleaser {
-    void operator()(SkarnFx* fx) const { fx->release(); }
+    void operator()(SkarnFx* fx) const { delete fx; }
 };
 using SkarnFxInstance = std::unique_ptr<SkarnFx, SkarnFxReleaser>;
 

@@ -40,7 +40,7 @@ IPlugConfig Config()
 
 class MenuButton : public IControl {
 public:
-    MenuButton(const IRect& rect, TestEditorPlug& plug) : IControl(rect), mPlug(plug)
+    MenuButton(const IRect& rect, TestEditorCore& plug) : IControl(rect), mPlug(plug)
     {
         SetHandlesMouse(true);
         for (const char* text : {"Lowpass", "Highpass", "Bandpass"}) mMenu.AddItem(text);
@@ -62,13 +62,13 @@ public:
     }
 
 private:
-    TestEditorPlug& mPlug;
+    TestEditorCore& mPlug;
     IPopupMenu mMenu;
 };
 
 class NameField : public ITextControl {
 public:
-    NameField(const IRect& rect, TestEditorPlug& plug) : ITextControl(rect, IText(), "name"), mPlug(plug)
+    NameField(const IRect& rect, TestEditorCore& plug) : ITextControl(rect, IText(), "name"), mPlug(plug)
     {
         SetHandlesMouse(true);
     }
@@ -83,12 +83,12 @@ public:
     }
 
 private:
-    TestEditorPlug& mPlug;
+    TestEditorCore& mPlug;
 };
 
 class FileButton : public IFileSelectorControl {
 public:
-    FileButton(const IRect& rect, const IBitmap& bitmap, TestEditorPlug& plug)
+    FileButton(const IRect& rect, const IBitmap& bitmap, TestEditorCore& plug)
         : IFileSelectorControl(rect, bitmap, EFileAction::Save, "", "mv kvt"), mPlug(plug)
     {
     }
@@ -97,12 +97,12 @@ protected:
     void OnDialogDone() override { mPlug.files.push_back(FileName()); }
 
 private:
-    TestEditorPlug& mPlug;
+    TestEditorCore& mPlug;
 };
 
 class PressProbe : public IControl {
 public:
-    PressProbe(const IRect& rect, TestEditorPlug& plug) : IControl(rect), mPlug(plug) { SetHandlesMouse(true); }
+    PressProbe(const IRect& rect, TestEditorCore& plug) : IControl(rect), mPlug(plug) { SetHandlesMouse(true); }
     void HandleMouseDown(int, int, const IMouseMod& mod) override { Record("down", mod); }
     void HandleMouseDoubleClick(int, int, const IMouseMod& mod) override { Record("double", mod); }
     void HandleMouseUp(int, int, const IMouseMod&) override { mPlug.presses.emplace_back("up"); }
@@ -115,12 +115,23 @@ private:
         if (mod.S) s += "+shift";
         mPlug.presses.push_back(s);
     }
-    TestEditorPlug& mPlug;
+    TestEditorCore& mPlug;
 };
 
 } // namespace
 
-TestEditorPlug::TestEditorPlug() : IPlugVST3(IPlugInstanceInfo{}, Config())
+TestEditorPlug::TestEditorPlug()
+    : IPlugVST3(std::make_unique<TestEditorCore>()),
+      opened(Core().opened),
+      closed(Core().closed),
+      menuChoices(Core().menuChoices),
+      names(Core().names),
+      files(Core().files),
+      presses(Core().presses)
+{
+}
+
+TestEditorCore::TestEditorCore() : IPlugBase(Config())
 {
     DeclareParameter(kSwitchParam, "Switch", 0.0, 0.0, 1.0, 1.0, "", "", 1.0);
     DeclareParameter(kKnobParam, "Knob", 0.5, 0.0, 1.0, 0.001, "", "", 1.0);
@@ -136,26 +147,26 @@ TestEditorPlug::TestEditorPlug() : IPlugVST3(IPlugInstanceInfo{}, Config())
     RedrawParamControls();
 }
 
-double TestEditorPlug::GetParamNormalized(int paramIdx) const
+double TestEditorCore::GetParamNormalized(int paramIdx) const
 {
     const IParam* p = GetParam(paramIdx);
     return p ? p->GetNormalized() : 0.0;
 }
 
-double TestEditorPlug::ParamToNormalized(int paramIdx, double value) const
+double TestEditorCore::ParamToNormalized(int paramIdx, double value) const
 {
     const IParam* p = GetParam(paramIdx);
     return p ? p->ToNormalized(value) : 0.0;
 }
 
-bool TestEditorPlug::GetParamDisplayText(int paramIdx, char* buf, std::size_t size) const
+bool TestEditorCore::GetParamDisplayText(int paramIdx, char* buf, std::size_t size) const
 {
     const IParam* p = GetParam(paramIdx);
     if (p) p->GetDisplayForHost(buf, size);
     return false;
 }
 
-void TestEditorPlug::GetParamLabel(int paramIdx, char* buf, std::size_t size) const
+void TestEditorCore::GetParamLabel(int paramIdx, char* buf, std::size_t size) const
 {
     const IParam* p = GetParam(paramIdx);
     std::snprintf(buf, size, "%s", p ? p->GetLabelForHost() : "");

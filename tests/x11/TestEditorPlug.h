@@ -25,15 +25,15 @@ private:
     Morvane::Testing::TestImageTable mTable;
 };
 
-// A plug-in on the VST 3 wrapper whose editor is a test IGraphics with stock
-// controls, until the product's own editor exists:
+// A plug-in core whose editor is a test IGraphics with stock controls, until
+// the product's own editor exists:
 //   parameter 0: a switch at (40, 40), 40 x 20
 //   parameter 1: a knob at (120, 40), 30 x 30 (vertical drag, gearing 4)
 //   a menu button at [40, 100, 200, 120]: three items and a submenu of two
 //   a name field at [40, 160, 200, 180]: a click opens a text entry over it
 //   a file button at (40, 220), 40 x 20, opening "mv kvt" files
 //   a probe at [300, 40, 360, 100] that records its presses
-class TestEditorPlug : public IPlugVST3, public IGraphicsHost {
+class TestEditorCore : public IPlugBase, public IGraphicsHost {
 public:
     static constexpr int kSwitchParam = 0;
     static constexpr int kKnobParam = 1;
@@ -44,7 +44,7 @@ public:
     static constexpr IRect kFileRect{40, 220, 80, 240};
     static constexpr IRect kProbeRect{300, 40, 360, 100};
 
-    TestEditorPlug();
+    TestEditorCore();
 
     IGraphics& Graphics() { return *static_cast<IGraphics*>(GetGraphicsContext()); }
 
@@ -69,6 +69,32 @@ public:
     std::vector<std::string> names;       // texts the name field accepted
     std::vector<std::string> files;       // answers of the file button ("" when cancelled)
     std::vector<std::string> presses;     // the probe's: "down L", "double L", "down R", "up", ...
+};
+
+// The test core in its VST 3 adapter, with the core's records at hand.
+class TestEditorPlug : public IPlugVST3 {
+public:
+    static constexpr int kSwitchParam = TestEditorCore::kSwitchParam;
+    static constexpr int kKnobParam = TestEditorCore::kKnobParam;
+    static constexpr IRect kSwitchRect = TestEditorCore::kSwitchRect;
+    static constexpr IRect kKnobRect = TestEditorCore::kKnobRect;
+    static constexpr IRect kMenuRect = TestEditorCore::kMenuRect;
+    static constexpr IRect kNameRect = TestEditorCore::kNameRect;
+    static constexpr IRect kFileRect = TestEditorCore::kFileRect;
+    static constexpr IRect kProbeRect = TestEditorCore::kProbeRect;
+
+    TestEditorPlug();
+
+    TestEditorCore& Core() { return static_cast<TestEditorCore&>(Plug()); }
+    IGraphics& Graphics() { return Core().Graphics(); }
+    IParam* GetParam(int id) { return Plug().GetParam(id); }
+
+    int& opened;
+    int& closed;
+    std::vector<std::string>& menuChoices;
+    std::vector<std::string>& names;
+    std::vector<std::string>& files;
+    std::vector<std::string>& presses;
 };
 
 } // namespace SkarnTest

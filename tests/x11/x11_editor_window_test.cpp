@@ -30,7 +30,7 @@ protected:
 
 TEST_F(IdleDrivenWindowTest, IdleCallsRunTheEditorWithoutAHostLoop)
 {
-    IPlugEditorWindow window(*plug);
+    IPlugEditorWindow window(plug->Plug());
     EXPECT_EQ(window.Width(), 580);
     EXPECT_EQ(window.Height(), 750);
     ASSERT_TRUE(window.Open(host->Container()));
@@ -60,7 +60,7 @@ TEST_F(IdleDrivenWindowTest, IdleCallsRunTheEditorWithoutAHostLoop)
 
 TEST_F(IdleDrivenWindowTest, AHostThatClosesTheEditorFromInsideAnIdleCallIsSurvived)
 {
-    IPlugEditorWindow window(*plug);
+    IPlugEditorWindow window(plug->Plug());
     ASSERT_TRUE(window.Open(host->Container()));
     handler.onPerform = [&] { window.Close(); };
     const IRect& r = TestEditorPlug::kSwitchRect;
@@ -78,7 +78,7 @@ TEST_F(IdleDrivenWindowTest, AHostThatClosesTheEditorFromInsideAnIdleCallIsSurvi
 
 TEST_F(IdleDrivenWindowTest, AnXErrorOnTheEditorsConnectionIsSurvived)
 {
-    IPlugEditorWindow window(*plug);
+    IPlugEditorWindow window(plug->Plug());
     ASSERT_TRUE(window.Open(host->Container()));
     Morvane::X11Window* x = window.Window();
     // The focus sits on a window that the host destroys while a text entry is
@@ -102,10 +102,10 @@ TEST_F(IdleDrivenWindowTest, AnXErrorOnTheEditorsConnectionIsSurvived)
 TEST_F(IdleDrivenWindowTest, APlugInWithoutAGraphicsContextOpensNothing)
 {
     TestEditorPlug* other = NewPlug();
-    IPlugEditorWindow window(*other);
+    IPlugEditorWindow window(other->Plug());
     ASSERT_TRUE(window.Open(host->Container()));
     window.Close();
-    other->SetGraphicsContext(nullptr);
+    other->Plug().SetGraphicsContext(nullptr);
     EXPECT_FALSE(window.Open(host->Container()));
     EXPECT_EQ(window.Width(), 0);
     EXPECT_EQ(other->opened, 1);

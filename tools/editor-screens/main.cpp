@@ -44,6 +44,6 @@ int main(int argc, char** argv)
         ClickOn(g, *buttons[tab]);
         ok = Write(g, argv[1 + tab]) && ok;
     }
-    fx->release();
+    delete fx;
     return ok ? 0 : 1;
 }

@@ -98,18 +98,32 @@ private:
     int* applied;
 };
 
+// A host that keeps the values it is told.
+class ValueLog : public IPlugHost {
+public:
+    bool HostListens() const override { return true; }
+    void BeginEdit(int) override {}
+    void PerformEdit(int id, double value) override { told.push_back({id, value}); }
+    void EndEdit(int) override {}
+    void ProgramChanged() override {}
+    void ValuesChanged() override {}
+
+    std::vector<std::pair<int, double>> told;
+};
+
 class TestPlug : public IPlugBase {
 public:
     explicit TestPlug(int nParams = 3, int nPresets = 4) : IPlugBase(Config(nParams, nPresets))
     {
         for (int id = 0; id < nParams; ++id) DeclareParameter(id, "P", 0.5, 0.0, 1.0, 0.001, "", "G", 1.0);
+        AttachHost(&host);
     }
     void ParameterChanged(int id) override { changed.push_back(id); }
     void StateRestored() override { ++restored; }
-    void InformHostOfParamChange(int id, double value) override { told.push_back({id, value}); }
 
+    ValueLog host;
     std::vector<int> changed;
-    std::vector<std::pair<int, double>> told;
+    std::vector<std::pair<int, double>>& told = host.told;
     int restored = 0;
 
 private:
@@ -309,6 +323,104 @@ TEST(IPlugBase, GraphicsContextIsOwnedAndRedrawnOnRecall)
         EXPECT_EQ(applied, 3);
     }
     EXPECT_EQ(destroyed, 1);
+}
+
+// An edit made while the caller holds the mutex (from inside a hook) is told
+// once the mutex is free, never from under it.
+TEST(IPlugBase, HostCallsWaitUntilTheMutexIsReleased)
+{
+    TestPlug plug;
+    {
+        IMutexLock lock(plug.Mutex());
+        plug.SetParameterFromEditor(1, 0.2);
+        EXPECT_TRUE(plug.told.empty());
+        plug.DeliverHostNotifications();
+        EXPECT_TRUE(plug.told.empty());
+    }
+    plug.DeliverHostNotifications();
+    ASSERT_EQ(plug.told.size(), 1u);
+    EXPECT_EQ(plug.told[0], (std::pair<int, double>{1, 0.2}));
+}
+
+struct StreamCase {
+    double rate;
+    int frames;
+    bool accepted;
+    int blockSize;
+};
+
+TEST(IPlugBase, StreamFormatCapsTheBlockAndRefusesNonsense)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const StreamCase cases[] = {
+        {48000.0, 512, true, 512},        {96000.0, 1 << 20, true, 8192}, {48000.0, (1 << 20) + 1, false, 8192},
+        {nan, 256, false, 8192},          {-1.0, 256, false, 8192},       {44100.0, 0, false, 8192},
+        {44100.0, 64, true, 64},
+    };
+    TestPlug plug;
+    for (const StreamCase& c : cases) {
+        EXPECT_EQ(plug.SetStreamFormat(c.rate, c.frames), c.accepted) << c.rate << " " << c.frames;
+        EXPECT_EQ(plug.GetBlockSize(), c.blockSize) << c.rate << " " << c.frames;
+    }
+    EXPECT_EQ(plug.GetSampleRate(), 44100.0);
+}
+
+// Records the blocks it is handed and halves them.
+class SlicePlug : public TestPlug {
+public:
+    void ProcessBlock(double** inputs, double** outputs, int nFrames) override
+    {
+        slices.push_back(nFrames);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < nFrames; ++i) outputs[c][i] = 0.5 * inputs[c][i];
+    }
+    std::vector<int> slices;
+};
+
+TEST(IPlugBase, LongBlocksAreSlicedAndAMonoInputFeedsBothChannels)
+{
+    SlicePlug plug;
+    std::vector<float> in(250, 0.5f);
+    in[3] = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> left(250), right(250);
+    const float* ins[1] = {in.data()};
+    float* outs[2] = {left.data(), right.data()};
+
+    // Before any set-up the input passes through, non-finite samples as silence.
+    plug.ProcessReplacing(ins, 1, outs, 2, 250);
+    EXPECT_TRUE(plug.slices.empty());
+    EXPECT_EQ(right[0], 0.5f);
+    EXPECT_EQ(left[3], 0.0f);
+
+    ASSERT_TRUE(plug.SetStreamFormat(48000.0, 100));
+    {
+        IPlugBase::ProcessScope scope(plug);
+        EXPECT_TRUE(plug.OnAudioThread());
+        plug.ProcessReplacing(ins, 1, outs, 2, 250);
+    }
+    EXPECT_FALSE(plug.OnAudioThread());
+    EXPECT_EQ(plug.slices, (std::vector<int>{100, 100, 50}));
+    EXPECT_EQ(left[249], 0.25f);
+    EXPECT_EQ(right[249], 0.25f);
+    EXPECT_EQ(left[3], 0.0f);
+
+    plug.SetBypassed(true);
+    plug.ProcessReplacing(ins, 1, outs, 2, 250);
+    EXPECT_EQ(plug.slices.size(), 3u);
+    EXPECT_EQ(right[10], 0.5f);
+}
+
+TEST(IPlugBase, ProcessingNeedsActiveAndProcessingAndTheFormatIsTheWrappers)
+{
+    TestPlug plug;
+    EXPECT_EQ(plug.GetFormat(), EPlugFormat::VST3);
+    plug.SetProcessingState(true);
+    EXPECT_FALSE(plug.IsProcessing());
+    plug.SetActiveState(true);
+    EXPECT_TRUE(plug.IsProcessing());
+    plug.SetProcessingState(false);
+    EXPECT_FALSE(plug.IsProcessing());
+    EXPECT_TRUE(plug.IsActive());
 }
 
 } // namespace
