@@ -33,7 +33,7 @@ Morvane::EditorPlugin SkarnFx::EditorPluginView()
     view.files = this;
     view.scope = this;
     view.plugin = &editorBridge;
-    view.format = Morvane::ModuleFormat::Vst3;
+    view.format = GetFormat() == EPlugFormat::VST2 ? Morvane::ModuleFormat::Vst2 : Morvane::ModuleFormat::Vst3;
     view.previews = &curvePreviews;
     view.scopeRing = &scopeRing;
     view.levelFollower = &levelFollower;

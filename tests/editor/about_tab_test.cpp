@@ -2,6 +2,7 @@
 
 #include "dsp/EnvFollower.h"
 #include "editor/SectionBuilders.h"
+#include "plugin/SkarnFx.h"
 #include "editor/about/IMvUrlButton.h"
 #include "editor/about/IMvVuEyeDrawer.h"
 #include "editor/about/VersionInfo.h"
@@ -90,6 +91,26 @@ TEST_F(AboutTabTest, SevenHiddenControlsInDrawingOrderWithTheModulesFormatLogo)
         EXPECT_STREQ(text, "morvane.example/skarn-fx");
         EXPECT_EQ(Button()->PrimaryAddress(), "https://morvane.example/skarn-fx");
         EXPECT_EQ(Button()->FallbackAddress(), "morvane.example/skarn-fx");
+    }
+}
+
+TEST_F(AboutTabTest, EachModuleShowsItsOwnFormatLogo)
+{
+    struct Case {
+        EPlugFormat format;
+        IRect logo;
+        int bitmapId;
+    };
+    for (const Case& c : {Case{EPlugFormat::VST3, IRect(240, 590, 340, 654), 10010},
+                          Case{EPlugFormat::VST2, IRect(228, 590, 353, 667), 10009}}) {
+        SkarnFx core(IPlugInstanceInfo{c.format});
+        const TabList& about = core.Editor().Tabs().about;
+        ASSERT_EQ(about.Size(), 7);
+        const auto* logo = dynamic_cast<const IBitmapControl*>(
+            core.EditorGraphics()->GetControl(about.Indexes().back()));
+        ASSERT_NE(logo, nullptr);
+        EXPECT_EQ(logo->Rect(), c.logo);
+        EXPECT_EQ(logo->Bitmap().id, c.bitmapId);
     }
 }
 
