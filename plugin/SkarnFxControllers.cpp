@@ -2,6 +2,8 @@
 // display name, the distortion type and the last file names.
 #include "plugin/SkarnFx.h"
 
+#include "platform/iplug/FxpProgramFile.h"
+
 #include <cstdio>
 
 namespace {
@@ -78,13 +80,20 @@ void SkarnFx::LoadProgramFile(const std::string& path)
     LoadProgramFile(path.c_str());
 }
 
-// A module without .fxp files leaves the path, the files and the state alone.
-bool SkarnFx::SaveFxpFile(const std::string&)
+// Only the VST 2 module has .fxp files; the VST 3 module leaves the path,
+// the files and the state alone. A saved file becomes the last program file;
+// a loaded one does not.
+bool SkarnFx::SaveFxpFile(const std::string& path)
 {
-    return false;
+    if (GetFormat() != EPlugFormat::VST2 || path.empty()) return false;
+    if (!FxpProgramFile::Save(*this, path.c_str())) return false;
+    IMutexLock lock(Mutex());
+    configuration.SetLastProgramFile(path);
+    return true;
 }
 
-bool SkarnFx::LoadFxpFile(const std::string&)
+bool SkarnFx::LoadFxpFile(const std::string& path)
 {
-    return false;
+    if (GetFormat() != EPlugFormat::VST2 || path.empty()) return false;
+    return FxpProgramFile::Load(*this, path.c_str()) != FxpProgramFile::LoadResult::Failed;
 }

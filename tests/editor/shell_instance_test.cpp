@@ -188,6 +188,28 @@ TEST_F(EditorOfAnInstance, FxpFilesDoNothingInThisModule)
     EXPECT_EQ(SkarnTest::ReadFileText(path), "");
 }
 
+TEST(EditorOfAVst2Instance, SavesAndLoadsFxpFilesAndRemembersOnlyTheSavedOne)
+{
+    IPlugInstanceInfo info;
+    info.format = EPlugFormat::VST2;
+    Instance fx(new SkarnFx(info));
+    SkarnTest::TempFolder folder("editor-fxp");
+    const std::string path = folder.PathOf("program.fxp");
+    ASSERT_TRUE(fx->RecallPreset(7));
+    const double drive = fx->GetParam(5)->Value();
+    const std::string name = fx->GetPresetName(7);
+    ASSERT_TRUE(fx->SaveFxpFile(path));
+    EXPECT_EQ(fx->LastProgramFileName(), path);
+
+    Instance other(new SkarnFx(info));
+    ASSERT_TRUE(other->LoadFxpFile(path));
+    EXPECT_EQ(other->GetParam(5)->Value(), drive);
+    EXPECT_EQ(std::string(other->GetPresetName(other->GetCurrentPresetIndex())), name.substr(0, 27));
+    EXPECT_EQ(other->LastProgramFileName(), "");
+    EXPECT_FALSE(other->LoadFxpFile(folder.PathOf("missing.fxp")));
+    EXPECT_FALSE(other->SaveFxpFile(""));
+}
+
 TEST_F(EditorOfAnInstance, ProgramDisplayNameNumbersTheCurrentProgram)
 {
     EXPECT_EQ(fx->CurrentPresetDisplayName(), std::string("01: ") + fx->GetPresetName(0));
