@@ -76,7 +76,8 @@ static_assert(EditorIdsMatchTheTable());
 
 // Feedback texts are formatted into a buffer of this size (255 characters).
 constexpr std::size_t kTextSize = 256;
-// The reserved parameter that refreshes the curve previews in the VST 3 module.
+// The reserved parameter that refreshes the curve previews in the VST 3
+// module; the VST 2 module leaves it without feedback.
 constexpr int kPreviewRefreshParam = 55;
 
 // A fixed-point number in the C locale, as the captions show them.
@@ -255,7 +256,7 @@ void SkarnFx::UpdateEditorForParameter(int id)
         ResetPeaksFromEditor();
         break;
     case kPreviewRefreshParam:
-        ShowCurvePreviews();
+        if (GetFormat() == EPlugFormat::VST3) ShowCurvePreviews();
         break;
     default:
         break;

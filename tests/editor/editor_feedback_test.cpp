@@ -287,5 +287,27 @@ TEST_F(EditorFeedback, WithoutAChangeThePlaceholdersStay)
     EXPECT_EQ(TooltipOf(*Controls().InputModeSwitch), FindParameterInfo(Param::kInputMode)->displayName);
 }
 
+// Reserved parameter 55 refreshes the curve previews in the VST 3 module and
+// shows nothing in the VST 2 module.
+TEST(ReservedParameterFeedback, RefreshesThePreviewsOnlyInTheVst3Module)
+{
+    UseModuleImages();
+    for (EPlugFormat format : {EPlugFormat::VST3, EPlugFormat::VST2}) {
+        SCOPED_TRACE(format == EPlugFormat::VST3 ? "VST 3" : "VST 2");
+        SkarnFx fx(IPlugInstanceInfo{format});
+        const EditorControls& c = fx.Editor().Controls();
+        for (IMvDistortionCurveEditor* display : {c.CurveDrawArea, c.CurveSignalPreview}) {
+            display->SetTraceMode(kTraceSentinel);
+            display->TakeDirty();
+        }
+        fx.SetParameterFromHost(55, 0.5);
+        const bool refreshed = format == EPlugFormat::VST3;
+        for (const IMvDistortionCurveEditor* display : {c.CurveDrawArea, c.CurveSignalPreview}) {
+            EXPECT_EQ(display->TraceMode(), refreshed ? 0 : kTraceSentinel);
+            EXPECT_EQ(display->IsDirty(), refreshed);
+        }
+    }
+}
+
 } // namespace
 } // namespace Morvane::Testing
