@@ -175,12 +175,13 @@ TEST_F(ScopePlayingTest, TheScopeDrawsWhileAudioRuns)
     for (int i = 0; i < 60; ++i) {
         if (i % 10 == 0) driver.Click(freeze.L + 5, freeze.T + 5);
         if (i % 15 == 0) driver.Wheel(200, 150, i % 30 == 0 ? 3.0 : -3.0);
-        if (i == 30) fx->ShowAboutTab();
-        if (i == 40) fx->ShowScopeTab();
+        if (i == 31) fx->ShowAboutTab();
+        if (i == 35) fx->ShowScopeTab();
         Draw();
     }
     stop = true;
     audio.join();
+    EXPECT_FALSE(Controls().ScopeFreezeButton->Frozen()) << "six clicks";
     for (int b = 0; b < 5; ++b) ProcessSine(20.0, 0.8);
     Draw();
     EXPECT_GT(ColumnsWithTrace(Display().DrawRect().L + 1, Display().DrawRect().L + ScopeRing::kPoints), 0);
