@@ -1,4 +1,5 @@
 #include "InstanceFixture.h"
+#include "TestFiles.h"
 #include "Vst3TestHost.h"
 #include "editor/controls/IMvPresetSwitch.h"
 
@@ -63,6 +64,21 @@ TEST_F(ProgramButtonsWithAHost, StepThroughAllHundredProgramsAndTellTheHostEachT
     EXPECT_EQ(ProgramNotices(), 100) << "the host is told all the same";
     Click(*previous);
     EXPECT_EQ(fx->GetCurrentPresetIndex(), 98);
+}
+
+TEST_F(ProgramButtonsWithAHost, ALoadedProgramFileIsToldToTheHostAfterTheMutexIsReleased)
+{
+    SkarnTest::TempFolder folder("editor-host");
+    const std::string path = folder.PathOf("loaded.mv");
+    SkarnTest::WriteFileText(path, "Name = Loaded;\nInputVolume = 0.25;\n");
+    handler.Clear();
+    ASSERT_TRUE(fx->LoadProgramFile(path.c_str()));
+    EXPECT_EQ(ProgramNotices(), 1);
+    const auto edits = handler.Edits();
+    EXPECT_TRUE(std::any_of(edits.begin(), edits.end(), [](const auto& e) {
+        return e.kind == 'p' && e.id == 0 && e.value == 0.25;
+    }));
+    EXPECT_STREQ(fx->GetPresetName(fx->GetCurrentPresetIndex()), "Loaded");
 }
 
 } // namespace
