@@ -51,7 +51,8 @@ bench: deps
 	cmake -DBUILD_DIR=$(abspath $(BUILD_BENCH)) -DBUDGETS=$(CURDIR)/bench/budgets \
 		-DREPETITIONS=$(BENCH_REPETITIONS) -P bench/RunBenchmarks.cmake
 
-# Review sheets of the artwork: $(BUILD_TEST)/artwork-sheet.png and artwork-tabs.png.
+# Review sheets of the artwork: $(BUILD_TEST)/artwork-sheet.png and artwork-tabs.png,
+# and the editor itself: editor-plugin-tab.png, editor-scope-tab.png, editor-about-tab.png.
 artwork-sheet: deps
 	cmake -S . -B $(BUILD_TEST) -DCMAKE_BUILD_TYPE=Release -DSKARN_WERROR=ON
 	cmake --build $(BUILD_TEST) -j$(JOBS) --target artwork-sheet
