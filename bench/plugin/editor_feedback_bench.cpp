@@ -24,6 +24,8 @@ void BM_HostChangeWithEditorFeedback(benchmark::State& state)
     }
     state.SetLabel(Morvane::FindParameterInfo(id)->key);
 }
-BENCHMARK(BM_HostChangeWithEditorFeedback)->DenseRange(0, Morvane::kParameterCount - 1);
+// A parameter with only its controls to follow, one with a value text, and
+// those that render the curve or shaper previews.
+BENCHMARK(BM_HostChangeWithEditorFeedback)->Arg(0)->Arg(6)->Arg(23)->Arg(24)->Arg(26)->Arg(28)->Arg(30)->Arg(55);
 
 } // namespace
