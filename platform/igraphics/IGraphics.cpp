@@ -163,6 +163,7 @@ void IGraphics::SetWindow(IGraphicsWindow* window)
         mMouseX = mMouseY = -1;
     }
     mWindow = window;
+    mFocusHeld = false;
     if (!window) ReleaseSurface();
     MarkLayoutChanged();
 }
@@ -205,6 +206,7 @@ void IGraphics::ShowPopupMenu(IPopupMenu& menu, const IRect& rect, PopupMenuDone
     mMenuDone = std::move(done);
     mPopup.Show(*this, menu, rect);
     mOverlayChanged.store(true);
+    UpdateKeyboardFocus();
 }
 
 // Runs the completion of a menu that just closed.
@@ -214,6 +216,17 @@ void IGraphics::FinishMenu()
     PopupMenuDone done = std::move(mMenuDone);
     mMenuDone = nullptr;
     if (done) done(mPopup.ChosenMenu());
+    UpdateKeyboardFocus(); // after the completion, which may open a text entry
+}
+
+// Keys reach the window only while it has the keyboard focus: it holds it
+// while a menu or a text entry is open, and gives it back after.
+void IGraphics::UpdateKeyboardFocus()
+{
+    const bool want = mWindow && (mPopup.Open() || mTextEntry.Active());
+    if (want == mFocusHeld) return;
+    mFocusHeld = want;
+    if (mWindow) mWindow->SetKeyboardFocus(want);
 }
 
 void IGraphics::CancelModal()
@@ -234,22 +247,25 @@ void IGraphics::ShowTextEntry(IControl* control, const IText& style, const IRect
 {
     if (!control) return;
     HideTooltip();
-    const bool wasActive = mTextEntry.Active();
     mTextEntry.Show(control, style, rect, initialText, control->TextEntryLength());
     mOverlayChanged.store(true);
-    if (!wasActive && mWindow) mWindow->SetKeyboardFocus(true);
+    UpdateKeyboardFocus();
 }
 
 void IGraphics::CloseTextEntry()
 {
     mTextEntry.Close();
     mOverlayChanged.store(true);
-    if (mWindow) mWindow->SetKeyboardFocus(false);
+    UpdateKeyboardFocus();
 }
 
 void IGraphics::OnFocusLost()
 {
     if (mTextEntry.Active()) CloseTextEntry();
+    if (mPopup.Open()) {
+        mPopup.Cancel();
+        FinishMenu();
+    }
 }
 
 void IGraphics::ShowFileDialog(EFileAction action, const char* fileName, const char* folder, const char* extensions,

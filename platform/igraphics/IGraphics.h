@@ -102,7 +102,8 @@ public:
 
     // Opens the menu below rect (above it when there is no room) and returns at
     // once. done runs once: when an item is chosen, or with nullptr on Escape, a
-    // click outside, another menu opening or the editor closing.
+    // click outside, the focus going elsewhere, another menu opening or the
+    // editor closing.
     void ShowPopupMenu(IPopupMenu& menu, const IRect& rect, PopupMenuDone done);
     // Opens an editable field over rect and takes the keyboard focus. Enter
     // hands the text to control->AcceptEnteredText; Escape, a click elsewhere,
@@ -121,7 +122,9 @@ public:
     // Ends every open modal part: the menu with no choice, the text entry
     // dropped, the file dialog cancelled; their completions run now.
     void CancelModal();
-    // The window lost the keyboard focus: an open text entry is dropped.
+    // The window lost the keyboard focus: an open text entry is dropped, an
+    // open menu closes without a choice. (The window holds the focus while
+    // either is open, so that keys reach them.)
     void OnFocusLost();
 
     bool ModalActive() const { return mPopup.Open(); }
@@ -215,6 +218,7 @@ private:
     void FinishMenu();
     void FinishFileDialog(const std::string& path);
     void CloseTextEntry();
+    void UpdateKeyboardFocus();
     void DrawMessage();
 
     IGraphicsHost* mHost;
@@ -228,6 +232,7 @@ private:
     IControl* mBackground = nullptr;
 
     IGraphicsWindow* mWindow = nullptr;
+    bool mFocusHeld = false;
     IPlatformServices* mServices = nullptr;
     PopupMenuDone mMenuDone;
     FileDialogDone mFileDone;

@@ -109,11 +109,21 @@ TEST_F(EditorInputTest, APopupMenuIsDrawnWhileTheLoopRunsAndAClickChooses)
     ASSERT_TRUE(RunUntil([&] { return plug->menuChoices.size() == 2; }));
     EXPECT_EQ(plug->menuChoices.back(), "Fuzz B");
 
-    // A click outside closes it without a choice.
+    // Escape closes it without a choice: the window has the keyboard focus
+    // while the menu is open, and gives it back after.
+    const xcb_window_t before = host->Focus();
+    host->Click(CenterX(TestEditorPlug::kMenuRect), CenterY(TestEditorPlug::kMenuRect));
+    ASSERT_TRUE(RunUntil([&] { return g.ModalActive() && host->Focus() == window; }));
+    host->Tap(XKB_KEY_Escape);
+    ASSERT_TRUE(RunUntil([&] { return plug->menuChoices.size() == 3; }));
+    EXPECT_EQ(plug->menuChoices.back(), "none");
+    EXPECT_EQ(host->Focus(), before);
+
+    // So does a click outside.
     host->Click(CenterX(TestEditorPlug::kMenuRect), CenterY(TestEditorPlug::kMenuRect));
     ASSERT_TRUE(RunUntil([&] { return g.ModalActive(); }));
     host->Click(500, 700);
-    ASSERT_TRUE(RunUntil([&] { return plug->menuChoices.size() == 3; }));
+    ASSERT_TRUE(RunUntil([&] { return plug->menuChoices.size() == 4; }));
     EXPECT_EQ(plug->menuChoices.back(), "none");
     EXPECT_DOUBLE_EQ(Param(TestEditorPlug::kSwitchParam), 1.0);
 }

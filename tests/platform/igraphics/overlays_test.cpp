@@ -114,6 +114,7 @@ TEST_F(OverlaysTest, EveryWayOfClosingWithoutAChoiceCompletesOnceWithNothing)
         {"click outside", [&] { driver.ClickOutsideMenu(); }},
         {"escape", [&] { driver.Key(IKey::Escape); }},
         {"editor closing", [&] { graphics.CancelModal(); }},
+        {"focus lost", [&] { graphics.OnFocusLost(); }},
         {"another menu", [&] {
              IPopupMenu other;
              other.AddItem("x");
@@ -133,6 +134,29 @@ TEST_F(OverlaysTest, EveryWayOfClosingWithoutAChoiceCompletesOnceWithNothing)
         EXPECT_EQ(button->results[0], nullptr) << name;
         EXPECT_EQ(button->menu.ChosenItemIdx(), -1) << name; // the earlier choice is gone
     }
+}
+
+TEST_F(OverlaysTest, TheWindowHoldsTheKeyboardFocusWhileAMenuOrAnEntryIsOpen)
+{
+    RecordingWindow window;
+    graphics.SetWindow(&window);
+    OpenMenu();
+    EXPECT_EQ(window.focus, (std::vector<bool>{true}));
+    driver.Key(IKey::Escape);
+    EXPECT_EQ(window.focus, (std::vector<bool>{true, false}));
+
+    // A completion that opens a text entry keeps the focus where it is.
+    IPopupMenu menu;
+    menu.AddItem("Rename");
+    graphics.ShowPopupMenu(menu, IRect(0, 0, 10, 10), [&](IPopupMenu*) {
+        graphics.ShowTextEntry(button, button->TextStyle(), button->Rect(), "x");
+    });
+    ASSERT_TRUE(driver.ChooseMenuItem({0}));
+    EXPECT_TRUE(graphics.TextEntryActive());
+    EXPECT_EQ(window.focus, (std::vector<bool>{true, false, true}));
+    driver.Key(IKey::Escape);
+    EXPECT_EQ(window.focus, (std::vector<bool>{true, false, true, false}));
+    graphics.SetWindow(nullptr);
 }
 
 TEST_F(OverlaysTest, SeparatorsDisabledItemsAndSubmenuHeadersCannotBeChosen)
