@@ -150,6 +150,21 @@ TEST_F(EditorViewTest, TheHostDestroyingTheParentFirstIsSurvived)
     }
 }
 
+TEST_F(EditorViewTest, ADisplayThatGoesAwayIsSurvived)
+{
+    IPlugVST3View* view = Attach();
+    ASSERT_NE(view, nullptr);
+    Settle(view, 50);
+    Morvane::X11Window* window = WindowOf(view);
+    xvfb.reset(); // the server ends
+    ASSERT_TRUE(loop.RunUntil([&] { return window->ConnectionBroken(); }));
+    EXPECT_EQ(loop.TimerCount(), 0); // nothing runs for a window that cannot show
+    EXPECT_EQ(loop.EventHandlerCount(), 0);
+    Release(view);
+    EXPECT_EQ(plug->closed, 1);
+    EXPECT_FALSE(plug->Graphics().HasSurface());
+}
+
 TEST_F(EditorViewTest, HandlersTheHostCallsLateReachNothing)
 {
     IPlugVST3View* view = Attach();
