@@ -89,7 +89,10 @@ void SkarnFx::RefreshEditorState()
 void SkarnFx::StateRestored()
 {
     const Morvane::EditorControls& controls = editorShell.Controls();
-    if (controls.CurveDrawArea) controls.CurveDrawArea->SetTraceMode(0);
+    if (controls.CurveDrawArea) {
+        controls.CurveDrawArea->SetTraceMode(0);
+        controls.CurveDrawArea->MarkDirty(false);
+    }
     if (controls.DistortionTypeMenuControl) controls.DistortionTypeMenuControl->MarkDirty();
 }
 
