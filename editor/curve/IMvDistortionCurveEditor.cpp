@@ -182,13 +182,17 @@ void IMvDistortionCurveEditor::RunContextMenu()
 {
     IGraphics* g = Graphics();
     if (!g) return;
-    g->ShowPopupMenu(mMenu, mInner, [this](IPopupMenu* chosen) { OnMenuChoice(chosen); });
+    // A menu closed without a choice (also by the editor closing) calls back
+    // with nothing to do.
+    g->ShowPopupMenu(mMenu, mInner, [this](IPopupMenu* chosen) {
+        if (chosen) OnMenuChoice(*chosen);
+    });
 }
 
-void IMvDistortionCurveEditor::OnMenuChoice(const IPopupMenu* chosen)
+void IMvDistortionCurveEditor::OnMenuChoice(const IPopupMenu& chosen)
 {
-    if (!chosen || !mEditor) return;
-    const int k = chosen->ChosenItemIdx();
+    if (!mEditor) return;
+    const int k = chosen.ChosenItemIdx();
     if (k < 0) return;
     if (k < kCurveActionItems) {
         mEditor->RunCurveAction(k);

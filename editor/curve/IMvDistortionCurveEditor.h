@@ -78,7 +78,7 @@ private:
     int ColumnAt(int x) const { return x - mInner.L; }
     double ValueAt(int y) const;
     void MarkEdited();
-    void OnMenuChoice(const IPopupMenu* chosen);
+    void OnMenuChoice(const IPopupMenu& chosen);
     void RunFileCommand(int item);
     void DrawBrightTrace(IGraphics& g, const PreviewTrace& trace) const;
     void DrawDarkTrace(IGraphics& g, const PreviewTrace& trace) const;
