@@ -80,6 +80,25 @@ TEST_F(SpecialControlsInAWindow, ACurveDrawnByARealDrag)
     EXPECT_GT((p >> 16) & 255u, 200u);
 }
 
+TEST_F(SpecialControlsInAWindow, ClosingTheEditorWithTheCurveMenuOpenChoosesNothing)
+{
+    Attach();
+    IGraphics& g = Graphics();
+    const std::vector<double> curve = CurveOf(fx->Distortion().preview);
+    const IRect& area = Controls().CurveDrawArea->Rect();
+    host->MoveTo(CentreX(area), CentreY(area));
+    host->Click(CentreX(area), CentreY(area), 3);
+    ASSERT_TRUE(loop.RunUntil([&] { return g.ModalActive(); }));
+    view->removed();
+    view->release();
+    view = nullptr;
+    loop.RunFor(100);
+    EXPECT_FALSE(g.ModalActive());
+    EXPECT_EQ(CurveOf(fx->Distortion().preview), curve);
+    Attach();
+    EXPECT_EQ(PixelsDifferingFromTheEditor(), 0) << "the editor opens again";
+}
+
 TEST_F(SpecialControlsInAWindow, ScopeTabWithASinePlaying)
 {
     Attach();
