@@ -34,12 +34,16 @@ test-asan:
 	cmake --build $(BUILD_ASAN) -j$(JOBS)
 	cd $(BUILD_ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
 
-# The test that runs the editor and the audio side on several threads, under
-# ThreadSanitizer.
+# The tests that run the editor, the host and the audio side on several
+# threads, under ThreadSanitizer.
+TSAN_TESTS ?= editor_editor_threads_test stress_thread_stress_test
+empty :=
+space := $(empty) $(empty)
 test-tsan:
 	cmake -S . -B $(BUILD_TSAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKARN_WERROR=ON -DSKARN_SANITIZE=thread -DSKARN_BENCHMARKS=OFF
-	cmake --build $(BUILD_TSAN) -j$(JOBS) --target test_editor_editor_threads_test
-	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -R editor_editor_threads_test
+	cmake --build $(BUILD_TSAN) -j$(JOBS) --target $(addprefix test_,$(TSAN_TESTS))
+	cd $(BUILD_TSAN) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j$(JOBS) \
+		-R '^($(subst $(space),|,$(strip $(TSAN_TESTS))))$$'
 
 # Every benchmark in Release; the results go to $(BUILD_BENCH)/bench-results
 # as JSON and each figure is checked against bench/budgets. Not part of test.

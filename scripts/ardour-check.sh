@@ -67,7 +67,38 @@ LD_LIBRARY_PATH=$scanners "$scanners/ardour-vst-scanner" -f "$vst2_dir/SkarnFx.s
 
 echo "== Session ($format_a against $format_b)"
 cd "$work"
-ardour7-lua "$here/ardour-session.lua" "$work" "$format_a" "$format_b" > "$work/session.log" 2>&1 || true
-grep -E "^(ok|FAIL|      |ALL|[0-9]+ CHECKS)" "$work/session.log" || true
+: > "$work/session.log"
+for step in create reload alone; do
+    # A step that crashed inside Ardour's export runs again, at most twice.
+    for attempt in 1 2 3; do
+        ardour7-lua "$here/ardour-session.lua" "$work" "$format_a" "$format_b" "$step" > "$work/$step.log" 2>&1 || true
+        cat "$work/$step.log" >> "$work/session.log"
+        grep -q -E '^STEP (DONE|FAILED)' "$work/$step.log" && break
+        echo "      (step $step: Ardour ended without finishing, attempt $attempt)"
+    done
+    grep -E "^(ok|FAIL|      )" "$work/$step.log" || true
+    if ! grep -q '^STEP DONE' "$work/$step.log"; then
+        echo "FAIL  step $step did not finish"
+        [ -z "${SKARN_ARDOUR_LOG:-}" ] || cp "$work/session.log" "$SKARN_ARDOUR_LOG"
+        exit 1
+    fi
+done
 [ -z "${SKARN_ARDOUR_LOG:-}" ] || cp "$work/session.log" "$SKARN_ARDOUR_LOG"
-grep -q '^ALL CHECKS PASSED' "$work/session.log"
+
+# The difference of the two formats against the first one's level alone.
+awk -v a="$format_a" -v b="$format_b" '
+    function db(v) { return v > 0 ? 20 * log(v) / log(10) : -999 }
+    $1 == "LEVEL" { peak[$2] = $3; rms[$2] = $4 }
+    END {
+        printf "      %s alone: peak %.1f dBFS, RMS %.1f dBFS\n", a, db(peak["alone"]), db(rms["alone"])
+        bad = rms["alone"] < 1e-3
+        if (bad) print "FAIL  the plug-in passes signal"; else print "ok    the plug-in passes signal"
+        for (stage in peak) {
+            if (stage == "alone") continue
+            printf "      %s - %s (%s): peak %.1f dBFS, RMS %.1f dBFS\n", a, b, stage, db(peak[stage]), db(rms[stage])
+            if (peak[stage] > peak["alone"] * 1e-4) { print "FAIL  " stage ": the formats differ by more than -80 dB of the peak"; bad = 1 }
+            else print "ok    " stage ": the formats agree within -80 dB of the peak"
+        }
+        if (bad) { print "CHECKS FAILED"; exit 1 }
+        print "ALL CHECKS PASSED"
+    }' "$work/session.log"

@@ -1,16 +1,22 @@
--- Runs Skarn::FX in Ardour's engine, headless on the dummy back end:
--- two tracks take the same input, one through the plug-in of each format
--- (arg[2] and arg[3]: "LXVST" or "VST3"), with the same settings and the same
--- automation; the second track's polarity is inverted, so the master bus is
--- the difference of the two. The session is saved, closed, reloaded and
--- exported: the settings must come back and the difference must stay
--- far below the signal.
+-- Runs Skarn::FX in Ardour's engine, headless on the dummy back end. Two
+-- tracks take the same input, one through the plug-in of each format (format
+-- A and B: "LXVST" or "VST3"), with the same settings and the same automation;
+-- the second track's polarity is inverted, so the master bus carries the
+-- difference of the two.
 --
--- ardour7-lua ardour-session.lua <work folder> <format A> <format B>
+-- ardour7-lua ardour-session.lua <work folder> <format A> <format B> <step>
+--
+-- Steps, each in a process of its own: Ardour 7.3's export from Lua at times
+-- corrupts its heap (in its export channels, with any plug-in or none), so
+-- every process exports once and ends without tearing anything down, and the
+-- caller runs a step that crashed again:
+--   create     make the session, insert, set and automate, save, export the difference
+--   reload     load it, check the settings and the automation, export the difference
+--   alone      load it, mute the second track, export the first alone
+-- Each prints "ok"/"FAIL" lines, the level of what it exported, and a last
+-- line "STEP DONE" or "STEP FAILED".
 
-local work = arg[1]
-local formatA = arg[2] or "LXVST"
-local formatB = arg[3] or "VST3"
+local work, formatA, formatB, step = arg[1], arg[2] or "LXVST", arg[3] or "VST3", arg[4] or "create"
 local kPlugin = "Skarn-Fx 1.7.1 FREE"
 local kRate = 48000
 local kSeconds = 4
@@ -25,9 +31,21 @@ local function check(ok, what)
 	if not ok then failures = failures + 1 end
 end
 
+-- Ends the process at once: nothing of Ardour's is torn down.
+local function finish()
+	print(failures == 0 and "STEP DONE" or "STEP FAILED")
+	io.stdout:flush()
+	os.exit(failures == 0 and 0 or 1, false)
+end
+
 local function fail_now(what)
 	check(false, what)
-	quit()
+	finish()
+end
+
+-- Changes made from here reach the engine with its next cycles: let them.
+local function settle()
+	ARDOUR.LuaAPI.wait_for_process_callback(8, 2)
 end
 
 -- A float WAV file's largest absolute sample and its RMS, over all channels.
@@ -56,12 +74,7 @@ local function wav_levels(path)
 	return peak, math.sqrt(sum / math.max(n, 1))
 end
 
--- Changes made from here reach the engine with its next cycles: let them.
-local function settle()
-	ARDOUR.LuaAPI.wait_for_process_callback(8, 2)
-end
-
-local function db(v) return v > 0 and 20 * math.log(v, 10) or -math.huge end
+local function db(v) return v > 0 and 20 * math.log(v, 10) or -999 end
 
 local function plugin_type(name)
 	return name == "VST3" and ARDOUR.PluginType.VST3 or ARDOUR.PluginType.LXVST
@@ -81,36 +94,36 @@ local function automation_of(proc)
 		Evoral.Parameter(ARDOUR.AutomationType.PluginAutomation, 0, kAutomated), false)
 end
 
+-- Exports the master bus over the first kSeconds and prints its levels as
+-- "LEVEL <name> <peak> <rms>" for the caller to compare.
 local function export(name)
+	settle()
+	local folder = work .. "/export-" .. name
 	local e = Session:simple_export()
 	e:set_name(name)
-	e:set_folder(work .. "/export-" .. name)
+	e:set_folder(folder)
 	e:set_range(0, kRate * kSeconds)
-	if not (e:set_preset(kFloatPreset) and e:check_outputs() and e:run_export()) then return nil end
-	for file in io.popen("ls '" .. work .. "/export-" .. name .. "'"):lines() do
-		if file:find("%.wav$") then return work .. "/export-" .. name .. "/" .. file end
+	local ok = e:set_preset(kFloatPreset) and e:check_outputs() and e:run_export()
+	check(ok, name .. ": exported")
+	if not ok then return end
+	for file in io.popen("ls '" .. folder .. "'"):lines() do
+		if file:find("%.wav$") then
+			local peak, rms = wav_levels(folder .. "/" .. file)
+			check(peak ~= nil, name .. ": a 32-bit float WAV file")
+			if peak then print(string.format("LEVEL %s %.9g %.9g", name, peak, rms)) end
+			return
+		end
 	end
+	check(false, name .. ": a file")
 end
 
--- Exports the difference (B inverted) and each track alone; checks the
--- difference against the signal.
-local function compare(stage)
-	local tracks = fx_tracks()
-	settle()
-	local diff = export(stage .. "-difference")
-	tracks[2]:mute_control():set_value(1, PBD.GroupControlDisposition.NoGroup)
-	settle()
-	local alone = export(stage .. "-" .. formatA)
-	tracks[2]:mute_control():set_value(0, PBD.GroupControlDisposition.NoGroup)
-	settle()
-	check(diff ~= nil and alone ~= nil, stage .. ": exported")
-	if not diff or not alone then return end
-	local peak, rms = wav_levels(alone)
-	local dpeak, drms = wav_levels(diff)
-	print(string.format("      %s alone: peak %.1f dBFS, RMS %.1f dBFS", formatA, db(peak), db(rms)))
-	print(string.format("      %s - %s: peak %.1f dBFS, RMS %.1f dBFS", formatA, formatB, db(dpeak), db(drms)))
-	check(rms > 1e-3, stage .. ": the plug-in passes signal")
-	check(dpeak <= peak * 1e-4, stage .. ": " .. formatA .. " and " .. formatB .. " agree within -80 dB of the peak")
+local function start_engine()
+	local backend = AudioEngine:set_backend("None (Dummy)", "", "")
+	if backend:isnil() then fail_now("dummy back end") end
+	backend:set_device_name("Pink Noise")
+	backend:set_sample_rate(kRate)
+	backend:set_buffer_size(256)
+	if AudioEngine:start(false) ~= 0 then fail_now("engine start") end
 end
 
 -- Every parameter is set, moved away and back where it is not one of the
@@ -124,53 +137,54 @@ local function apply_settings(proc)
 	end
 end
 
--- ---- Create ----------------------------------------------------------------
-local backend = AudioEngine:set_backend("None (Dummy)", "", "")
-if backend:isnil() then fail_now("dummy back end") end
-backend:set_device_name("Pink Noise")
-backend:set_sample_rate(kRate)
-backend:set_buffer_size(256)
-if AudioEngine:start(false) ~= 0 then fail_now("engine start") end
-
-if not create_session(work .. "/session", "skarn", kRate) then fail_now("session created") end
-check(Session:new_audio_track(2, 2, nil, 2, "fx", ARDOUR.PresentationInfo.max_order,
-	ARDOUR.TrackMode.Normal, false, false):size() == 2, "two tracks")
-local formats = { formatA, formatB }
-for i, t in ipairs(fx_tracks()) do
-	local proc = ARDOUR.LuaAPI.new_plugin(Session, kPlugin, plugin_type(formats[i]), "")
-	if proc:isnil() then fail_now("insert " .. formats[i] .. " plug-in (was it scanned?)") end
-	check(t:add_processor_by_index(proc, 0, nil, true) == 0, "inserted " .. formats[i])
-	t:monitoring_control():set_value(ARDOUR.MonitorChoice.MonitorInput, PBD.GroupControlDisposition.NoGroup)
-	-- Both tracks take the same two capture ports.
-	for c = 0, 1 do
-		local port = t:input():audio(c)
-		port:disconnect_all()
-		port:connect("system:capture_" .. (c + 1))
+local function create()
+	os.execute("rm -rf '" .. work .. "/session'")
+	if not create_session(work .. "/session", "skarn", kRate) then fail_now("session created") end
+	check(Session:new_audio_track(2, 2, nil, 2, "fx", ARDOUR.PresentationInfo.max_order,
+		ARDOUR.TrackMode.Normal, false, false):size() == 2, "two tracks")
+	local formats = { formatA, formatB }
+	for i, t in ipairs(fx_tracks()) do
+		local proc = ARDOUR.LuaAPI.new_plugin(Session, kPlugin, plugin_type(formats[i]), "")
+		if proc:isnil() then fail_now("insert " .. formats[i] .. " plug-in (was it scanned?)") end
+		check(t:add_processor_by_index(proc, 0, nil, true) == 0, "inserted " .. formats[i])
+		t:monitoring_control():set_value(ARDOUR.MonitorChoice.MonitorInput, PBD.GroupControlDisposition.NoGroup)
+		-- Both tracks take the same two capture ports.
+		for c = 0, 1 do
+			local port = t:input():audio(c)
+			port:disconnect_all()
+			port:connect("system:capture_" .. (c + 1))
+		end
+		apply_settings(proc)
+		local _, cl = ARDOUR.LuaAPI.plugin_automation(proc, kAutomated)
+		for k = 0, 8 do
+			cl:add(Temporal.timepos_t(k * kRate / 2), (k % 2 == 0) and 0.2 or 0.9, false, true)
+		end
+		automation_of(proc):set_automation_state(ARDOUR.AutoState.Play)
+		if i == 2 then
+			t:phase_control():set_phase_invert(0, true)
+			t:phase_control():set_phase_invert(1, true)
+		end
 	end
-	apply_settings(proc)
-	local al, cl = ARDOUR.LuaAPI.plugin_automation(proc, kAutomated)
-	for k = 0, 8 do
-		cl:add(Temporal.timepos_t(k * kRate / 2), (k % 2 == 0) and 0.2 or 0.9, false, true)
-	end
-	automation_of(proc):set_automation_state(ARDOUR.AutoState.Play)
-	if i == 2 then
-		t:phase_control():set_phase_invert(0, true)
-		t:phase_control():set_phase_invert(1, true)
-	end
+	settle()
+	check(Session:save_state("", false, false, false, false, false) == 0, "session saved")
+	export("created")
 end
-compare("created")
 
--- ---- Save, close, reload -----------------------------------------------------
-check(Session:save_state("", false, false, false, false, false) == 0, "session saved")
--- Lua must hold nothing of a session when it closes.
-collectgarbage()
-close_session()
-if not load_session(work .. "/session", "skarn") then fail_now("session reloaded") end
-check(true, "session reloaded")
-for i, t in ipairs(fx_tracks()) do
-	local proc = t:nth_plugin(0)
-	check(not proc:isnil(), formats[i] .. " plug-in is back")
-	if not proc:isnil() then
+-- A loaded session's connections and plug-in states settle over the first
+-- cycles: half a second of them.
+local function load()
+	if not load_session(work .. "/session", "skarn") then fail_now("session loaded") end
+	check(#fx_tracks() == 2, "session loaded with both tracks")
+	ARDOUR.LuaAPI.wait_for_process_callback(100, 5)
+end
+
+local function reload()
+	load()
+	local formats = { formatA, formatB }
+	for i, t in ipairs(fx_tracks()) do
+		local proc = t:nth_plugin(0)
+		if proc:isnil() then fail_now(formats[i] .. " plug-in is back") end
+		check(true, formats[i] .. " plug-in is back")
 		local same = true
 		for index, value in pairs(kSettings) do
 			local now = ARDOUR.LuaAPI.get_processor_param(proc, index, true)
@@ -182,10 +196,18 @@ for i, t in ipairs(fx_tracks()) do
 		check(same, formats[i] .. " settings restored")
 		check(automation_of(proc):automation_state() == ARDOUR.AutoState.Play, formats[i] .. " automation plays")
 	end
+	export("reloaded")
 end
-compare("reloaded")
-collectgarbage()
-close_session()
 
-print(failures == 0 and "ALL CHECKS PASSED" or (failures .. " CHECKS FAILED"))
-quit()
+local function alone()
+	load()
+	fx_tracks()[2]:mute_control():set_value(1, PBD.GroupControlDisposition.NoGroup)
+	export("alone")
+end
+
+start_engine()
+if step == "create" then create()
+elseif step == "reload" then reload()
+elseif step == "alone" then alone()
+else check(false, "a step named create, reload or alone") end
+finish()

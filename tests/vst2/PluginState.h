@@ -10,14 +10,11 @@
 // Instances of the plug-in core and what the VST 2 tests compare of them.
 namespace SkarnTest {
 
-struct SkarnFxReleaser {
-    void operator()(SkarnFx* fx) const { delete fx; }
-};
-using SkarnFxInstance = std::unique_ptr<SkarnFx, SkarnFxReleaser>;
+using SkarnFxInstance = std::unique_ptr<SkarnFx>;
 
 inline SkarnFxInstance NewSkarnFx()
 {
-    return SkarnFxInstance(new SkarnFx(IPlugInstanceInfo{}));
+    return std::make_unique<SkarnFx>(IPlugInstanceInfo{EPlugFormat::VST2});
 }
 
 inline constexpr int kStateBytes = 4 + 8 * (512 + 63);

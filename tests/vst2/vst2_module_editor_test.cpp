@@ -1,0 +1,97 @@
+// The plug-in's own editor through the built module, in a window of a host
+// under Xvfb: opened on the host's X11 window id, run by idle calls, closed
+// and opened again.
+#include "Vst2Fixture.h"
+#include "X11TestHost.h"
+#include "XvfbServer.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <thread>
+
+namespace SkarnTest {
+namespace {
+
+class ModuleEditorTest : public Vst2ModuleTest {
+protected:
+    void SetUp() override
+    {
+        xvfb = std::make_unique<XvfbServer>();
+        ASSERT_TRUE(xvfb->Running()) << "Xvfb did not start";
+        host = std::make_unique<X11TestHost>();
+        ASSERT_TRUE(host->Connected());
+        plugin = NewPlugin();
+    }
+    void TearDown() override
+    {
+        plugin.reset();
+        host.reset();
+        xvfb.reset();
+    }
+
+    VstIntPtr Open()
+    {
+        const auto window = static_cast<std::uintptr_t>(host->Container());
+        return plugin->Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(window));
+    }
+    void IdleFor(int ms)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            plugin->Dispatch(effEditIdle);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    // How many colours the editor's window shows.
+    std::size_t ColoursShown()
+    {
+        host->Sync();
+        const xcb_window_t child = host->ChildOf(host->Container());
+        const std::vector<std::uint32_t> pixels = host->Picture(child, 580, 750);
+        return std::set<std::uint32_t>(pixels.begin(), pixels.end()).size();
+    }
+
+    std::unique_ptr<XvfbServer> xvfb;
+    std::unique_ptr<X11TestHost> host;
+    std::unique_ptr<Vst2Plugin> plugin;
+};
+
+TEST_F(ModuleEditorTest, OpensRunsClosesAndOpensAgain)
+{
+    ASSERT_TRUE(plugin->Effect()->flags & effFlagsHasEditor);
+    ERect* rect = nullptr;
+    ASSERT_EQ(plugin->Dispatch(effEditGetRect, 0, 0, &rect), 1);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->right - rect->left, 580);
+    EXPECT_EQ(rect->bottom - rect->top, 750);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(Open(), 1);
+        EXPECT_NE(host->ChildOf(host->Container()), 0u);
+        IdleFor(300);
+        EXPECT_GT(ColoursShown(), 16u) << "the editor's artwork, not a blank window";
+        plugin->Dispatch(effEditClose);
+        host->Sync();
+        EXPECT_EQ(host->ChildOf(host->Container()), 0u);
+        plugin->Dispatch(effEditIdle);  // harmless while closed
+    }
+    ERect* again = nullptr;
+    plugin->Dispatch(effEditGetRect, 0, 0, &again);
+    EXPECT_EQ(again, rect) << "the rectangle lives as long as the instance";
+}
+
+// The instance goes while its editor is open.
+TEST_F(ModuleEditorTest, ClosingTheInstanceWithTheEditorOpen)
+{
+    ASSERT_EQ(Open(), 1);
+    IdleFor(60);
+    plugin.reset();
+    host->Sync();
+    EXPECT_EQ(host->ChildOf(host->Container()), 0u);
+}
+
+} // namespace
+} // namespace SkarnTest
