@@ -57,18 +57,26 @@ protected:
         Rest();
     }
 
+    Morvane::X11Window* Window() const { return view->EditorWindow().Window(); }
+
     // The pointer rests on the bare window background, where nothing hovers
-    // and no tooltip shows, until the window is up to date.
+    // and no tooltip shows, until the window has shown nothing new for a
+    // few ticks, however slowly the machine runs.
     void Rest()
     {
         host->MoveTo(576, 746);
-        loop.RunFor(250);
+        for (int tries = 0; tries < 50; ++tries) {
+            const int presents = Window()->PresentCount();
+            loop.RunFor(150);
+            if (Window()->PresentCount() == presents) return;
+        }
     }
 
     void ClickTab(const IControl* button)
     {
         const IRect& r = button->Rect();
         host->Click((r.L + r.R) / 2, (r.T + r.B) / 2);
+        ASSERT_TRUE(loop.RunUntil([&] { return button->Value() == 1.0; })) << "the click did not arrive";
         Rest();
     }
 
