@@ -47,9 +47,8 @@ TEST_F(ModuleTest, EffectRecordFields)
         EXPECT_EQ(e->numParams, 63);
         EXPECT_EQ(e->numInputs, 2);
         EXPECT_EQ(e->numOutputs, 2);
-        // Everything but "has editor", which follows whether the plug-in has one.
-        EXPECT_EQ(e->flags & ~effFlagsHasEditor, 0x1038);
-        EXPECT_EQ(plugin.Dispatch(effEditGetRect, 0, 0, nullptr) == 0 || (e->flags & effFlagsHasEditor), true);
+        // Editor, mono, replacing, program chunks, double replacing.
+        EXPECT_EQ(e->flags, 0x1039);
         EXPECT_EQ(e->uniqueID, 0x536B4678);  // "SkFx"
         EXPECT_EQ(e->version, 10701);
         EXPECT_EQ(e->float1, 1.0f);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <thread>
 #include <vector>
 
 namespace SkarnTest {
@@ -192,6 +193,40 @@ TEST_F(ProcessingTest, MonoArrangementUsesOneChannel)
     float* outs[1] = {out.data()};
     plugin->Effect()->processReplacing(plugin->Effect(), ins, outs, kBlock);
     for (float v : out) ASSERT_TRUE(std::isfinite(v) && v != 9.0f);
+}
+
+} // namespace
+} // namespace SkarnTest
+
+namespace SkarnTest {
+namespace {
+
+// The host's time information sets the tempo: with tempo sync on the phaser
+// rate follows it. The host learns the derived rate from its next idle call
+// (the display to update), never from inside a process call.
+TEST_F(ProcessingTest, HostTempoReachesTheTempoSyncedRate)
+{
+    auto plugin = RunningPlugin(kRate, kBlock);
+    plugin->SetParameter(19, 5.0f / 9.0f);  // one LFO cycle per beat
+    const struct {
+        double bpm;
+        float rate;
+    } rows[] = {{90.0, 0.075f}, {150.0, 0.125f}, {60.0, 0.05f}};
+    for (const auto& row : rows) {
+        plugin->SetTempo(row.bpm);
+        std::vector<float> left(kBlock, 0.0f), right(kBlock, 0.0f);
+        plugin->ClearCalls();
+        std::thread audio([&] { plugin->Process(left, right); });
+        const std::thread::id audioId = audio.get_id();
+        audio.join();
+        EXPECT_NEAR(plugin->GetParameter(18), row.rate, 1e-6) << row.bpm;
+        for (const auto& call : plugin->Calls()) {
+            EXPECT_TRUE(call.opcode == audioMasterGetTime || call.thread != audioId)
+                << "opcode " << call.opcode << " from the audio thread";
+        }
+        plugin->Dispatch(effEditIdle);
+        EXPECT_FALSE(plugin->CallsOf(Vst2::kAudioMasterUpdateDisplay).empty()) << row.bpm;
+    }
 }
 
 } // namespace
