@@ -172,9 +172,10 @@ TEST_F(DropDownMenusTest, TypeMenuHoldsTheRootTypesThenOneSubmenuPerCategory)
     const std::vector<std::string> categories = {"Fuzzy",        "Hardcore", "Industrial", "Crunchy",
                                                  "Experimental", "Noisy",    "Producer's", "More in PRO version"};
     ASSERT_EQ(top.NItems(), 12 + 8);
+    const int roots[] = {0, 1, 2, 3, 4, 5, 6, 15, 16, 17, 7, 18};  // in the tree's order
     for (int i = 0; i < 12; ++i) {
         EXPECT_EQ(top.GetItem(i)->Submenu(), nullptr);
-        EXPECT_EQ(std::string(top.ItemText(i)).substr(0, 4), i == 0 ? "01: " : std::string(top.ItemText(i)).substr(0, 4));
+        EXPECT_EQ(top.ItemText(i), FormatDistortionTypeLabel(roots[i]));
     }
     EXPECT_STREQ(top.ItemText(0), "01: Linear");
     for (int c = 0; c < 8; ++c) {
