@@ -290,3 +290,29 @@ TEST_F(FxpFileTest, FailedSaveReportsFailureAndKeepsTheOldFile)
 }
 
 } // namespace
+
+namespace {
+
+// The editor's program buttons reach the files through the instance: only the
+// VST 2 module has them, and a saved file becomes the last program file.
+TEST_F(FxpFileTest, ThroughTheInstanceOnlyInTheVst2Module)
+{
+    auto vst3 = std::make_unique<SkarnFx>(IPlugInstanceInfo{EPlugFormat::VST3});
+    const std::string path = folder.PathOf("instance.fxp");
+    EXPECT_FALSE(vst3->SaveFxpFile(path));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    WriteFileText(path, Save(*vst3));
+    EXPECT_FALSE(vst3->LoadFxpFile(path));
+
+    auto fx = NewSkarnFx();
+    const ByteChunk distinct = DistinctState();
+    fx->ReadStateChunk(&distinct, 0);
+    ASSERT_TRUE(fx->SaveFxpFile(path));
+    EXPECT_STREQ(fx->Configuration().LastProgramFile(), path.c_str());
+    auto other = NewSkarnFx();
+    ASSERT_TRUE(other->LoadFxpFile(path));
+    EXPECT_EQ(StateOf(*other), Bytes(distinct));
+    EXPECT_FALSE(other->SaveFxpFile(""));
+}
+
+} // namespace
