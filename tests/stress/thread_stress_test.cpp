@@ -2,7 +2,8 @@
 // seconds: the audio thread processing with automation, a host thread saving
 // and restoring state and changing programs, and the user-interface thread
 // opening and closing the editor window (in a host window under its own
-// Xvfb), switching tabs, drawing the curve and choosing menu items.
+// Xvfb), switching tabs, turning knobs, drawing the curve and choosing menu
+// items.
 //
 // Built in every build; under ThreadSanitizer (SKARN_SANITIZE=thread) a data
 // race or a lock-order inversion ends the run. The test itself sees a
