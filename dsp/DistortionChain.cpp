@@ -25,7 +25,7 @@ Pair GatePair(Pair x, double threshold, double width, double end)
 {
     const Pair m = AbsPair(x);
     const Pair q = (m - threshold) / width;
-    const Pair factor = Select(q < 1.0, q, Both(1.0));
+    const Pair factor = MinPair(q, Both(1.0));
     const Pair y = factor * end + m;
     const Pair knee = Select(x < 0.0, -y, y);
     return Select(m < threshold, Both(0.0), Select(m >= end, x, knee));

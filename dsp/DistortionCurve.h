@@ -66,8 +66,8 @@ void DistortionCurve::ShapeFrames(double* left, double* right, int n, const doub
     const double top = maxIndex;
     for (int k = 0; k < n; ++k) {
         const Pair in = LoadPair(left, right, k);
-        Pair x = Select(in >= -1.0, in, Both(-1.0));
-        x = Select(x > 1.0, Both(1.0), x);
+        // NaN reads point 0, as in Lookup.
+        const Pair x = MinPair(MaxPair(in, Both(-1.0)), Both(1.0));
         const Pair p = (x + 1.0) * 0.5 * top;
         const Lanes whole = __builtin_convertvector(p, Lanes);
         const int i0 = whole[0];

@@ -118,8 +118,7 @@ inline Pair DynShaper::ShapePair(Pair x, double b) const
     Pair bump = BumpPair(f) * (b * kBumpScale);
     if (invert) bump = -bump;
     if (Saturates()) {
-        const Pair s = kSatGain * b * bump;
-        bump = Select(s < 1.0, s, Both(1.0));
+        bump = MinPair(kSatGain * b * bump, Both(1.0));
     }
     return Select(keep, x, (bump + m) * sign);
 }

@@ -8,6 +8,8 @@ using Dsp::AbsPair;
 using Dsp::Both;
 using Dsp::ClampPair;
 using Dsp::LoadPair;
+using Dsp::MaxPair;
+using Dsp::MinPair;
 using Dsp::Pair;
 using Dsp::PairMask;
 using Dsp::Select;

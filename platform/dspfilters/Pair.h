@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <emmintrin.h>
 
 namespace Dsp {
 
@@ -34,12 +35,23 @@ inline Pair Select(PairMask m, Pair a, Pair b)
     return m ? a : b;
 }
 
-// std::clamp(v, lo, hi) lane by lane, NaN passing through as it does there.
+// a > b ? a : b and a < b ? a : b lane by lane (b where either is NaN):
+// one SSE2 instruction each, where the compiler would build a select.
+inline Pair MaxPair(Pair a, Pair b)
+{
+    return (Pair)_mm_max_pd((__m128d)a, (__m128d)b);
+}
+
+inline Pair MinPair(Pair a, Pair b)
+{
+    return (Pair)_mm_min_pd((__m128d)a, (__m128d)b);
+}
+
+// std::clamp(v, lo, hi) lane by lane, NaN passing through as it does there:
+// lo > v ? lo : v, then hi < that ? hi : that.
 inline Pair ClampPair(Pair v, double lo, double hi)
 {
-    const Pair l = Both(lo);
-    const Pair h = Both(hi);
-    return Select(v < l, l, Select(h < v, h, v));
+    return MinPair(Both(hi), MaxPair(Both(lo), v));
 }
 
 inline Pair AbsPair(Pair v)

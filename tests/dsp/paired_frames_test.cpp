@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -39,6 +40,16 @@ TEST(FastSine, PairGivesTheScalarResults)
     for (double t : Samples()) {
         const Pair s = SinPi(Pair{t, -t});
         EXPECT_TRUE(SameBits(s[0], SinPi(t)) && SameBits(s[1], SinPi(-t))) << t;
+    }
+}
+
+TEST(PairedFrames, ClampIsTheLibraryClampOfEachLane)
+{
+    const std::vector<double> x = Samples();
+    for (std::size_t i = 0; i + 1 < x.size(); ++i) {
+        const Pair y = ClampPair(Pair{x[i], x[i + 1]}, -1.0, 1.0);
+        ASSERT_TRUE(SameBits(y[0], std::clamp(x[i], -1.0, 1.0)) && SameBits(y[1], std::clamp(x[i + 1], -1.0, 1.0)))
+            << x[i] << ' ' << x[i + 1];
     }
 }
 
