@@ -1,5 +1,7 @@
 #include "platform/dspfilters/Analog.h"
 
+#include "platform/dspfilters/Pair.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -30,6 +32,11 @@ const AngleTable& Angles()
 {
     static const AngleTable table;
     return table;
+}
+
+Pair Sqrt2(Pair v)
+{
+    return (Pair)_mm_sqrt_pd((__m128d)v);
 }
 
 int ClampOrder(int order)
@@ -129,6 +136,41 @@ void ChebyshevI(int order, double rippleDb, Prototype& out)
     out.real = -sh;
     // Even orders start the pass band at the bottom of the ripple.
     out.gain = out.hasReal ? 1.0 : 1.0 / std::sqrt(1.0 + eps * eps);
+}
+
+// The operations of ChebyshevI in the same order, both lanes at once; only
+// expm1 runs per lane.
+void ChebyshevIPair(int order, const double rippleDb[2], Prototype out[2])
+{
+    order = ClampOrder(order);
+    if (order & 1) {
+        ChebyshevI(order, rippleDb[0], out[0]);
+        ChebyshevI(order, rippleDb[1], out[1]);
+        return;
+    }
+    const double r0 = ClampValue(rippleDb[0], 1e-4, 40.0);
+    const double r1 = ClampValue(rippleDb[1], 1e-4, 40.0);
+    const Pair eps = Sqrt2(Pair{std::expm1(r0 * std::numbers::ln10 / 10.0), std::expm1(r1 * std::numbers::ln10 / 10.0)});
+    const Pair y = 1.0 / eps;
+    const Pair base = y + Sqrt2(y * y + 1.0);
+    Pair e;
+    switch (order) {
+    case 2: e = Sqrt2(base); break;
+    case 4: e = Sqrt2(Sqrt2(base)); break;
+    default: e = Pair{std::pow(base[0], 1.0 / order), std::pow(base[1], 1.0 / order)}; break;
+    }
+    const Pair sh = 0.5 * (e - 1.0 / e);
+    const Pair ch = 0.5 * (e + 1.0 / e);
+    const AngleTable& t = Angles();
+    const Pair gain = 1.0 / Sqrt2(1.0 + eps * eps);
+    for (int lane = 0; lane < 2; ++lane) {
+        Prototype& o = out[lane];
+        o.numPairs = order / 2;
+        for (int k = 0; k < o.numPairs; ++k) o.pairs[k] = {-sh[lane] * t.sine[order][k], ch[lane] * t.cosine[order][k]};
+        o.hasReal = false;
+        o.real = -sh[lane];
+        o.gain = gain[lane];
+    }
 }
 
 void Bessel(int order, Prototype& out)

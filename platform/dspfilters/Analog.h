@@ -123,6 +123,9 @@ struct Prototype {
 
 void Butterworth(int order, Prototype& out);
 void ChebyshevI(int order, double rippleDb, Prototype& out);
+// The prototypes of two ripples at one even order at once, lane by lane
+// exactly as ChebyshevI gives each (out[0] for rippleDb[0]).
+void ChebyshevIPair(int order, const double rippleDb[2], Prototype out[2]);
 void Bessel(int order, Prototype& out);
 
 // gain * prod(s - zeros) / prod(s - poles), one or two of each; the poles and

@@ -17,6 +17,9 @@ int DesignHighPass(double rate, int order, double frequency, double rippleDb, Bi
 class DesignCache {
 public:
     const Analog::Prototype& PrototypeOf(int order, double rippleDb);
+    // The prototypes of two ripples in turn, the second kept; a pair that
+    // is not already kept is worked out in one go.
+    void PrototypesOf(int order, const double rippleDb[2], Analog::Prototype out[2]);
     Analog::PrewarpCache prewarp;
 
 private:
@@ -28,6 +31,13 @@ private:
 
 int DesignLowPass(double rate, int order, double frequency, double rippleDb, Biquad* stages, DesignCache& cache);
 int DesignHighPass(double rate, int order, double frequency, double rippleDb, Biquad* stages, DesignCache& cache);
+
+// Two successive settings designed together, each exactly as the calls
+// above in turn would design it (the cache ends as after the second).
+// params[i] = {rate, order, frequency, ripple}; counts receives the stage
+// counts.
+void DesignPair(bool highPass, int maxOrder, const Params& first, const Params& second, Biquad* firstStages,
+                Biquad* secondStages, int counts[2], DesignCache& cache);
 
 namespace Design {
 
@@ -49,6 +59,10 @@ struct LowPass {
     {
         return DesignLowPass(p[0], OrderOf(p[1], MaxOrder), p[2], p[3], s, cache);
     }
+    static void SetupPair(const Params& a, const Params& b, Biquad* sa, Biquad* sb, int counts[2], Cache& cache)
+    {
+        DesignPair(false, MaxOrder, a, b, sa, sb, counts, cache);
+    }
 };
 
 template <int MaxOrder>
@@ -64,6 +78,10 @@ struct HighPass {
     static int Setup(const Params& p, Biquad* s, Cache& cache)
     {
         return DesignHighPass(p[0], OrderOf(p[1], MaxOrder), p[2], p[3], s, cache);
+    }
+    static void SetupPair(const Params& a, const Params& b, Biquad* sa, Biquad* sb, int counts[2], Cache& cache)
+    {
+        DesignPair(true, MaxOrder, a, b, sa, sb, counts, cache);
     }
 };
 

@@ -34,6 +34,15 @@ struct DesignCacheOf<DesignClass> {
     using Type = typename DesignClass::Cache;
 };
 
+// A design with a cache may also design two settings at once, overlapping
+// their arithmetic: SetupPair(first, second, stages1, stages2, counts, cache)
+// gives what two Setup calls in turn give.
+template <class DesignClass>
+concept DesignWithPairs = DesignWithCache<DesignClass> && requires(const Params& p, Biquad* s, int* c,
+                                                                    typename DesignClass::Cache& cache) {
+    DesignClass::SetupPair(p, p, s, s, c, cache);
+};
+
 template <class DesignClass>
 int SetupWithCache(const Params& p, Biquad* stages, typename DesignCacheOf<DesignClass>::Type& cache)
 {
@@ -75,6 +84,17 @@ public:
 
     // The sections for p, to Install later; returns their count.
     int DesignAhead(const Params& p, Biquad* stages) { return SetupWithCache<DesignClass>(p, stages, cache_); }
+    // The same for two settings in turn (counts receives both counts).
+    void DesignAhead(const Params& first, const Params& second, Biquad* firstStages, Biquad* secondStages,
+                     int counts[2])
+    {
+        if constexpr (DesignWithPairs<DesignClass>) {
+            DesignClass::SetupPair(first, second, firstStages, secondStages, counts, cache_);
+        } else {
+            counts[0] = DesignAhead(first, firstStages);
+            counts[1] = DesignAhead(second, secondStages);
+        }
+    }
 
     // Sections designed beforehand, as Design would have made them.
     void Install(const Biquad* stages, int count)
@@ -259,7 +279,12 @@ public:
             const int frames = std::min({kGlideFrames, numSamples - i, remaining_});
             Biquad stages[kGlideFrames][DesignClass::kMaxStages];
             int counts[kGlideFrames];
-            for (int k = 0; k < frames; ++k) counts[k] = cascade_.DesignAhead(StepParams(), stages[k]);
+            int k = 0;
+            for (; k + 1 < frames; k += 2) {
+                const Params first = StepParams();
+                cascade_.DesignAhead(first, StepParams(), stages[k], stages[k + 1], counts + k);
+            }
+            if (k < frames) counts[k] = cascade_.DesignAhead(StepParams(), stages[k]);
             for (int k = 0; k < frames; ++k) {
                 cascade_.Install(stages[k], counts[k]);
                 cascade_.ProcessFrame(channels, i + k);
