@@ -16,6 +16,20 @@ double SinePeriodPoint(int j)
     return std::sin(2.0 * std::numbers::pi * j / DistortionChain::kSignalPreviewPoints);
 }
 
+// std::trunc of both lanes. Below 2^52 the magnitude is rounded to a whole
+// number through the 2^52 shift and stepped down where that rounded up, and
+// the sign goes back on (so -0.3 gives -0); larger magnitudes, infinities
+// and NaN are whole already and pass as they are.
+Pair TruncPair(Pair v)
+{
+    const Pair a = AbsPair(v);
+    const Pair shift = Both(4503599627370496.0);
+    Pair r = (a + shift) - shift;
+    r = Select(r > a, r - 1.0, r);
+    r = (Pair)((PairMask)r | ((PairMask)v & (PairMask)Both(-0.0)));
+    return Select(a < shift, r, v);
+}
+
 // Below the threshold a sample is silenced, beyond the knee end it passes,
 // and in between it is lifted across the knee. Right after the threshold
 // drops below the smoothed level the knee is far wider than its width; the
@@ -60,10 +74,9 @@ void DistortionChain::Quantize(StereoBuffer& block, int n)
     if (quantizerOff || quantizerAmount == 1.0 || n > block.size) return;
     // Truncation on the double: the scaled sample can exceed any integer type.
     const double levels = quantizerLevels;
-    for (int i = 0; i < n; ++i) {
-        block.left[i] = std::trunc(block.left[i] * levels) / levels;
-        block.right[i] = std::trunc(block.right[i] * levels) / levels;
-    }
+    double* left = block.left;
+    double* right = block.right;
+    for (int i = 0; i < n; ++i) StorePair(TruncPair(LoadPair(left, right, i) * levels) / levels, left, right, i);
 }
 
 void DistortionChain::Gate(StereoBuffer& block, int n)

@@ -1,3 +1,4 @@
+#include "dsp/DistortionChain.h"
 #include "dsp/DistortionCurve.h"
 #include "dsp/DynShaper.h"
 #include "dsp/FastSine.h"
@@ -67,6 +68,27 @@ TEST(PairedFrames, CurveShapeIsTheLookupOfEverySample)
             ASSERT_TRUE(SameBits(left[i], curve.Lookup(x[i], curve.workingPoints.data))) << mode << ' ' << x[i];
             ASSERT_TRUE(SameBits(right[i], curve.Lookup(x[x.size() - 1 - i], curve.workingPoints.data)))
                 << mode << ' ' << x[x.size() - 1 - i];
+        }
+    }
+}
+
+TEST(PairedFrames, QuantizerTruncatesEachLaneAsTheLibrary)
+{
+    const std::vector<double> x = Samples();
+    for (double amount : {0.05, 0.3, 0.77, 0.99}) {
+        DistortionChain chain(nullptr);
+        chain.SetQuantization(amount);
+        std::vector<double> left(x), right(x.rbegin(), x.rend());
+        left.push_back(3e300);  // far beyond 2^52 once scaled
+        right.push_back(-2.5e-310);
+        StereoBuffer block = StereoBuffer::View(left.data(), right.data(), static_cast<int>(left.size()));
+        chain.Quantize(block, block.size);
+        const double levels = chain.quantizerLevels;
+        for (std::size_t i = 0; i < left.size(); ++i) {
+            const double l = i < x.size() ? x[i] : 3e300;
+            const double r = i < x.size() ? x[x.size() - 1 - i] : -2.5e-310;
+            ASSERT_TRUE(SameBits(left[i], std::trunc(l * levels) / levels)) << amount << ' ' << l;
+            ASSERT_TRUE(SameBits(right[i], std::trunc(r * levels) / levels)) << amount << ' ' << r;
         }
     }
 }
