@@ -4,6 +4,7 @@
 #include "SpecialControlsFixture.h"
 
 #include "editor/EditorShell.h"
+#include "editor/controls/IMvCaptionControl.h"
 #include "editor/controls/IMvFileSelector.h"
 #include "editor/menus/IMvFilterUnitMenu.h"
 #include "platform/igraphics/IBitmapControl.h"
@@ -186,6 +187,35 @@ TEST_F(PluginTabSections, ThreeFrameSwitchesCycleThroughTheirValues)
         SCOPED_TRACE(param);
         SetFromHost(param, 0.0);
         EXPECT_EQ(ValuesOverClicks(index, param, 3), (std::vector<double>{0.5, 1.0, 0.0}));
+    }
+}
+
+struct CaptionShown {
+    int param;
+    double value;
+    const char* text;
+};
+
+// Each section gives its captions the display mode, scale and suffix of its
+// parameter.
+TEST_F(PluginTabSections, EachCaptionShowsItsParameterInTheFormatItsSectionGivesIt)
+{
+    for (const CaptionShown& c :
+         {CaptionShown{Param::kInputVolume, 1.0, "0.0dB"}, CaptionShown{Param::kInputDCOffset, 0.75, "0.500"},
+          CaptionShown{Param::kInputSaturation, 0.5, "50.0%"}, CaptionShown{Param::kPan, 0.25, "-0.250"},
+          CaptionShown{Param::kSaturation, 0.25, "25.0%"}, CaptionShown{Param::kDryWet, 1.0, "100.0%"},
+          CaptionShown{Param::kLimiterLevel, 0.5, "-6.0dB"}, CaptionShown{Param::kVolume, 0.0, "-oodB"},
+          CaptionShown{Param::kRingModulationFrequency, 0.5, "2000.0Hz"},
+          CaptionShown{Param::kPhaserRate, 0.5, "10.000Hz"}, CaptionShown{Param::kPhaserTempoSync, 1.0, "16.0x"}}) {
+        SCOPED_TRACE(c.param);
+        const ITextControl* caption = nullptr;
+        for (int i = 0; i < graphics.NControls(); ++i)
+            if (auto* mine = dynamic_cast<const IMvCaptionControl*>(&At(i)); mine && mine->ParamIdx() == c.param)
+                caption = mine;
+        ASSERT_NE(caption, nullptr);
+        SetFromHost(c.param, c.value);
+        graphics.Redraw();
+        EXPECT_EQ(TextOf(*caption), c.text);
     }
 }
 
