@@ -229,7 +229,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{Param::kBassAmount, 0.5, &C::BassGainText, "0.0dB"},
                       TextCase{Param::kBassAmount, 1.0, &C::BassGainText, "24.0dB"},
                       TextCase{Param::kMidAmount, 0.0, &C::MidGainText, "-24.0dB"},
-                      TextCase{Param::kHighAmount, 0.75, &C::HighGainText, "12.0dB"}));
+                      TextCase{Param::kHighAmount, 0.75, &C::HighGainText, "12.0dB"},
+                      // At 44100 Hz the sweep's midpoint is a 20 Hz high-pass; just below it the
+                      // low-pass stands at its 21000 Hz limit.
+                      TextCase{Param::kDumpExpand, 0.5, &C::SweepFrequencyText, "20 Hz (HP)"},
+                      TextCase{Param::kDumpExpand, 0.4999, &C::SweepFrequencyText, "21000 Hz (LP)"}));
 
 TEST_F(EditorFeedback, CutoffAndSweepTextsShowWholeHertz)
 {
