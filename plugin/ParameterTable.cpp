@@ -1,5 +1,6 @@
 #include "plugin/ParameterTable.h"
 
+#include "dsp/DistortionType.h"
 #include "platform/base/Clamp.h"
 #include "platform/base/NumberText.h"
 
@@ -116,6 +117,31 @@ const ParameterInfo* FindParameterInfo(int id)
 {
     if (id < 0 || id >= kParameterCount) return nullptr;
     return &TheTable().rows[static_cast<std::size_t>(id)];
+}
+
+int ParameterStepCount(int id)
+{
+    switch (id) {
+    case Param::kFilterOnOff:
+    case Param::kModulationOnOff:
+    case Param::kDistortionOnOff:
+    case Param::kDynShaperInvert:
+    case Param::kBypassFX:
+    case Param::kLimiterMode: return 1;
+    case Param::kFilterTransition:
+    case Param::kDistortionLoudness:
+    case Param::kDistortionInterpMode:
+    case Param::kDynShaperType:
+    case Param::kDynShaperPosNegBoth: return 2;
+    case Param::kDynShaperMode: return 3;
+    case Param::kInputMode:
+    case Param::kRingModulationWaveForm: return 4;
+    case Param::kFilterMode1:
+    case Param::kFilterMode2:
+    case Param::kPhaserTempoSync: return 9;
+    case Param::kDistortionType: return kDistortionTypeCount - 1;
+    default: return 0;
+    }
 }
 
 double ParameterDefault(int id)

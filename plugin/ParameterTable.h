@@ -85,6 +85,10 @@ struct ParameterInfo {
 
 // nullptr for an id outside 0 ... 62.
 const ParameterInfo* FindParameterInfo(int id);
+// The steps between the states the units decode from an id's value: 1 for
+// an on/off switch, n - 1 for a selector of n states, 0 for a continuous
+// value (and for an id outside 0 ... 62).
+int ParameterStepCount(int id);
 // 0 for an id outside 0 ... 62.
 double ParameterDefault(int id);
 // kUnknownParameterId when no key matches (exact, case-sensitive).

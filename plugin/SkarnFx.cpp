@@ -77,5 +77,6 @@ void SkarnFx::DeclareEffectParameters()
         if (!info) continue;
         DeclareParameter(id, info->displayName, programValues.Value(id), Morvane::kParameterMinimum,
                          Morvane::kParameterMaximum, info->step, info->label, info->group, Morvane::kParameterShape);
+        GetParam(id)->SetStepCount(Morvane::ParameterStepCount(id));
     }
 }

@@ -48,6 +48,11 @@ public:
     double GetStep() const { return step; }
     double GetShape() const { return shape; }
     int GetDisplayPrecision() const { return displayPrecision; }
+    // The number of steps between the parameter's states as hosts see it:
+    // 0 for a continuous value, 1 for an on/off switch, n - 1 for a selector
+    // of n states. What the parameter accepts and stores does not change.
+    int GetStepCount() const { return stepCount; }
+    void SetStepCount(int steps) { stepCount = steps > 0 ? steps : 0; }
 
     // The value text of a value (not normalised): the number with the
     // display precision's decimals, or its whole part when that is 0.
@@ -78,4 +83,5 @@ private:
     double step = 0.001;
     double shape = 1.0;
     int displayPrecision = 3;
+    int stepCount = 0;
 };

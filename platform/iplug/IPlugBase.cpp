@@ -216,6 +216,21 @@ void IPlugBase::DeliverHostNotifications()
     if (pendingValuesChanged.exchange(false, std::memory_order_acq_rel) || derived) host->ValuesChanged();
 }
 
+void IPlugBase::Idle()
+{
+    DeliverHostNotifications();
+    IdleTick();
+}
+
+void IPlugBase::EndOpenGestures()
+{
+    if (!host || OnAudioThread() || mutex.HeldByThisThread()) return;
+    for (int id = 0; id < NParams(); ++id) {
+        if (!gestureOpen[static_cast<std::size_t>(id)].exchange(false)) continue;
+        if (host->HostListens()) host->EndEdit(id);
+    }
+}
+
 bool IPlugBase::TakePendingHostValue(int id)
 {
     if (id < 0 || id >= NParams()) return false;
@@ -435,6 +450,19 @@ void IPlugBase::SetProcessingState(bool on)
 IPlugBase::ProcessScope::ProcessScope(IPlugBase& p)
     : plug(p), previous(p.audioThread.exchange(std::this_thread::get_id())), lock(p.mutex)
 {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    plug.lastProcessNanos.store(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count(),
+                                std::memory_order_relaxed);
+}
+
+bool IPlugBase::ProcessCallsStalled(std::chrono::milliseconds quiet) const
+{
+    const std::int64_t last = lastProcessNanos.load(std::memory_order_relaxed);
+    if (last == 0) return true;
+    const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                         std::chrono::steady_clock::now().time_since_epoch())
+                         .count();
+    return now - last >= std::chrono::duration_cast<std::chrono::nanoseconds>(quiet).count();
 }
 
 IPlugBase::ProcessScope::~ProcessScope()
@@ -478,15 +506,35 @@ void IPlugBase::ProcessReplacing(const Sample* const* in, int nIn, Sample* const
             const Sample* src = in[std::min(c, nIn - 1)] + offset;
             for (int i = 0; i < n; ++i) inputs[c][i] = static_cast<double>(FiniteSample(src[i]));
         }
-        if (IsBypassed()) {
-            for (int c = 0; c < 2; ++c) std::copy(inputs[c], inputs[c] + n, outputs[c]);
-        } else {
-            ProcessBlock(inputs, outputs, n);
+        ProcessSliceWithBypass(inputs, outputs, n);
+        if (nOut == 1) {
+            Sample* dst = out[0] + offset;
+            for (int i = 0; i < n; ++i) dst[i] = static_cast<Sample>(0.5 * (outputs[0][i] + outputs[1][i]));
+            continue;
         }
         for (int c = 0; c < nOut; ++c) {
             Sample* dst = out[c] + offset;
             for (int i = 0; i < n; ++i) dst[i] = static_cast<Sample>(outputs[c][i]);
         }
+    }
+}
+
+// Fully bypassed, the plug-in rests and the input passes; while the fade
+// runs (either way) the plug-in processes and its output is mixed with the
+// input, so switching never clicks.
+void IPlugBase::ProcessSliceWithBypass(double** inputs, double** outputs, int n)
+{
+    const double target = IsBypassed() ? 1.0 : 0.0;
+    if (target == 1.0 && bypassFade >= 1.0) {
+        for (int c = 0; c < 2; ++c) std::copy(inputs[c], inputs[c] + n, outputs[c]);
+        return;
+    }
+    ProcessBlock(inputs, outputs, n);
+    if (target == 0.0 && bypassFade <= 0.0) return;
+    const double step = 1.0 / std::max(1.0, kBypassFadeSeconds * GetSampleRate());
+    for (int i = 0; i < n; ++i) {
+        bypassFade = target > bypassFade ? std::min(target, bypassFade + step) : std::max(target, bypassFade - step);
+        for (int c = 0; c < 2; ++c) outputs[c][i] = (1.0 - bypassFade) * outputs[c][i] + bypassFade * inputs[c][i];
     }
 }
 

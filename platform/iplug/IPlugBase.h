@@ -7,6 +7,7 @@
 #include "platform/iplug/IPlugMutex.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -115,6 +116,11 @@ public:
     virtual bool StateChunkMatches(const ByteChunk* chunk, int startPos);
     virtual void HostDetected() {}
     virtual void StateRestored() {}
+    // The longest ring-out after the input fell silent, in frames at the
+    // current sample rate; hosts keep the plug-in running that long.
+    virtual int TailSamples() const { return 0; }
+    // On the wrapper's idle tick (user-interface thread, without the mutex).
+    virtual void IdleTick() {}
 
     // ---- Parameters --------------------------------------------------------
     int NParams() const { return static_cast<int>(params.size()); }
@@ -245,8 +251,12 @@ public:
     // The host's name as it introduced itself; runs HostDetected.
     void SetHostName(const char* name);
 
+    // Host bypass switches through a crossfade of this length each way.
+    static constexpr double kBypassFadeSeconds = 0.01;
+
     // Everything a process call does runs inside one: it marks the thread as
-    // this instance's audio thread, flushes denormals and holds the mutex.
+    // this instance's audio thread, notes the time of the call, flushes
+    // denormals and holds the mutex.
     class ProcessScope {
     public:
         explicit ProcessScope(IPlugBase& plug);
@@ -264,15 +274,24 @@ public:
     // Inside a ProcessScope: nIn (0 ... 2) input and nOut (1 or 2) output
     // channels of nFrames. Two channels always reach ProcessBlock (a mono
     // input is duplicated, a mono output takes the left channel), non-finite
-    // input samples as silence, long blocks in slices; while bypassed the
-    // input passes; before any set-up the input passes through.
+    // input samples as silence, long blocks in slices; a mono output takes
+    // the mean of the two channels. While bypassed the input passes, reached
+    // through a kBypassFadeSeconds crossfade either way; before any set-up
+    // the input passes through.
     template <typename Sample>
     void ProcessReplacing(const Sample* const* in, int nIn, Sample* const* out, int nOut, int nFrames);
 
     // The host notifications that waited (for the mutex to be released, or
-    // for a thread other than the audio thread); a wrapper calls it from its
-    // idle tick. Does nothing on the audio thread or under the mutex.
+    // for a thread other than the audio thread). Does nothing on the audio
+    // thread or under the mutex.
     void DeliverHostNotifications();
+    // A wrapper's idle tick: the waiting notifications, then IdleTick.
+    void Idle();
+    // Ends every gesture the host was told of (before the host goes or is
+    // replaced), so none stays open.
+    void EndOpenGestures();
+    // True when no process call began within the last `quiet` (or none ever).
+    bool ProcessCallsStalled(std::chrono::milliseconds quiet) const;
     // For a process call's outputs: takes what the host is to learn about one
     // parameter (true when something was waiting), and the program change.
     bool TakePendingHostValue(int id);
@@ -293,6 +312,7 @@ private:
     // The instance's current state as a new chunk.
     std::shared_ptr<const ByteChunk> CurrentStateChunk();
     bool CanCallHost() const;
+    void ProcessSliceWithBypass(double** inputs, double** outputs, int n);
     void NotePending(int id, std::uint8_t kind);
     void TellHostOfEdit(int id);
 
@@ -323,6 +343,8 @@ private:
     std::atomic<bool> processing{false};
     std::atomic<bool> bypassed{false};
     std::atomic<std::thread::id> audioThread{};
+    std::atomic<std::int64_t> lastProcessNanos{0};  // steady clock; 0: never
+    double bypassFade = 0.0;  // 0 processed ... 1 dry; audio thread only
     // Work buffers of the prepared block size: left and right in and out.
     std::vector<double> work[4];
 

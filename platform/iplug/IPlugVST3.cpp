@@ -82,7 +82,10 @@ tresult PLUGIN_API IPlugVST3::initialize(FUnknown* context)
 
 tresult PLUGIN_API IPlugVST3::terminate()
 {
-    return Guarded([&]() -> tresult { return SingleComponentEffect::terminate(); });
+    return Guarded([&]() -> tresult {
+        plug->EndOpenGestures();
+        return SingleComponentEffect::terminate();
+    });
 }
 
 void IPlugVST3::RebuildUnits()
@@ -114,7 +117,7 @@ tresult PLUGIN_API IPlugVST3::setActive(TBool state)
     });
 }
 
-tresult PLUGIN_API IPlugVST3::getState(IBStream* state)
+tresult IPlugVST3::WriteComponentState(IBStream* state)
 {
     return Guarded([&]() -> tresult {
         if (!state) return kInvalidArgument;
@@ -138,7 +141,7 @@ tresult PLUGIN_API IPlugVST3::getState(IBStream* state)
 // The stream is read before anything changes: one that ends inside the state
 // chunk leaves the instance as it was; one that ends before the trailing
 // bypass value restores the chunk with the bypass off.
-tresult PLUGIN_API IPlugVST3::setState(IBStream* state)
+tresult IPlugVST3::ReadComponentState(IBStream* state)
 {
     return Guarded([&]() -> tresult {
         if (!state) return kInvalidArgument;
@@ -174,6 +177,8 @@ tresult PLUGIN_API IPlugVST3::setState(IBStream* state)
             plug->RedrawParamControls();
             plug->ForgetDerivedValues();
         }
+        queuedProgram.store(-1, std::memory_order_relaxed);
+        reportedProgram.store(-1, std::memory_order_relaxed);
         RestartForNewValues();
         return kResultOk;
     });
@@ -245,6 +250,23 @@ int IPlugVST3::PresetIndexOfNormalized(double normalized) const
     return std::clamp(index, 0, last);
 }
 
+// A program value that the plug-in itself just reported comes back from the
+// host as an echo, once: it recalls nothing.
+bool IPlugVST3::IsEchoOfReportedProgram(int index)
+{
+    return reportedProgram.exchange(-1, std::memory_order_relaxed) == index;
+}
+
+// A queue repeats the last program value block after block; only a new value
+// (or any value after a state load or a program chosen elsewhere) is a
+// selection.
+bool IPlugVST3::TakeQueuedProgram(int index)
+{
+    const int previous = queuedProgram.exchange(index, std::memory_order_relaxed);
+    if (previous == index && index == plug->GetCurrentPresetIndex()) return false;
+    return !IsEchoOfReportedProgram(index);
+}
+
 // The last point of each queue wins: one value per parameter and block. A
 // recalled preset's values go back to the host with the block's outputs.
 void IPlugVST3::ApplyParameterChanges(IParameterChanges* changes)
@@ -266,7 +288,7 @@ void IPlugVST3::ApplyParameterChanges(IParameterChanges* changes)
         } else if (tag == BypassParamID()) {
             plug->SetBypassed(value >= 0.5);
         } else if (tag == PresetParamID()) {
-            if (plug->RecallPreset(PresetIndexOfNormalized(value))) {
+            if (TakeQueuedProgram(PresetIndexOfNormalized(value)) && plug->RecallPreset(PresetIndexOfNormalized(value))) {
                 for (int id = 0; id < NParams(); ++id) plug->RequeueHostValue(id);
             }
         }
@@ -307,13 +329,16 @@ void IPlugVST3::WritePendingNotifications(IParameterChanges* changes)
     for (int id = 0; id < NParams(); ++id) {
         if (plug->TakePendingHostValue(id) && !write(id)) plug->RequeueHostValue(id);
     }
-    if (plug->TakePendingProgramChange() && !write(static_cast<int>(PresetParamID()))) plug->NotifyHostProgramChanged();
+    if (plug->TakePendingProgramChange()) {
+        reportedProgram.store(plug->GetCurrentPresetIndex(), std::memory_order_relaxed);
+        if (!write(static_cast<int>(PresetParamID()))) plug->NotifyHostProgramChanged();
+    }
 }
 
 void IPlugVST3::OnIdle()
 {
     try {
-        plug->DeliverHostNotifications();
+        plug->Idle();
     } catch (...) {
     }
 }
@@ -345,6 +370,7 @@ void IPlugVST3::ProgramChanged()
     IComponentHandler* handler = ComponentHandler();
     if (!handler) return;
     const ParamID id = PresetParamID();
+    reportedProgram.store(plug->GetCurrentPresetIndex(), std::memory_order_relaxed);
     handler->beginEdit(id);
     handler->performEdit(id, HostParamNormalized(static_cast<int>(id)));
     handler->endEdit(id);
@@ -398,7 +424,7 @@ tresult PLUGIN_API IPlugVST3::getParameterInfo(int32 paramIndex, ParameterInfo& 
             ToString128(param->GetNameForHost(), info.title);
             ToString128(param->GetNameForHost(), info.shortTitle);
             ToString128(param->GetLabelForHost(), info.units);
-            info.stepCount = 0;
+            info.stepCount = param->GetStepCount();
             info.defaultNormalizedValue = param->GetDefaultNormalized();
             info.unitId = UnitOfGroup(param->GetParamGroupForHost());
             info.flags = ParameterInfo::kCanAutomate;
@@ -445,11 +471,17 @@ tresult PLUGIN_API IPlugVST3::getParamValueByString(ParamID tag, TChar* string, 
         if (!string) return kInvalidArgument;
         char text[256];
         Utf16ToUtf8(string, 128, text, sizeof(text));
+        // Text that does not start with a number names no value.
+        const char* end = text;
+        const double number = Morvane::ParseDouble(text, &end);
+        const bool isNumber = end != text;
         if (const IParam* param = plug->GetParam(static_cast<int>(tag))) {
+            if (!isNumber) return kResultFalse;
             valueNormalized = param->ToNormalized(param->ValueFromDisplay(text));
         } else if (tag == BypassParamID()) {
-            const bool on = std::strcmp(text, "On") == 0 || Morvane::ParseDouble(text) >= 0.5;
-            valueNormalized = on ? 1.0 : 0.0;
+            const bool on = std::strcmp(text, "On") == 0;
+            if (!on && std::strcmp(text, "Off") != 0 && !isNumber) return kResultFalse;
+            valueNormalized = on || (isNumber && number >= 0.5) ? 1.0 : 0.0;
         } else if (tag == PresetParamID()) {
             for (int i = 0; i < plug->NPresets(); ++i) {
                 if (std::strcmp(plug->GetPresetName(i), text) == 0) {
@@ -511,12 +543,31 @@ tresult PLUGIN_API IPlugVST3::setParamNormalized(ParamID tag, ParamValue value)
         } else if (tag == PresetParamID()) {
             const int index = PresetIndexOfNormalized(v);
             // The host learns the recalled values as it does after a state restore.
-            if (index != plug->GetCurrentPresetIndex() && plug->RecallPreset(index)) RestartForNewValues();
+            if (!IsEchoOfReportedProgram(index) && plug->RecallPreset(index)) RestartForNewValues();
         } else {
             return kInvalidArgument;
         }
         return kResultOk;
     });
+}
+
+// Gestures begun with the old handler end with it.
+tresult PLUGIN_API IPlugVST3::setComponentHandler(IComponentHandler* handler)
+{
+    return Guarded([&]() -> tresult {
+        if (handler != ComponentHandler()) plug->EndOpenGestures();
+        return SingleComponentEffect::setComponentHandler(handler);
+    });
+}
+
+uint32 PLUGIN_API IPlugVST3::getTailSamples()
+{
+    try {
+        const int tail = plug->TailSamples();
+        return tail > 0 ? static_cast<uint32>(tail) : 0;
+    } catch (...) {
+        return 0;
+    }
 }
 
 IPlugView* PLUGIN_API IPlugVST3::createView(FIDString name)

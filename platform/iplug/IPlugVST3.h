@@ -38,8 +38,7 @@ public:
 
     // ---- IComponent -----------------------------------------------------------------
     Steinberg::tresult PLUGIN_API setActive(Steinberg::TBool state) override;
-    Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* state) override;
-    Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* state) override;
+
 
     // ---- IAudioProcessor ------------------------------------------------------------
     Steinberg::tresult PLUGIN_API setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs, Steinberg::int32 numIns,
@@ -48,6 +47,7 @@ public:
     Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override;
     Steinberg::tresult PLUGIN_API setProcessing(Steinberg::TBool state) override;
     Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& data) override;
+    Steinberg::uint32 PLUGIN_API getTailSamples() override;
 
     // ---- IProcessContextRequirements ------------------------------------------------
     Steinberg::uint32 PLUGIN_API getProcessContextRequirements() override;
@@ -69,6 +69,7 @@ public:
     Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID tag,
                                                      Steinberg::Vst::ParamValue value) override;
     Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
+    Steinberg::tresult PLUGIN_API setComponentHandler(Steinberg::Vst::IComponentHandler* handler) override;
 
     // ---- IUnitInfo ------------------------------------------------------------------
     Steinberg::int32 PLUGIN_API getUnitCount() override;
@@ -80,6 +81,10 @@ public:
                                                  Steinberg::Vst::String128 name) override;
 
 protected:
+    // The component's state: the core's state chunk and the bypass flag.
+    Steinberg::tresult ReadComponentState(Steinberg::IBStream* state) override;
+    Steinberg::tresult WriteComponentState(Steinberg::IBStream* state) override;
+
     // The editor's view for the host; nullptr while the plug-in has none.
     virtual Steinberg::IPlugView* CreateEditorView() { return nullptr; }
 
@@ -102,6 +107,8 @@ private:
     int PresetIndexOfNormalized(double normalized) const;
     double PresetNormalized(int index) const;
 
+    bool IsEchoOfReportedProgram(int index);
+    bool TakeQueuedProgram(int index);
     void ReadProcessContext(const Steinberg::Vst::ProcessContext* context);
     void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
     void ProcessAudio(Steinberg::Vst::ProcessData& data);
@@ -109,4 +116,8 @@ private:
 
     std::unique_ptr<IPlugBase> plug;
     std::vector<std::string> unitNames;  // unit id n + 1 is unitNames[n]
+    // The program index last reported to the host (-1: none waiting for its
+    // echo), and the last one a process call's queue carried (-1: none).
+    std::atomic<int> reportedProgram{-1};
+    std::atomic<int> queuedProgram{-1};
 };

@@ -12,16 +12,37 @@
 namespace Steinberg {
 namespace Vst {
 
+// IComponent and IEditController both declare getState and setState. These
+// two give each its own meaning in one object: the component's state is
+// written and read by ReadComponentState and WriteComponentState, and the
+// controller keeps no state of its own, so a host that restores both restores
+// once.
+class ComponentStateEntry : public IComponent {
+public:
+    tresult PLUGIN_API setState(IBStream* state) final { return ReadComponentState(state); }
+    tresult PLUGIN_API getState(IBStream* state) final { return WriteComponentState(state); }
+
+protected:
+    virtual tresult ReadComponentState(IBStream* state) = 0;
+    virtual tresult WriteComponentState(IBStream* state) = 0;
+};
+
+class StatelessControllerEntry : public IEditController {
+public:
+    tresult PLUGIN_API setState(IBStream*) final { return kResultOk; }
+    tresult PLUGIN_API getState(IBStream*) final { return kResultOk; }
+};
+
 // One object that is at the same time the component, the audio processor and
 // the edit controller of a plug-in, so a host finds all three in it and never
 // has to connect two halves. This class does the plumbing shared by any such
 // effect: reference counting, interface queries, the host context, audio
 // buses, the processing set-up and the component handler. The plug-in-specific
 // parts (processing, state, parameters, units) are left to a derived class.
-class SingleComponentEffect : public IComponent,
+class SingleComponentEffect : public ComponentStateEntry,
                               public IAudioProcessor,
                               public IProcessContextRequirements,
-                              public IEditController,
+                              public StatelessControllerEntry,
                               public IUnitInfo {
 public:
     SingleComponentEffect() = default;
@@ -63,8 +84,8 @@ public:
     // ---- IEditController ----------------------------------------------------------
     // The component's state already reached this object through IComponent.
     tresult PLUGIN_API setComponentState(IBStream* state) override;
-    // IComponent and IEditController share getState and setState: one
-    // object, one state, written and read by the derived class.
+    // The component's state is the only one: the derived class writes and
+    // reads it (ComponentStateEntry).
     tresult PLUGIN_API setComponentHandler(IComponentHandler* handler) override;
     IPlugView* PLUGIN_API createView(FIDString name) override;
 

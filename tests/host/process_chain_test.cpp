@@ -146,7 +146,8 @@ TEST_F(ProcessChainTest, SampleSizesAgreeWithinFloatPrecision)
     }
 }
 
-// The host's bypass copies the input, also across a new set-up.
+// The host's bypass copies the input once its crossfade (10 ms) has run,
+// also across a new set-up.
 TEST_F(ProcessChainTest, HostBypassCopiesTheInputAndSurvivesSetUp)
 {
     auto plugin = RunningPlugin();
@@ -154,7 +155,7 @@ TEST_F(ProcessChainTest, HostBypassCopiesTheInputAndSurvivesSetUp)
     plugin->QueueParameter(kHostBypass, 1.0);
     auto in = Sine<float>(kBlock);
     PlanarBuffer<float> out(2, kBlock);
-    ASSERT_EQ(plugin->Process(in.Data(), out.Data(), kBlock), kResultOk);
+    for (int b = 0; b < 3; ++b) ASSERT_EQ(plugin->Process(in.Data(), out.Data(), kBlock), kResultOk);
     EXPECT_EQ(out.samples, in.samples);
 
     ASSERT_TRUE(plugin->SetProcessing(false));
@@ -234,7 +235,7 @@ TEST_F(ProcessChainTest, NonFiniteInputBecomesSilence)
         for (float x : out[c]) EXPECT_TRUE(std::isfinite(x));
     }
     plugin->QueueParameter(kHostBypass, 1.0);
-    out = Settle(*plugin, in, 2);
+    out = Settle(*plugin, in, 3);
     for (int c = 0; c < 2; ++c) {
         for (float x : out[c]) EXPECT_EQ(x, 0.0f) << "the host's bypass copies only finite samples";
     }

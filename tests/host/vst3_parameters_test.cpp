@@ -56,7 +56,7 @@ TEST_F(ParametersTest, SixtyThreeParametersWithTheTableTextsGroupsAndDefaults)
         EXPECT_EQ(info.id, static_cast<ParamID>(id));
         EXPECT_EQ(Narrow(info.title), row->displayName);
         EXPECT_EQ(Narrow(info.units), row->label);
-        EXPECT_EQ(info.stepCount, 0);
+        EXPECT_EQ(info.stepCount, Morvane::ParameterStepCount(id));
         EXPECT_EQ(info.flags, ParameterInfo::kCanAutomate);
         EXPECT_DOUBLE_EQ(info.defaultNormalizedValue, row->defaultValue);
         EXPECT_DOUBLE_EQ(plugin->Controller()->getParamNormalized(info.id), row->defaultValue);
@@ -141,20 +141,27 @@ TEST_F(ParametersTest, ValueTextsFollowTheStepPrecision)
     }
 }
 
+// Text that does not start with a number is refused and leaves the value
+// alone (-1 here).
 TEST_F(ParametersTest, TextsParseBackWithTheAtofGrammar)
 {
     struct ParseCase {
         ParamID id;
         const char* text;
+        tresult result;
         double value;
     };
-    const ParseCase cases[] = {{0, "0.25", 0.25}, {0, " 0.5xyz", 0.5}, {0, "7", 1.0}, {0, "-3", 0.0},
-                               {0, "nonsense", 0.0}, {kBypassId, "On", 1.0}, {kBypassId, "Off", 0.0}};
+    const ParseCase cases[] = {
+        {0, "0.25", kResultOk, 0.25},          {0, " 0.5xyz", kResultOk, 0.5},      {0, "7", kResultOk, 1.0},
+        {0, "-3", kResultOk, 0.0},             {0, "nonsense", kResultFalse, -1.0}, {0, "abc", kResultFalse, -1.0},
+        {0, "", kResultFalse, -1.0},           {kBypassId, "On", kResultOk, 1.0},   {kBypassId, "Off", kResultOk, 0.0},
+        {kBypassId, "1", kResultOk, 1.0},      {kBypassId, "abc", kResultFalse, -1.0},
+    };
     for (const ParseCase& c : cases) {
         String128 text = {};
         UString(text, 128).fromAscii(c.text);
         ParamValue value = -1.0;
-        ASSERT_EQ(plugin->Controller()->getParamValueByString(c.id, text, value), kResultOk) << c.text;
+        ASSERT_EQ(plugin->Controller()->getParamValueByString(c.id, text, value), c.result) << c.text;
         EXPECT_DOUBLE_EQ(value, c.value) << c.text;
     }
 }

@@ -87,7 +87,7 @@ protected:
     std::vector<std::uint8_t> State()
     {
         MemoryStream stream;
-        vst->getState(&stream);
+        static_cast<IComponent*>(vst.get())->getState(&stream);
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(stream.getData());
         return std::vector<std::uint8_t>(bytes, bytes + stream.getSize());
     }
@@ -95,7 +95,7 @@ protected:
     void LoadState(std::vector<std::uint8_t> bytes)
     {
         MemoryStream stream(bytes.data(), static_cast<TSize>(bytes.size()));
-        vst->setState(&stream);
+        static_cast<IComponent*>(vst.get())->setState(&stream);
     }
 
     int PerformedEditsOf(ParamID id)

@@ -404,10 +404,37 @@ TEST(IPlugBase, LongBlocksAreSlicedAndAMonoInputFeedsBothChannels)
     EXPECT_EQ(right[249], 0.25f);
     EXPECT_EQ(left[3], 0.0f);
 
+    // The bypass fades in over 10 ms (480 frames here), then the plug-in rests.
     plug.SetBypassed(true);
     plug.ProcessReplacing(ins, 1, outs, 2, 250);
-    EXPECT_EQ(plug.slices.size(), 3u);
+    plug.ProcessReplacing(ins, 1, outs, 2, 250);
+    plug.slices.clear();
+    plug.ProcessReplacing(ins, 1, outs, 2, 250);
+    EXPECT_TRUE(plug.slices.empty());
     EXPECT_EQ(right[10], 0.5f);
+}
+
+// A mono output is the mean of the two channels: pan fully right is not
+// silent in a 1-1 arrangement.
+TEST(IPlugBase, AMonoOutputTakesTheMeanOfBothChannels)
+{
+    class PanRight : public TestPlug {
+    public:
+        void ProcessBlock(double** inputs, double** outputs, int nFrames) override
+        {
+            for (int i = 0; i < nFrames; ++i) {
+                outputs[0][i] = 0.0;
+                outputs[1][i] = inputs[1][i];
+            }
+        }
+    } plug;
+    ASSERT_TRUE(plug.SetStreamFormat(48000.0, 64));
+    std::vector<float> in(64, 0.5f), out(64);
+    const float* ins[1] = {in.data()};
+    float* outs[1] = {out.data()};
+    plug.ProcessReplacing(ins, 1, outs, 1, 64);
+    EXPECT_EQ(out[0], 0.25f);
+    EXPECT_EQ(out[63], 0.25f);
 }
 
 TEST(IPlugBase, ProcessingNeedsActiveAndProcessingAndTheFormatIsTheWrappers)
