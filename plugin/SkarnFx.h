@@ -29,6 +29,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -87,6 +88,14 @@ public:
     void ProcessBlock(double** inputs, double** outputs, int nFrames) override;
     void SetActive(bool active) override;
     void ProcessingChanged(bool processing) override;
+    // The longest ring-out of the chain after its input fell silent,
+    // measured: resonant filters ring for up to about 5 s (kTailSeconds
+    // leaves a margin), the phaser's feedback and the limiter's release for
+    // less. A phaser whose feedback is above kSustainingFeedback rings on
+    // without end: the tail is then infinite.
+    static constexpr double kTailSeconds = 6.0;
+    static constexpr double kSustainingFeedback = 0.98;
+    int TailSamples() const override;
     bool WriteStateChunk(ByteChunk* chunk) override;
     int ReadStateChunk(const ByteChunk* chunk, int startPos) override;
     bool StateChunkMatches(const ByteChunk* chunk, int startPos) override;
@@ -97,8 +106,12 @@ public:
     // While the host is active and processing, curve edits wait for the
     // audio thread's next block; otherwise the editor applies them itself.
     bool IsProcessing() const override { return IPlugBase::IsProcessing(); }
-    // A curve action from the editor: deferred while processing, else run at once.
+    // A curve action from the editor: deferred while processing, else run at
+    // once. Deferred edits wait for a block for at most kProcessingStall: the
+    // idle tick then runs them.
     void RunCurveAction(int k);
+    static constexpr std::chrono::milliseconds kProcessingStall{100};
+    void IdleTick() override;
     // The editor drew on the curve: applied at the end of the next block while
     // processing.
     void NoteCurveDrawn() { curveDrawn.store(true, std::memory_order_release); }
@@ -208,6 +221,7 @@ private:
     void RunPendingCurveAction();
     void ApplyPendingDrawnCurve();
     void RunDeferredCurveEdits();
+    bool WaitsForAudioThread() const;
     void WatchTempo();
     // Editor feedback; they act once the editor's controls exist.
     void UpdateEditorForParameter(int id);

@@ -194,16 +194,32 @@ void SkarnFx::RunDeferredCurveEdits()
 // host stop processing just as the action is left, it runs here instead.
 void SkarnFx::RunCurveAction(int k)
 {
-    if (IsProcessing()) {
+    if (WaitsForAudioThread()) {
         pendingCurveAction.store(k, std::memory_order_release);
-        if (IsProcessing()) return;
+        if (WaitsForAudioThread()) return;
         IMutexLock lock(Mutex());
         RunPendingCurveAction();
         return;
     }
     IMutexLock lock(Mutex());
+    pendingCurveAction.store(Morvane::Distortion::kNoAction, std::memory_order_release);
     distortion.ApplyCurveAction(k);
     RefreshCurveDisplay();
+}
+
+bool SkarnFx::WaitsForAudioThread() const
+{
+    return IsProcessing() && !ProcessCallsStalled(kProcessingStall);
+}
+
+// A host that stops calling process while active and processing does not
+// swallow the user's curve edits: once no block came for kProcessingStall,
+// the editor's thread runs them.
+void SkarnFx::IdleTick()
+{
+    if (!IsProcessing() || !ProcessCallsStalled(kProcessingStall)) return;
+    IMutexLock lock(Mutex());
+    RunDeferredCurveEdits();
 }
 
 // The gap is written under the mutex so that it never interleaves with a

@@ -4,6 +4,7 @@
 #include "plugin/ParameterTable.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -69,6 +70,13 @@ void SkarnFx::SetActive(bool isActive)
     RunDeferredCurveEdits();
 }
 
+int SkarnFx::TailSamples() const
+{
+    const bool phaserOn = programValues.Value(Morvane::Param::kModulationOnOff) != 0.0;
+    if (phaserOn && programValues.Value(Morvane::Param::kPhaserFeedback) > kSustainingFeedback) return kInfiniteTail;
+    return static_cast<int>(std::ceil(kTailSeconds * GetSampleRate()));
+}
+
 void SkarnFx::ProcessingChanged(bool isProcessing)
 {
     if (isProcessing) return;
@@ -85,7 +93,8 @@ void SkarnFx::UpdatePhaserTempoSync()
 {
     IMutexLock lock(Mutex());
     const int k = Morvane::SteppedValue(programValues.Value(Morvane::Param::kPhaserTempoSync), 9);
-    if (k == 0) return;
+    // Without a valid host tempo the rate stays as it was.
+    if (k == 0 || !(HostTempo() > 0.0)) return;
     const double rate = HostTempo() * TempoSyncMultiplier(k) / 60.0 / 20.0;
     programValues.SetValue(Morvane::Param::kPhaserRate, rate);
     SetDerivedParameter(Morvane::Param::kPhaserRate, rate);

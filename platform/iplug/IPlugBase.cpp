@@ -16,6 +16,12 @@ void CopyText(char* out, std::size_t outSize, const char* text)
     std::snprintf(out, outSize, "%s", text ? text : "");
 }
 
+std::int64_t SteadyNanos()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 // Whatever the host hands in, nothing non-finite enters the chain or leaves
 // the plug-in, bypassed or not.
 template <typename Sample>
@@ -441,8 +447,11 @@ void IPlugBase::SetActiveState(bool on)
     SetActive(on);
 }
 
+// Starting to process counts as a process call for ProcessCallsStalled: the
+// first block gets its time to come.
 void IPlugBase::SetProcessingState(bool on)
 {
+    if (on) lastProcessNanos.store(SteadyNanos(), std::memory_order_relaxed);
     processing.store(on, std::memory_order_relaxed);
     ProcessingChanged(on);
 }
@@ -450,19 +459,13 @@ void IPlugBase::SetProcessingState(bool on)
 IPlugBase::ProcessScope::ProcessScope(IPlugBase& p)
     : plug(p), previous(p.audioThread.exchange(std::this_thread::get_id())), lock(p.mutex)
 {
-    const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    plug.lastProcessNanos.store(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count(),
-                                std::memory_order_relaxed);
+    plug.lastProcessNanos.store(SteadyNanos(), std::memory_order_relaxed);
 }
 
 bool IPlugBase::ProcessCallsStalled(std::chrono::milliseconds quiet) const
 {
     const std::int64_t last = lastProcessNanos.load(std::memory_order_relaxed);
-    if (last == 0) return true;
-    const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                         std::chrono::steady_clock::now().time_since_epoch())
-                         .count();
-    return now - last >= std::chrono::duration_cast<std::chrono::nanoseconds>(quiet).count();
+    return SteadyNanos() - last >= std::chrono::duration_cast<std::chrono::nanoseconds>(quiet).count();
 }
 
 IPlugBase::ProcessScope::~ProcessScope()

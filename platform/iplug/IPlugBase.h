@@ -117,7 +117,9 @@ public:
     virtual void HostDetected() {}
     virtual void StateRestored() {}
     // The longest ring-out after the input fell silent, in frames at the
-    // current sample rate; hosts keep the plug-in running that long.
+    // current sample rate (kInfiniteTail: without end); hosts keep the
+    // plug-in running that long.
+    static constexpr int kInfiniteTail = -1;
     virtual int TailSamples() const { return 0; }
     // On the wrapper's idle tick (user-interface thread, without the mutex).
     virtual void IdleTick() {}
@@ -290,7 +292,8 @@ public:
     // Ends every gesture the host was told of (before the host goes or is
     // replaced), so none stays open.
     void EndOpenGestures();
-    // True when no process call began within the last `quiet` (or none ever).
+    // True when no process call began within the last `quiet`, counting the
+    // start of processing as one.
     bool ProcessCallsStalled(std::chrono::milliseconds quiet) const;
     // For a process call's outputs: takes what the host is to learn about one
     // parameter (true when something was waiting), and the program change.

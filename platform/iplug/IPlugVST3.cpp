@@ -564,7 +564,8 @@ uint32 PLUGIN_API IPlugVST3::getTailSamples()
 {
     try {
         const int tail = plug->TailSamples();
-        return tail > 0 ? static_cast<uint32>(tail) : 0;
+        if (tail == IPlugBase::kInfiniteTail) return kInfiniteTail;
+        return tail > 0 ? static_cast<uint32>(tail) : kNoTail;
     } catch (...) {
         return 0;
     }
