@@ -52,6 +52,7 @@ namespace {
 
 constexpr int kFrames = 128;
 
+#if SKARN_COUNTS_MALLOC
 // One process call with buffers on the stack: the host side allocates nothing.
 void ProcessOnce(IAudioProcessor* processor)
 {
@@ -74,6 +75,7 @@ void ProcessOnce(IAudioProcessor* processor)
     data.outputs = &out;
     processor->process(data);
 }
+#endif
 
 using FirstProcessTest = Vst3ModuleTest;
 
