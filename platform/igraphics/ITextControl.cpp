@@ -25,8 +25,10 @@ void ITextControl::FormatText(const char* format, ...)
 bool ITextControl::SetTextIfChanged(const char* text)
 {
     if (mTextBuffer.Equals(text)) return false;
-    MarkDirty(false);
+    // Text first, then the mark: a redraw that the mark triggers on another
+    // thread must find the new text, never the old one.
     mTextBuffer.Set(text);
+    MarkDirty(false);
     return true;
 }
 
