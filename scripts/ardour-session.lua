@@ -23,7 +23,7 @@ local kSeconds = 4
 local kFloatPreset = "6c0a3a4e-5b1f-4a57-9d0e-3f5e2b7d9a11"
 local kAutomated = 13 -- a filter frequency, swept by automation
 -- Settings that differ from the first factory program, by parameter index.
-local kSettings = { [0] = 0.8, [2] = 0.35, [4] = 0.6, [21] = 0.7, [22] = 0.45, [24] = 0.3, [33] = 0.4 }
+local kSettings = { [0] = 0.8, [2] = 0.35, [5] = 0.6, [21] = 0.7, [22] = 0.45, [24] = 0.3, [33] = 0.4 }
 
 local failures = 0
 local function check(ok, what)
