@@ -41,8 +41,6 @@ void HandOverEmbeddedImages()
 
 } // namespace
 
-// Construction applies no value to the units: they keep their own defaults
-// until a parameter, preset, state or program file reaches them.
 SkarnFx::SkarnFx(const IPlugInstanceInfo& instanceInfo) : IPlugBase(SkarnFxConfig(instanceInfo))
 {
     HandOverEmbeddedImages();
@@ -55,6 +53,7 @@ SkarnFx::SkarnFx(const IPlugInstanceInfo& instanceInfo) : IPlugBase(SkarnFxConfi
     SetupUnits();
     TakeInitialProgram();
     DeclareEffectParameters();
+    ApplyAllParameters();
     BuildEditor();
     RegisterFactoryPresets();
 }

@@ -237,6 +237,9 @@ private:
     void RenderCurvePreviews();
     void RenderShaperPreviews();
     void TakeInitialProgram();
+    // Every parameter's effect, as a restored state applies them: a new
+    // instance sounds like its running program from the first block.
+    void ApplyAllParameters();
     void RegisterFactoryPresets();
     void BuildEditor();
     Morvane::EditorPlugin EditorPluginView();

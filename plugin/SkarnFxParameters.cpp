@@ -19,6 +19,12 @@ void SkarnFx::ParameterChanged(int id)
     ApplyParameter(id);
 }
 
+void SkarnFx::ApplyAllParameters()
+{
+    IMutexLock lock(Mutex());
+    for (int id = 0; id < NParams(); ++id) ApplyParameter(id);
+}
+
 // Every chain setting goes into the preview chain first, then the audio
 // chain, so the editor's previews and the sound agree.
 void SkarnFx::ApplyParameter(int id)

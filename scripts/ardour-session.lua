@@ -126,13 +126,8 @@ local function start_engine()
 	if AudioEngine:start(false) ~= 0 then fail_now("engine start") end
 end
 
--- Every parameter is set, moved away and back where it is not one of the
--- settings, so both instances run every parameter's hook the same way
--- whatever the host did at instantiation.
 local function apply_settings(proc)
-	for index = 0, 62 do
-		local value = kSettings[index] or ARDOUR.LuaAPI.get_processor_param(proc, index, true)
-		ARDOUR.LuaAPI.set_processor_param(proc, index, (value + 0.5) % 1)
+	for index, value in pairs(kSettings) do
 		ARDOUR.LuaAPI.set_processor_param(proc, index, value)
 	end
 end

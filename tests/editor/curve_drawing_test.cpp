@@ -20,10 +20,12 @@ class CurveDrawingTest : public InstanceFixture {
 protected:
     CurveDrawingTest()
     {
-        // Full drive, fully wet: the curve shapes all of the output.
+        // Full drive, fully wet, no output limiter: the curve shapes all of
+        // the output.
         fx->SetParameterFromEditor(Param::kDistortionOnOff, 1.0);
         fx->SetParameterFromEditor(Param::kDistortion, 1.0);
         fx->SetParameterFromEditor(Param::kDryWet, 1.0);
+        fx->SetParameterFromEditor(Param::kLimiterMode, 0.0);
         fx->ShowPluginTab();
     }
 

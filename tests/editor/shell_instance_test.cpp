@@ -217,10 +217,12 @@ TEST_F(EditorOfAnInstance, ProgramDisplayNameNumbersTheCurrentProgram)
     EXPECT_EQ(fx->CurrentPresetDisplayName().substr(0, 4), "10: ");
 }
 
-TEST_F(EditorOfAnInstance, FilterTypesBeforeAnyParameterAreTheUnitsOwn)
+// Before any parameter is set the filters already run the first factory
+// program's types, which leaves both at type 0.
+TEST_F(EditorOfAnInstance, FilterTypesBeforeAnyParameterAreTheRunningProgramsOwn)
 {
-    EXPECT_EQ(fx->Filter2TypeIndex(), 4);
-    EXPECT_EQ(fx->Filter2TypeShortName(), FilterUnit::TypeShortName(4));
+    EXPECT_EQ(fx->Filter2TypeIndex(), 0);
+    EXPECT_EQ(fx->Filter2TypeShortName(), FilterUnit::TypeShortName(0));
     EXPECT_EQ(fx->Filter1TypeName(), FilterUnit::TypeName(0));
 }
 

@@ -1,5 +1,6 @@
 #include "Vst3Fixture.h"
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -119,6 +120,43 @@ TEST_F(StateTest, BypassPersists)
     EXPECT_EQ(restored->Controller()->getParamNormalized(kBypassId), 1.0);
     EXPECT_TRUE(restored->Prepare(44100.0, 512));
     EXPECT_EQ(restored->Controller()->getParamNormalized(kBypassId), 1.0);
+}
+
+// A new instance plays its running program from the first block: what it
+// sounds like equals, sample for sample, an instance that was given the new
+// instance's own state.
+TEST_F(StateTest, AFreshInstanceSoundsLikeItsOwnStateRestored)
+{
+    auto fresh = NewPlugin();
+    auto restored = NewPlugin();
+    ASSERT_TRUE(restored->SetState(fresh->GetState()));
+    for (auto* plugin : {fresh.get(), restored.get()}) {
+        ASSERT_TRUE(plugin->Prepare(44100.0, 512));
+        ASSERT_TRUE(plugin->SetActive(true));
+        ASSERT_TRUE(plugin->SetProcessing(true));
+    }
+    std::uint32_t seed = 12345u;
+    double loudest = 0.0;
+    for (int block = 0; block < 8; ++block) {
+        PlanarBuffer<float> in(2, 512);
+        for (auto& channel : in.samples) {
+            for (float& v : channel) {
+                seed = seed * 1664525u + 1013904223u;
+                v = static_cast<float>((seed >> 8) / 16777216.0 - 0.5);
+            }
+        }
+        PlanarBuffer<float> outFresh(2, 512), outRestored(2, 512);
+        ASSERT_EQ(fresh->Process(in.Data(), outFresh.Data(), 512), kResultOk);
+        ASSERT_EQ(restored->Process(in.Data(), outRestored.Data(), 512), kResultOk);
+        for (int c = 0; c < 2; ++c) {
+            for (int i = 0; i < 512; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                ASSERT_EQ(outFresh[c][k], outRestored[c][k]) << "block " << block << ", channel " << c << ", frame " << i;
+                loudest = std::max(loudest, double(std::abs(outFresh[c][k])));
+            }
+        }
+    }
+    EXPECT_GT(loudest, 0.01);
 }
 
 } // namespace

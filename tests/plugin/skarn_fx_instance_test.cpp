@@ -173,8 +173,9 @@ TEST(SkarnFxInstance, SetUpGivesTheUnitsTheirInstanceSettings)
     EXPECT_EQ(fx->Sweep().amount, 0.5);
     ASSERT_NE(fx->Distortion().preview.distortion.currentCurve, nullptr);
     ASSERT_NE(fx->Distortion().audio.distortion.currentCurve, nullptr);
-    // Construction applies no parameter: the second filter keeps its own type.
-    EXPECT_EQ(fx->Filter().type2.load(), 4);
+    // Construction applies the running program: the second filter takes the
+    // first factory program's type instead of keeping its own.
+    EXPECT_EQ(fx->Filter().type2.load(), 0);
 }
 
 // The tempo is the one of the last processing call: 120 until a host sends

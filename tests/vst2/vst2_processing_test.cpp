@@ -137,6 +137,27 @@ TEST_F(ProcessingTest, UnpreparedPassesInputAndNonFiniteBecomesSilence)
     for (double v : r) ASSERT_TRUE(std::isfinite(v));
 }
 
+// A new instance plays its running program from the first block: its output
+// equals, sample for sample, that of an instance given the new instance's own
+// program chunk.
+TEST_F(ProcessingTest, AFreshInstanceSoundsLikeItsOwnProgramChunkRestored)
+{
+    auto fresh = NewPlugin();
+    auto restored = NewPlugin();
+    ASSERT_EQ(restored->SetChunk(fresh->GetChunk(false), false), 1);
+    fresh->Prepare(kRate, kBlock);
+    restored->Prepare(kRate, kBlock);
+    for (int b = 0; b < 8; ++b) {
+        std::vector<float> left = Noise<float>(kBlock, 20u + static_cast<std::uint32_t>(b));
+        std::vector<float> right = Noise<float>(kBlock, 2000u + static_cast<std::uint32_t>(b));
+        std::vector<float> left2 = left, right2 = right;
+        fresh->Process(left, right);
+        restored->Process(left2, right2);
+        ASSERT_EQ(left, left2) << "block " << b;
+        ASSERT_EQ(right, right2) << "block " << b;
+    }
+}
+
 // A host block longer than the prepared size is processed in slices, with
 // the same result as blocks of the prepared size.
 TEST_F(ProcessingTest, LongBlocksGoInSlices)
