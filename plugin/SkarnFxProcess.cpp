@@ -2,6 +2,7 @@
 
 #include "editor/about/IMvVuEyeDrawer.h"
 #include "editor/scope/IMvWaveDrawer.h"
+#include "dsp/Pair.h"
 #include "platform/base/Clamp.h"
 #include "plugin/ParameterTable.h"
 
@@ -19,22 +20,16 @@ void MarkEditorDirty(IControl* control)
 // +10 dB: nothing louder leaves the plug-in, and nothing non-finite.
 constexpr double kClipLevel = 3.1622777;
 
-double ClipSample(double x)
-{
-    if (x > kClipLevel) return kClipLevel;
-    if (x < -kClipLevel) return -kClipLevel;
-    return std::isnan(x) ? 0.0 : x;
-}
-
 double FiniteSample(double x)
 {
     return std::isfinite(x) ? x : 0.0;
 }
 
-void Clear(Morvane::StereoBuffer& buffer)
+// Both samples of a frame clamped to the clip level; NaN becomes silence.
+Morvane::Pair ClipPair(Morvane::Pair x)
 {
-    std::fill_n(buffer.left, buffer.size, 0.0);
-    std::fill_n(buffer.right, buffer.size, 0.0);
+    using namespace Morvane;
+    return Select(x != x, Both(0.0), ClampPair(x, -kClipLevel, kClipLevel));
 }
 
 void CopyFrames(const Morvane::StereoBuffer& from, Morvane::StereoBuffer& to, int n)
@@ -57,8 +52,6 @@ void SkarnFx::ProcessBlock(double** inputs, double** outputs, int n)
         }
         return;
     }
-    Clear(dryBuffer);
-    Clear(workBuffer);
     TakeInput(inputs, outputs, n);
     RunPendingCurveAction();
 
@@ -80,6 +73,8 @@ void SkarnFx::TakeInput(double** inputs, double** outputs, int n)
         const double* in = inputs ? inputs[c] : nullptr;
         if (in) {
             for (int i = 0; i < n; ++i) dry[c][i] = FiniteSample(in[i]);
+        } else {
+            std::fill_n(dry[c], n, 0.0);
         }
         std::copy_n(dry[c], n, outputs[c]);
     }
@@ -110,45 +105,44 @@ void SkarnFx::ProcessEqualizerStage(Morvane::StereoBuffer& block, int n)
 }
 
 // Pan attenuates one side of both the output and the dry signal, so the
-// dry/wet mix keeps the stereo picture.
+// dry/wet mix keeps the stereo picture. The other side is multiplied by 1,
+// which leaves it exactly as it is.
 void SkarnFx::PanAndMix(Morvane::StereoBuffer& out, int n)
 {
-    const double pan = programValues.Value(Morvane::Param::kPan);
+    using namespace Morvane;
+    const double pan = programValues.Value(Param::kPan);
+    const double mix = programValues.Value(Param::kDryWet);
+    SmoothedValue panStep = panSmoother;
+    SmoothedValue mixStep = dryWetSmoother;
     for (int i = 0; i < n; ++i) {
-        const double p = panSmoother.Step(pan);
-        if (p < 0.5) {
-            const double g = 2.0 * p;
-            dryBuffer.right[i] *= g;
-            out.right[i] *= g;
-        } else {
-            const double g = 1.0 - (p - 0.5) * 2.0;
-            dryBuffer.left[i] *= g;
-            out.left[i] *= g;
-        }
+        const double p = panStep.Step(pan);
+        const Pair g = p < 0.5 ? Pair{1.0, 2.0 * p} : Pair{1.0 - (p - 0.5) * 2.0, 1.0};
+        const Pair dry = LoadPair(dryBuffer.left, dryBuffer.right, i) * g;
+        const Pair wet = LoadPair(out.left, out.right, i) * g;
+        StorePair(dry, dryBuffer.left, dryBuffer.right, i);
+        const double w = mixStep.Step(mix);
+        StorePair(Both(1.0 - w) * dry + Both(w) * wet, out.left, out.right, i);
     }
-    const double mix = programValues.Value(Morvane::Param::kDryWet);
-    for (int i = 0; i < n; ++i) {
-        const double w = dryWetSmoother.Step(mix);
-        out.left[i] = (1.0 - w) * dryBuffer.left[i] + w * out.left[i];
-        out.right[i] = (1.0 - w) * dryBuffer.right[i] + w * out.right[i];
-    }
+    panSmoother.state = panStep.state;
+    dryWetSmoother.state = mixStep.state;
 }
 
 void SkarnFx::VolumeClipAndPeaks(Morvane::StereoBuffer& out, int n)
 {
-    const double volume = programValues.Value(Morvane::Param::kVolume);
-    double left = peakLeft.load(std::memory_order_relaxed);
-    double right = peakRight.load(std::memory_order_relaxed);
+    using namespace Morvane;
+    const double volume = programValues.Value(Param::kVolume);
+    Pair peak{peakLeft.load(std::memory_order_relaxed), peakRight.load(std::memory_order_relaxed)};
+    SmoothedValue gain = volumeSmoother;
     for (int i = 0; i < n; ++i) {
-        const double g = volumeSmoother.Step(volume);
-        out.left[i] = ClipSample(out.left[i] * g);
-        out.right[i] = ClipSample(out.right[i] * g);
-        left = std::max(left, std::fabs(out.left[i]));
-        right = std::max(right, std::fabs(out.right[i]));
+        const double g = gain.Step(volume);
+        const Pair y = ClipPair(LoadPair(out.left, out.right, i) * Both(g));
+        StorePair(y, out.left, out.right, i);
+        peak = MaxPair(AbsPair(y), peak);
     }
-    if (peakResetRequested.exchange(false, std::memory_order_relaxed)) left = right = 0.0;
-    peakLeft.store(left, std::memory_order_relaxed);
-    peakRight.store(right, std::memory_order_relaxed);
+    volumeSmoother.state = gain.state;
+    if (peakResetRequested.exchange(false, std::memory_order_relaxed)) peak = Both(0.0);
+    peakLeft.store(peak[0], std::memory_order_relaxed);
+    peakRight.store(peak[1], std::memory_order_relaxed);
 }
 
 // The scope ring while the scope tab shows, the level follower while the
