@@ -20,8 +20,8 @@ std::atomic<ImageResolver> gResolver{kDefaultResolver};
 std::atomic<int> gDecodeCount{0};
 
 // One slot per id: the map's lock is held only to find the slot, so different
-// ids decode in parallel while a second request for the same id waits for the
-// first decode instead of repeating it.
+// ids load in parallel while a second request for the same id waits for the
+// first instead of repeating it. The image itself decodes its pixels only once.
 struct Slot {
     std::once_flag once;
     std::shared_ptr<const DecodedImage> image;
@@ -80,7 +80,8 @@ void ReadFromSource(png_structp png, png_bytep out, png_size_t count)
 // Any PNG becomes 8-bit BGRA rows, which are cairo's ARGB32 words before
 // premultiplication. libpng reports errors by longjmp: no object with a
 // destructor may be created between the setjmp and the end of the reading.
-bool ReadPng(png_structp png, png_infop info, PngSource& source, std::vector<std::uint32_t>& pixels, int& width,
+// Without pixels only the header is read, for the size.
+bool ReadPng(png_structp png, png_infop info, PngSource& source, std::vector<std::uint32_t>* pixels, int& width,
              int& height)
 {
     std::vector<png_bytep> rows;
@@ -93,6 +94,9 @@ bool ReadPng(png_structp png, png_infop info, PngSource& source, std::vector<std
     const png_uint_32 w = png_get_image_width(png, info);
     const png_uint_32 h = png_get_image_height(png, info);
     if (w == 0 || h == 0 || w > 32767 || h > 32767) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    if (!pixels) return true;
     png_set_expand(png);
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
@@ -101,51 +105,114 @@ bool ReadPng(png_structp png, png_infop info, PngSource& source, std::vector<std
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     if (png_get_rowbytes(png, info) != static_cast<png_size_t>(w) * 4) return false;
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
-    pixels.resize(static_cast<std::size_t>(w) * h);
+    pixels->resize(static_cast<std::size_t>(w) * h);
     rows.resize(h);
-    for (png_uint_32 y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(pixels.data() + static_cast<std::size_t>(y) * w);
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(pixels->data() + static_cast<std::size_t>(y) * w);
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     return true;
 }
 
-std::shared_ptr<const DecodedImage> DecodeEntry(const ImageTableEntry* entry)
+bool ReadPngBytes(const unsigned char* data, std::size_t size, std::vector<std::uint32_t>* pixels, int& width,
+                  int& height)
 {
-    if (!entry || !entry->data) return nullptr;
-    auto image = DecodePng(entry->data, entry->size);
-    if (image) gDecodeCount.fetch_add(1, std::memory_order_relaxed);
-    return image;
+    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFailed, PngWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    PngSource source{data, size, 0};
+    const bool ok = png && info && ReadPng(png, info, source, pixels, width, height);
+    png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr);
+    if (!ok) return false;
+    if (pixels)
+        for (auto& p : *pixels) p = Premultiply(p);
+    return true;
+}
+
+// Every chunk lies inside the bytes, up to the closing IEND: a file cut short
+// is refused at load, before any pixel is decoded.
+bool ChunksComplete(const unsigned char* data, std::size_t size)
+{
+    std::size_t position = 8;
+    while (size - position >= 12) {
+        const std::size_t length = png_get_uint_32(data + position);
+        if (length > size - position - 12) return false;
+        const bool end = std::memcmp(data + position + 4, "IEND", 4) == 0;
+        position += 12 + length;
+        if (end) return true;
+    }
+    return false;
+}
+
+std::shared_ptr<const DecodedImage> ImageFromEntry(const ImageTableEntry* entry)
+{
+    int width = 0;
+    int height = 0;
+    if (!entry || !entry->data || !ReadPngBytes(entry->data, entry->size, nullptr, width, height) ||
+        !ChunksComplete(entry->data, entry->size))
+        return nullptr;
+    return std::make_shared<DecodedImage>(width, height, entry->data, entry->size);
 }
 
 } // namespace
 
 DecodedImage::DecodedImage(int width, int height, std::vector<std::uint32_t> pixels)
-    : mWidth(width), mHeight(height), mPixels(std::move(pixels))
+    : mWidth(width), mHeight(height)
 {
-    mSurface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(mPixels.data()),
-                                                   CAIRO_FORMAT_ARGB32, mWidth, mHeight, mWidth * 4);
+    std::call_once(mDecoded, [&] {
+        mPixels = std::move(pixels);
+        mSurface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(mPixels.data()),
+                                                       CAIRO_FORMAT_ARGB32, mWidth, mHeight, mWidth * 4);
+    });
+}
+
+DecodedImage::DecodedImage(int width, int height, const unsigned char* png, std::size_t size)
+    : mWidth(width), mHeight(height), mPng(png), mPngSize(size)
+{
 }
 
 DecodedImage::~DecodedImage()
 {
-    cairo_surface_destroy(mSurface);
+    if (mSurface) cairo_surface_destroy(mSurface);
+}
+
+void DecodedImage::DecodePixels() const
+{
+    std::call_once(mDecoded, [this] {
+        std::vector<std::uint32_t> pixels;
+        int width = 0;
+        int height = 0;
+        if (!ReadPngBytes(mPng, mPngSize, &pixels, width, height) || width != mWidth || height != mHeight) return;
+        mPixels = std::move(pixels);
+        mSurface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(mPixels.data()),
+                                                       CAIRO_FORMAT_ARGB32, mWidth, mHeight, mWidth * 4);
+        gDecodeCount.fetch_add(1, std::memory_order_relaxed);
+    });
+}
+
+const std::uint32_t* DecodedImage::Pixels() const
+{
+    DecodePixels();
+    return mSurface ? mPixels.data() : nullptr;
+}
+
+std::uint32_t DecodedImage::Pixel(int x, int y) const
+{
+    const std::uint32_t* pixels = Pixels();
+    return pixels ? pixels[static_cast<std::size_t>(y) * mWidth + x] : 0;
+}
+
+cairo_surface_t* DecodedImage::Surface() const
+{
+    DecodePixels();
+    return mSurface;
 }
 
 std::shared_ptr<const DecodedImage> DecodePng(const unsigned char* data, std::size_t size)
 {
-    if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return nullptr;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFailed, PngWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    PngSource source{data, size, 0};
     std::vector<std::uint32_t> pixels;
     int width = 0;
     int height = 0;
-    const bool ok = png && info && ReadPng(png, info, source, pixels, width, height);
-    png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr);
-    if (!ok) return nullptr;
-    for (auto& p : pixels) p = Premultiply(p);
+    if (!ReadPngBytes(data, size, &pixels, width, height)) return nullptr;
     return std::make_shared<DecodedImage>(width, height, std::move(pixels));
 }
 
@@ -154,14 +221,20 @@ void SetImageResolver(ImageResolver resolver)
     gResolver.store(resolver ? resolver : kDefaultResolver);
 }
 
-std::shared_ptr<const DecodedImage> LoadCachedImage(int id)
+std::shared_ptr<const DecodedImage> CachedImage(int id)
 {
     std::shared_ptr<Slot> slot = TheCache().SlotFor(id);
     std::call_once(slot->once, [&] {
         ImageResolver resolver = gResolver.load();
-        slot->image = resolver ? DecodeEntry(resolver(id)) : nullptr;
+        slot->image = resolver ? ImageFromEntry(resolver(id)) : nullptr;
     });
     return slot->image;
+}
+
+std::shared_ptr<const DecodedImage> LoadCachedImage(int id)
+{
+    std::shared_ptr<const DecodedImage> image = CachedImage(id);
+    return image && image->Surface() ? image : nullptr;
 }
 
 int PreloadAllImages(int threads)

@@ -5,32 +5,44 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;
 
 namespace Morvane {
 
-// A decoded image: premultiplied ARGB32 pixels in native byte order (cairo's
-// layout), rows of width pixels. Immutable once decoded, so any thread may draw it.
+// An image: premultiplied ARGB32 pixels in native byte order (cairo's layout),
+// rows of width pixels. An image made from PNG bytes knows its size from the
+// header at once and decodes its pixels at their first use, once, whichever
+// thread asks first; the pixels never change after that, so any thread may draw it.
 class DecodedImage {
 public:
     DecodedImage(int width, int height, std::vector<std::uint32_t> pixels);
+    // png (size bytes) must stay alive as long as the image.
+    DecodedImage(int width, int height, const unsigned char* png, std::size_t size);
     ~DecodedImage();
     DecodedImage(const DecodedImage&) = delete;
     DecodedImage& operator=(const DecodedImage&) = delete;
 
     int Width() const { return mWidth; }
     int Height() const { return mHeight; }
-    const std::uint32_t* Pixels() const { return mPixels.data(); }
-    std::uint32_t Pixel(int x, int y) const { return mPixels[static_cast<std::size_t>(y) * mWidth + x]; }
-    cairo_surface_t* Surface() const { return mSurface; }
+    // These decode the pixels if that has not happened yet: nullptr (and 0 for
+    // Pixel) when the bytes turn out not to decode.
+    const std::uint32_t* Pixels() const;
+    std::uint32_t Pixel(int x, int y) const;
+    cairo_surface_t* Surface() const;
 
 private:
+    void DecodePixels() const;
+
     int mWidth;
     int mHeight;
-    std::vector<std::uint32_t> mPixels;
-    cairo_surface_t* mSurface;
+    const unsigned char* mPng = nullptr;
+    std::size_t mPngSize = 0;
+    mutable std::once_flag mDecoded;
+    mutable std::vector<std::uint32_t> mPixels;
+    mutable cairo_surface_t* mSurface = nullptr;
 };
 
 // nullptr when the bytes are not a PNG that libpng can read.
@@ -41,9 +53,13 @@ std::shared_ptr<const DecodedImage> DecodePng(const unsigned char* data, std::si
 using ImageResolver = const ImageTableEntry* (*)(int id);
 void SetImageResolver(ImageResolver resolver);
 
-// The image with that id, decoded at its first request and kept for the rest of
-// the process; nullptr when no image has the id or it cannot be decoded. Safe to
-// call from any thread.
+// The image with that id, its size read at the first request and its pixels
+// decoded at their first use, kept for the rest of the process; nullptr when no
+// image has the id or its PNG header or chunks are damaged. Safe to call from any thread.
+std::shared_ptr<const DecodedImage> CachedImage(int id);
+
+// The same image as CachedImage, its pixels decoded now; nullptr when no image has
+// the id or it cannot be decoded. Safe to call from any thread.
 std::shared_ptr<const DecodedImage> LoadCachedImage(int id);
 
 // Decodes every image of the handed table into the cache, spread over up to
@@ -55,7 +71,7 @@ int PreloadAllImages(int threads);
 // that install images under ids used before.
 void ClearImageCache();
 
-// Number of decodes done by the cache since the process started.
+// Number of pixel decodes done for cached images since the process started.
 int ImageDecodeCount();
 
 } // namespace Morvane

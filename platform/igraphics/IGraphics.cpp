@@ -92,7 +92,9 @@ IBitmap IGraphics::LoadResourceBitmap(int id, const char* name, int frames)
     bitmap.id = id;
     bitmap.N = frames;
     if (!EndsWithPng(name)) return bitmap;
-    bitmap.image = Morvane::LoadCachedImage(id);
+    // Only the size is read here; the pixels are decoded when first drawn, so an
+    // editor that never opens never decodes its images.
+    bitmap.image = Morvane::CachedImage(id);
     if (bitmap.image) {
         bitmap.W = bitmap.image->Width();
         bitmap.H = bitmap.image->Height();
@@ -536,8 +538,9 @@ bool IGraphics::BackgroundCoversSurface() const
 {
     if (!mBackground || mControls.empty() || mControls.front().get() != mBackground) return false;
     if (mBackground->IsHidden()) return false;
-    const auto* bitmap = static_cast<const IBitmapControl*>(mBackground);
-    return bitmap->Bitmap().Valid() && bitmap->Bitmap().W >= mWidth && bitmap->Bitmap().FrameHeight() >= mHeight;
+    const IBitmap& bitmap = static_cast<const IBitmapControl*>(mBackground)->Bitmap();
+    // An image that turns out not to decode draws nothing, so it covers nothing.
+    return bitmap.Valid() && bitmap.W >= mWidth && bitmap.FrameHeight() >= mHeight && bitmap.image->Surface();
 }
 
 void IGraphics::Redraw()

@@ -74,9 +74,11 @@ void IGraphics::DrawBitmap(const IBitmap& bitmap, const IRect& dest, int srcX, i
     const int w = std::min(dest.W(), bitmap.W - srcX);
     const int h = std::min(dest.H(), bitmap.H - srcY);
     if (w <= 0 || h <= 0) return;
+    cairo_surface_t* pixels = bitmap.image->Surface();
+    if (!pixels) return;
     cairo_save(mCr);
     cairo_set_operator(mCr, IsCopy(blend) ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
-    cairo_set_source_surface(mCr, bitmap.image->Surface(), dest.L - srcX, dest.T - srcY);
+    cairo_set_source_surface(mCr, pixels, dest.L - srcX, dest.T - srcY);
     cairo_pattern_set_filter(cairo_get_source(mCr), CAIRO_FILTER_NEAREST);
     cairo_rectangle(mCr, dest.L, dest.T, w, h);
     if (weight >= 1.0) {

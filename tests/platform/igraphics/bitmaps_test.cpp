@@ -2,7 +2,9 @@
 
 #include "platform/igraphics/IBitmapControl.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <thread>
 
@@ -171,6 +173,64 @@ TEST_F(BitmapsTest, InsertBackgroundPutsTheBackgroundFirst)
     driver.Tick();
     EXPECT_EQ(FrameDrawnAt(5, 5), 0);
     EXPECT_EQ(Red(graphics.PixelAt(100, 100)), 40);
+}
+
+TEST_F(BitmapsTest, AFreshBitmapKnowsItsSizeBeforeItsPixelsAreDecodedAndDrawsThemExactly)
+{
+    static const auto png = EncodePng(24, 16, [](int x, int y) {
+        return static_cast<std::uint32_t>(x * 10 + 15) << 24 | static_cast<std::uint32_t>(y * 15) << 16 | 0x8040u;
+    });
+    images.Add(11, "shaded.png", png);
+    images.Install();
+    const int before = Morvane::ImageDecodeCount();
+    const IBitmap bitmap = graphics.LoadResourceBitmap(11, "shaded.png", 2);
+    ASSERT_TRUE(bitmap.Valid());
+    EXPECT_EQ(bitmap.W, 24);
+    EXPECT_EQ(bitmap.H, 16);
+    EXPECT_EQ(bitmap.FrameHeight(), 8);
+    EXPECT_EQ(Morvane::ImageDecodeCount() - before, 0);
+
+    graphics.Redraw();
+    const IBlend copy = IBlend::Copy();
+    graphics.DrawBitmap(bitmap, IRect(0, 0, 24, 16), 0, 0, &copy);
+    graphics.DrawBitmapFrame(bitmap, IRect(100, 0, 124, 8), 1, &copy);
+    EXPECT_EQ(Morvane::ImageDecodeCount() - before, 1);
+    const auto expected = Morvane::DecodePng(png.data(), png.size());
+    ASSERT_TRUE(expected);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x) {
+            EXPECT_EQ(graphics.PixelAt(x, y), expected->Pixel(x, y)) << x << "," << y;
+            if (y >= 8) {
+                EXPECT_EQ(graphics.PixelAt(100 + x, y - 8), expected->Pixel(x, y)) << x << "," << y;
+            }
+        }
+    graphics.LoadResourceBitmap(11, "shaded.png");
+    graphics.DrawBitmap(bitmap, IRect(0, 0, 24, 16), 0, 0);
+    EXPECT_EQ(Morvane::ImageDecodeCount() - before, 1);
+}
+
+// A damaged image whose header is sound keeps its size for layout but draws
+// nothing, and a background like it does not stop the surface being cleared.
+TEST_F(BitmapsTest, AnImageWhosePixelsDoNotDecodeDrawsNothing)
+{
+    static const auto png = [] {
+        auto bytes = EncodePng(580, 750, [](int, int) { return 0xFFFFFFFFu; });
+        const auto idat = std::search(bytes.begin(), bytes.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+        for (auto p = idat + 4; p < idat + 20 && p < bytes.end(); ++p) *p ^= 0x5A;
+        return bytes;
+    }();
+    images.Add(12, "damaged.png", png);
+    images.Install();
+    const IBitmap bitmap = graphics.LoadResourceBitmap(12, "damaged.png");
+    EXPECT_TRUE(bitmap.Valid());
+    EXPECT_EQ(bitmap.W, 580);
+    EXPECT_EQ(bitmap.H, 750);
+    graphics.InsertBackground(bitmap);
+    graphics.AddControl(new IBitmapControl(0, 0, bitmap));
+    driver.Tick();
+    EXPECT_EQ(graphics.PixelAt(0, 0), 0xFF000000u);
+    EXPECT_EQ(graphics.PixelAt(579, 749), 0xFF000000u);
+    EXPECT_FALSE(Morvane::LoadCachedImage(12));
 }
 
 // Once the module's table is handed over its images are the default source.
