@@ -1,4 +1,4 @@
-#include "SpecialControlsFixture.h"
+#include "CustomControlsFixture.h"
 
 #include "dsp/EnvFollower.h"
 #include "editor/SectionBuilders.h"
@@ -24,7 +24,7 @@ using namespace Morvane::Testing;
 
 namespace {
 
-class AboutTabTest : public SpecialControlsFixture {
+class AboutTabTest : public CustomControlsFixture {
 protected:
     AboutTabTest() { styles.SetEditorStyles(); }
 

@@ -1,4 +1,4 @@
-#include "SpecialControlsFixture.h"
+#include "CustomControlsFixture.h"
 
 #include "editor/Bitmaps.h"
 #include "editor/CurvePreviews.h"
@@ -14,7 +14,7 @@ using namespace Morvane::Testing;
 
 namespace {
 
-class CurveEditorTest : public SpecialControlsFixture {
+class CurveEditorTest : public CustomControlsFixture {
 protected:
     CurveEditorTest()
     {

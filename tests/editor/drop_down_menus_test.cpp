@@ -1,4 +1,4 @@
-#include "SpecialControlsFixture.h"
+#include "CustomControlsFixture.h"
 
 #include "dsp/DistortionType.h"
 #include "dsp/DistortionTypeMenu.h"
@@ -49,7 +49,7 @@ int CountChecks(const IPopupMenu& menu)
     return n;
 }
 
-class DropDownMenusTest : public SpecialControlsFixture {
+class DropDownMenusTest : public CustomControlsFixture {
 protected:
     DropDownMenusTest()
     {

@@ -1,5 +1,5 @@
 #include "ShellFakes.h"
-#include "SpecialControlsFixture.h"
+#include "CustomControlsFixture.h"
 #include "editor/Bitmaps.h"
 #include "editor/controls/IMvCaptionControl.h"
 #include "editor/controls/IMvFileSelector.h"
@@ -24,7 +24,7 @@ std::string TextOf(const ITextControl& control)
     return text;
 }
 
-class PluginTabControls : public SpecialControlsFixture {
+class PluginTabControls : public CustomControlsFixture {
 protected:
     PluginTabControls()
     {

@@ -1,7 +1,7 @@
 #include "ControlText.h"
 #include "EditorLayout.h"
 #include "InstanceFixture.h"
-#include "SpecialControlsFixture.h"
+#include "CustomControlsFixture.h"
 
 #include "editor/EditorShell.h"
 #include "editor/controls/IMvCaptionControl.h"
@@ -237,7 +237,7 @@ TEST_F(PluginTabSections, TheBandTextsNameTheBandFrequenciesInTheirColours)
 }
 
 // The VST 2 module's program buttons also offer .fxp files.
-class PresetBarFormats : public SpecialControlsFixture, public ::testing::WithParamInterface<ModuleFormat> {};
+class PresetBarFormats : public CustomControlsFixture, public ::testing::WithParamInterface<ModuleFormat> {};
 
 TEST_P(PresetBarFormats, TheProgramButtonsListTheModulesExtensions)
 {

@@ -1,4 +1,4 @@
-#include "SpecialControlsFixture.h"
+#include "CustomControlsFixture.h"
 
 #include "editor/SectionBuilders.h"
 #include "editor/scope/IMvWaveDrawer.h"
@@ -33,7 +33,7 @@ public:
     double output = 0.0;
 };
 
-class ScopeTabTest : public SpecialControlsFixture {
+class ScopeTabTest : public CustomControlsFixture {
 protected:
     ScopeTabTest()
     {

@@ -1,4 +1,4 @@
-#include "SpecialControlsFixture.h"
+#include "CustomControlsFixture.h"
 #include "editor/EditorShell.h"
 #include "editor/IMvTabButton.h"
 
@@ -28,7 +28,7 @@ private:
     IGraphics& mGraphics;
 };
 
-class ShellTabsTest : public SpecialControlsFixture {
+class ShellTabsTest : public CustomControlsFixture {
 protected:
     ShellTabsTest() : tabs(shell, graphics)
     {

@@ -15,9 +15,9 @@ namespace Morvane::Testing {
 
 // A graphics context with the module's own images, a recording host and
 // scripted dialogs, for the editor's own controls on their own.
-class SpecialControlsFixture : public ::testing::Test {
+class CustomControlsFixture : public ::testing::Test {
 protected:
-    SpecialControlsFixture() : graphics(&host, 580, 750, 25), driver(graphics)
+    CustomControlsFixture() : graphics(&host, 580, 750, 25), driver(graphics)
     {
         UseModuleImages();
         graphics.SetPlatformServices(&services);

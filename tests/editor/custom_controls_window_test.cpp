@@ -12,7 +12,7 @@ using namespace Morvane::Testing;
 
 namespace {
 
-class SpecialControlsInAWindow : public EditorWindowFixture {
+class CustomControlsInAWindow : public EditorWindowFixture {
 protected:
     static int CentreX(const IRect& r) { return (r.L + r.R) / 2; }
     static int CentreY(const IRect& r) { return (r.T + r.B) / 2; }
@@ -33,7 +33,7 @@ protected:
     }
 };
 
-TEST_F(SpecialControlsInAWindow, ATypeFromASubmenuChosenByRealClicks)
+TEST_F(CustomControlsInAWindow, ATypeFromASubmenuChosenByRealClicks)
 {
     Attach();
     IGraphics& g = Graphics();
@@ -58,7 +58,7 @@ TEST_F(SpecialControlsInAWindow, ATypeFromASubmenuChosenByRealClicks)
     EXPECT_EQ(PixelsDifferingFromTheEditor(), 0);
 }
 
-TEST_F(SpecialControlsInAWindow, ACurveDrawnByARealDrag)
+TEST_F(CustomControlsInAWindow, ACurveDrawnByARealDrag)
 {
     Attach();
     const IMvDistortionCurveEditor& area = *Controls().CurveDrawArea;
@@ -80,7 +80,7 @@ TEST_F(SpecialControlsInAWindow, ACurveDrawnByARealDrag)
     EXPECT_GT((p >> 16) & 255u, 200u);
 }
 
-TEST_F(SpecialControlsInAWindow, ClosingTheEditorWithTheCurveMenuOpenChoosesNothing)
+TEST_F(CustomControlsInAWindow, ClosingTheEditorWithTheCurveMenuOpenChoosesNothing)
 {
     Attach();
     IGraphics& g = Graphics();
@@ -99,7 +99,7 @@ TEST_F(SpecialControlsInAWindow, ClosingTheEditorWithTheCurveMenuOpenChoosesNoth
     EXPECT_EQ(PixelsDifferingFromTheEditor(), 0) << "the editor opens again";
 }
 
-TEST_F(SpecialControlsInAWindow, ScopeTabWithASinePlaying)
+TEST_F(CustomControlsInAWindow, ScopeTabWithASinePlaying)
 {
     Attach();
     fx->RecallPreset(0);
@@ -109,7 +109,7 @@ TEST_F(SpecialControlsInAWindow, ScopeTabWithASinePlaying)
     ExpectGoldenPicture("scope_tab_sine");
 }
 
-TEST_F(SpecialControlsInAWindow, AboutTabWithTheEyesLit)
+TEST_F(CustomControlsInAWindow, AboutTabWithTheEyesLit)
 {
     Attach();
     fx->RecallPreset(0);
