@@ -44,12 +44,9 @@ void Phaser::AllPassChains(double& xL, double& xR, double a)
 
 double* Phaser::ProcessFrame(double out[2], const double in[2])
 {
-    const double s = std::sin(lfoPhase);
-    lfoPhase += lfoIncrement;
-    if (lfoPhase >= kTwoPi) lfoPhase -= kTwoPi;
-
-    const double d = (s + 1.0) * 0.5 * (sweepMax - sweepMin) + sweepMin;
-    const double a = (1.0 - d) / (1.0 + d);
+    Sweep lfo = StartSweep();
+    const double a = lfo.Next();
+    lfoPhase = lfo.phase;
 
     const double inL = in[0];
     const double inR = in[1];
@@ -66,49 +63,37 @@ double* Phaser::ProcessFrame(double out[2], const double in[2])
     return out;
 }
 
-// The sweep depends on the LFO alone, so each slice's coefficients come
-// first; the all-pass loop then keeps both channels' chains in registers as
-// pairs, frame after frame, exactly as ProcessFrame steps them.
-void Phaser::Process(StereoBuffer& block, int n)
+Phaser::Sweep Phaser::StartSweep() const
 {
-    if (SkipsBlock()) return;
-    double sweep[kSweepSlice];
-    for (int done = 0; done < n;) {
-        const int slice = n - done < kSweepSlice ? n - done : kSweepSlice;
-        SweepCoefficients(sweep, slice);
-        FilterSlice(block.left + done, block.right + done, sweep, slice);
-        done += slice;
-    }
+    return {lfoPhase, lfoIncrement, sweepMax - sweepMin, sweepMin};
 }
 
-void Phaser::SweepCoefficients(double* a, int n)
+double Phaser::Sweep::Next()
 {
-    double phase = lfoPhase;
-    const double increment = lfoIncrement;
-    const double range = sweepMax - sweepMin;
-    const double low = sweepMin;
-    for (int i = 0; i < n; ++i) {
-        const double s = std::sin(phase);
-        phase += increment;
-        if (phase >= kTwoPi) phase -= kTwoPi;
-        const double d = (s + 1.0) * 0.5 * range + low;
-        a[i] = (1.0 - d) / (1.0 + d);
-    }
-    lfoPhase = phase;
+    const double s = std::sin(phase);
+    phase += increment;
+    if (phase >= kTwoPi) phase -= kTwoPi;
+    const double d = (s + 1.0) * 0.5 * range + low;
+    return (1.0 - d) / (1.0 + d);
 }
 
-void Phaser::FilterSlice(double* l, double* r, const double* a, int n)
-{
-    Pair memory[kStages];
-    for (int k = 0; k < kStages; ++k) memory[k] = Pair{left[k].memory, right[k].memory};
-    Pair feedbackMemory{leftFeedbackMemory, rightFeedbackMemory};
-    const double fb = feedback;
-    const double target = depthTarget;
-    SmoothedValue smoothedDepth = depth;
-    AudioProcessingUnit fader = *this;
-    for (int i = 0; i < n; ++i) {
+// The units' state in locals for a block, both channels as pairs, so that
+// the sample stores cannot alias it.
+struct Phaser::Chains {
+    explicit Chains(const Phaser& p)
+        : feedbackMemory{p.leftFeedbackMemory, p.rightFeedbackMemory},
+          fb(p.feedback),
+          target(p.depthTarget),
+          depth(p.depth),
+          fader(p)
+    {
+        for (int k = 0; k < kStages; ++k) memory[k] = Pair{p.left[k].memory, p.right[k].memory};
+    }
+
+    // Frame i of the block with coefficient c, exactly as ProcessFrame.
+    void Frame(double* l, double* r, int i, double c)
+    {
         const Pair in = LoadPair(l, r, i);
-        const double c = a[i];
         Pair y = in + fb * feedbackMemory;
         for (int k = 0; k < kStages; ++k) {
             const Pair x = y;
@@ -116,18 +101,58 @@ void Phaser::FilterSlice(double* l, double* r, const double* a, int n)
             memory[k] = c * y + x;
         }
         feedbackMemory = y;
-        const double g = fader.fade * smoothedDepth.Step(target);
+        const double g = fader.fade * depth.Step(target);
         StorePair(g * y + in, l, r, i);
         fader.FadeStep();
     }
-    for (int k = 0; k < kStages; ++k) {
-        left[k] = {a[n - 1], memory[k][0]};
-        right[k] = {a[n - 1], memory[k][1]};
+
+    void StoreInto(Phaser& p, double coefficient) const
+    {
+        for (int k = 0; k < kStages; ++k) {
+            p.left[k] = {coefficient, memory[k][0]};
+            p.right[k] = {coefficient, memory[k][1]};
+        }
+        p.leftFeedbackMemory = feedbackMemory[0];
+        p.rightFeedbackMemory = feedbackMemory[1];
+        p.depth = depth;
+        p.fade = fader.fade;
     }
-    leftFeedbackMemory = feedbackMemory[0];
-    rightFeedbackMemory = feedbackMemory[1];
-    depth = smoothedDepth;
-    fade = fader.fade;
+
+    Pair memory[kStages];
+    Pair feedbackMemory;
+    double fb;
+    double target;
+    SmoothedValue depth;
+    AudioProcessingUnit fader;
+};
+
+// The all-pass chains with their feedback are one long dependency per frame
+// and leave most of the core idle, so the LFO's sines are computed inside the
+// same loop, kSweepAhead frames before their frame, in the chains' shadow;
+// the coefficients wait in a small ring.
+void Phaser::Process(StereoBuffer& block, int n)
+{
+    if (SkipsBlock() || n <= 0) return;
+    constexpr int kMask = kSweepRing - 1;
+    double* l = block.left;
+    double* r = block.right;
+    double ring[kSweepRing];
+    Sweep lfo = StartSweep();
+    for (int j = 0; j < kSweepAhead && j < n; ++j) ring[j] = lfo.Next();
+    Chains chains(*this);
+    int i = 0;
+    for (; i + kSweepAhead + 2 <= n; i += 2) {
+        ring[(i + kSweepAhead) & kMask] = lfo.Next();
+        ring[(i + kSweepAhead + 1) & kMask] = lfo.Next();
+        chains.Frame(l, r, i, ring[i & kMask]);
+        chains.Frame(l, r, i + 1, ring[(i + 1) & kMask]);
+    }
+    for (; i < n; ++i) {
+        if (i + kSweepAhead < n) ring[(i + kSweepAhead) & kMask] = lfo.Next();
+        chains.Frame(l, r, i, ring[i & kMask]);
+    }
+    chains.StoreInto(*this, ring[(n - 1) & kMask]);
+    lfoPhase = lfo.phase;
 }
 
 } // namespace Morvane

@@ -49,12 +49,23 @@ public:
     double rightFeedbackMemory = 0.0;
 
 private:
-    static constexpr int kSweepSlice = 128;
+    // The coefficients are computed this many frames before their frame is
+    // filtered, in a ring of kSweepRing (a power of two above kSweepAhead + 1).
+    static constexpr int kSweepAhead = 4;
+    static constexpr int kSweepRing = 8;
 
-    // The all-pass coefficients of the next n frames; the LFO moves on.
-    void SweepCoefficients(double* a, int n);
-    // n frames through the chains with the coefficients a.
-    void FilterSlice(double* l, double* r, const double* a, int n);
+    // The LFO: each Next gives a frame's all-pass coefficient and moves the
+    // phase on.
+    struct Sweep {
+        double phase;
+        double increment;
+        double range;
+        double low;
+        double Next();
+    };
+    struct Chains;
+
+    Sweep StartSweep() const;
     // Runs (xL, xR) through the six stages of each channel with coefficient a.
     void AllPassChains(double& xL, double& xR, double a);
 };

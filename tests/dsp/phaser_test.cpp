@@ -217,6 +217,46 @@ TEST(Phaser, ProcessMatchesFrameByFrame)
     }
 }
 
+// Blocks of every length around the sweep's look-ahead, one after another,
+// with the LFO wrapping and a fade running: the same samples and state as
+// the frame-by-frame path.
+TEST(Phaser, BlocksOfAnyLengthMatchFrameByFrame)
+{
+    Phaser a, b;
+    for (Phaser* p : {&a, &b}) {
+        p->SetDepth(0.6);
+        p->SetFeedback(0.7);
+        p->SetRate(1.0);
+        p->lfoPhase = kTwoPi - 0.01;
+        p->SetBypass(true);
+        p->SetBypass(false);
+    }
+    const int lengths[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 64, 127, 256, 1};
+    int total = 0;
+    for (int n : lengths) total += n;
+    NoiseBlock block(total);
+    const NoiseBlock original(total);
+    int start = 0;
+    for (int n : lengths) {
+        StereoBuffer view = StereoBuffer::View(block.left.data() + start, block.right.data() + start, n);
+        a.Process(view, n);
+        for (int i = start; i < start + n; ++i) {
+            const double in[2] = {original.left[i], original.right[i]};
+            double out[2];
+            b.ProcessFrame(out, in);
+            ASSERT_EQ(block.left[i], out[0]) << n << ' ' << i;
+            ASSERT_EQ(block.right[i], out[1]) << n << ' ' << i;
+        }
+        ASSERT_EQ(a.lfoPhase, b.lfoPhase) << n;
+        ASSERT_EQ(a.fade, b.fade) << n;
+        start += n;
+    }
+    for (int k = 0; k < Phaser::kStages; ++k) {
+        EXPECT_EQ(a.left[k].coefficient, b.left[k].coefficient);
+        EXPECT_EQ(a.right[k].memory, b.right[k].memory);
+    }
+}
+
 TEST(Phaser, SilenceAfterSignalDecays)
 {
     Phaser p;
