@@ -109,7 +109,7 @@ public:
     // A curve action from the editor: deferred while processing, else run at
     // once. Deferred edits wait for a block for at most kProcessingStall: the
     // idle tick then runs them.
-    void RunCurveAction(int k);
+    void RunCurveAction(int k) override;
     static constexpr std::chrono::milliseconds kProcessingStall{100};
     void IdleTick() override;
     // The editor drew on the curve: applied at the end of the next block while

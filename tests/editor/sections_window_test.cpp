@@ -1,9 +1,9 @@
 #include "ControlText.h"
 #include "EditorWindowFixture.h"
+#include "ProcessCall.h"
 #include "editor/curve/IMvDistortionCurveEditor.h"
 #include "editor/menus/IMvSkarnPresetMenu.h"
 #include "plugin/ParameterTable.h"
-#include "pluginterfaces/vst/ivstaudioprocessor.h"
 
 #include <gtest/gtest.h>
 
@@ -55,23 +55,9 @@ protected:
             std::vector<double> left(kFrames), right(kFrames), outRight(kFrames);
             for (int i = 0; i < kFrames; ++i)
                 left[i] = right[i] = 0.7 * std::sin(2.0 * M_PI * kFrequency * i / 44100.0);
-            double* ins[2] = {left.data(), right.data()};
+            const double* ins[2] = {left.data(), right.data()};
             double* outs[2] = {outLeft.data(), outRight.data()};
-            AudioBusBuffers in{};
-            in.numChannels = 2;
-            in.channelBuffers64 = ins;
-            AudioBusBuffers out{};
-            out.numChannels = 2;
-            out.channelBuffers64 = outs;
-            ProcessData data{};
-            data.processMode = kRealtime;
-            data.symbolicSampleSize = kSample64;
-            data.numSamples = kFrames;
-            data.numInputs = 1;
-            data.numOutputs = 1;
-            data.inputs = &in;
-            data.outputs = &out;
-            vst->process(data);
+            SkarnTest::ProcessCall<double>(ins, outs, kFrames).Run(vst);
             loop.RunFor(2);
         }
         return outLeft;

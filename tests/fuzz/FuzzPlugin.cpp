@@ -1,22 +1,15 @@
 #include "FuzzPlugin.h"
 
-#include "platform/iplug/IPlugVST3.h"
-#include "plugin/SkarnFx.h"
-
-#include "public.sdk/source/common/memorystream.h"
-#include "public.sdk/source/vst/hosting/hostclasses.h"
-#include "pluginterfaces/base/ipluginbase.h"
+#include "InterfaceAnswer.h"
+#include "ProcessCall.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <stdexcept>
-
-// The module's entry, linked in as a host finds it in the module.
-extern "C" Steinberg::IPluginFactory* PLUGIN_API GetPluginFactory();
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
+using SkarnTest::ProcessCall;
 
 namespace SkarnFuzz {
 
@@ -28,55 +21,10 @@ constexpr int kCurvePoints = 512;
 constexpr int kStateDoubles = kCurvePoints + FuzzPlugin::kParameterCount;
 constexpr std::size_t kStateBytes = 4 + 8 * kStateDoubles + 4;
 
-template <typename I>
-I* Query(FUnknown* from)
-{
-    void* obj = nullptr;
-    if (!from || from->queryInterface(I::iid, &obj) != kResultOk) return nullptr;
-    return static_cast<I*>(obj);
-}
-
-// The SDK's host application counts no references: one lives for the run.
-FUnknown* HostContext()
-{
-    static HostApplication host;
-    return &host;
-}
-
-void Require(bool ok, const char* what)
-{
-    if (!ok) throw std::runtime_error(what);
-}
-
 } // namespace
 
-FuzzPlugin::FuzzPlugin()
+FuzzPlugin::FuzzPlugin() : plugin(kRate, kBlockFrames)
 {
-    IPluginFactory* factory = GetPluginFactory();
-    Require(factory, "GetPluginFactory");
-    PClassInfo info{};
-    Require(factory->getClassInfo(0, &info) == kResultOk, "getClassInfo");
-    void* obj = nullptr;
-    Require(factory->createInstance(info.cid, IComponent::iid, &obj) == kResultOk && obj, "createInstance");
-    factory->release();
-    component = static_cast<IComponent*>(obj);
-    Require(component->initialize(HostContext()) == kResultOk, "initialize");
-    processor = Query<IAudioProcessor>(component);
-    controller = Query<IEditController>(component);
-    auto* adapter = dynamic_cast<IPlugVST3*>(processor);
-    instance = adapter ? dynamic_cast<SkarnFx*>(&adapter->Plug()) : nullptr;
-    Require(processor && controller && instance, "interfaces");
-
-    SpeakerArrangement in = SpeakerArr::kStereo;
-    SpeakerArrangement out = SpeakerArr::kStereo;
-    processor->setBusArrangements(&in, 1, &out, 1);
-    ProcessSetup setup{kRealtime, kSample32, kBlockFrames, kRate};
-    Require(processor->setupProcessing(setup) == kResultOk, "setupProcessing");
-    component->activateBus(kAudio, kInput, 0, true);
-    component->activateBus(kAudio, kOutput, 0, true);
-    Require(component->setActive(true) == kResultOk, "setActive");
-    processor->setProcessing(true);
-
     // A fixed, loud noise that reaches every stage.
     std::uint32_t seed = 12345;
     for (int c = 0; c < 2; ++c) {
@@ -89,32 +37,14 @@ FuzzPlugin::FuzzPlugin()
     }
 }
 
-FuzzPlugin::~FuzzPlugin()
-{
-    processor->setProcessing(false);
-    component->setActive(false);
-    component->terminate();
-    controller->release();
-    processor->release();
-    component->release();
-}
-
-std::vector<std::uint8_t> FuzzPlugin::GetState()
-{
-    MemoryStream stream;
-    if (component->getState(&stream) != kResultOk) return {};
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(stream.getData());
-    return std::vector<std::uint8_t>(bytes, bytes + stream.getSize());
-}
-
 tresult FuzzPlugin::SetState(const std::uint8_t* data, std::size_t size)
 {
     PieceStream stream(data, size, kStreamPiece);
-    const tresult result = component->setState(&stream);
+    const tresult result = plugin.Component().setState(&stream);
     if (result == kResultOk) {
         int64 start = 0;
         stream.seek(0, IBStream::kIBSeekSet, &start);
-        controller->setComponentState(&stream);
+        plugin.Controller().setComponentState(&stream);
     }
     return result;
 }
@@ -140,10 +70,10 @@ double FuzzPlugin::StateParameter(const std::vector<std::uint8_t>& state, int id
 
 bool FuzzPlugin::ParametersInRange()
 {
-    for (int32 i = 0; i < controller->getParameterCount(); ++i) {
+    for (int32 i = 0; i < plugin.Controller().getParameterCount(); ++i) {
         ParameterInfo info{};
-        if (controller->getParameterInfo(i, info) != kResultOk) return false;
-        const double v = controller->getParamNormalized(info.id);
+        if (plugin.Controller().getParameterInfo(i, info) != kResultOk) return false;
+        const double v = plugin.Controller().getParamNormalized(info.id);
         if (!std::isfinite(v) || v < 0.0 || v > 1.0) return false;
     }
     return true;
@@ -151,23 +81,9 @@ bool FuzzPlugin::ParametersInRange()
 
 bool FuzzPlugin::ProcessIsFinite()
 {
-    float* in[2] = {input[0].data(), input[1].data()};
+    const float* in[2] = {input[0].data(), input[1].data()};
     float* out[2] = {output[0].data(), output[1].data()};
-    AudioBusBuffers inBus{};
-    inBus.numChannels = 2;
-    inBus.channelBuffers32 = in;
-    AudioBusBuffers outBus{};
-    outBus.numChannels = 2;
-    outBus.channelBuffers32 = out;
-    ProcessData data{};
-    data.processMode = kRealtime;
-    data.symbolicSampleSize = kSample32;
-    data.numSamples = kBlockFrames;
-    data.numInputs = 1;
-    data.numOutputs = 1;
-    data.inputs = &inBus;
-    data.outputs = &outBus;
-    if (processor->process(data) != kResultOk) return false;
+    if (ProcessCall<float>(in, out, kBlockFrames).Run(&plugin.Processor()) != kResultOk) return false;
     for (const auto& channel : output) {
         for (float s : channel) {
             if (!std::isfinite(s)) return false;
@@ -213,12 +129,7 @@ tresult PLUGIN_API PieceStream::tell(int64* pos)
 
 tresult PLUGIN_API PieceStream::queryInterface(const TUID iid, void** obj)
 {
-    if (FUnknownPrivate::iidEqual(iid, FUnknown::iid) || FUnknownPrivate::iidEqual(iid, IBStream::iid)) {
-        *obj = static_cast<IBStream*>(this);
-        return kResultOk;
-    }
-    *obj = nullptr;
-    return kNoInterface;
+    return SkarnTest::AnswerInterface<PieceStream, IBStream>(this, iid, obj);
 }
 
 } // namespace SkarnFuzz

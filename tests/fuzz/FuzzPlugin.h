@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InProcessPlugin.h"
 #include "pluginterfaces/base/ibstream.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
@@ -22,17 +23,16 @@ public:
     static constexpr int kParameterCount = 63;
 
     FuzzPlugin();
-    ~FuzzPlugin();
     FuzzPlugin(const FuzzPlugin&) = delete;
     FuzzPlugin& operator=(const FuzzPlugin&) = delete;
 
-    Steinberg::Vst::IComponent& Component() { return *component; }
-    Steinberg::Vst::IEditController& Controller() { return *controller; }
+    Steinberg::Vst::IComponent& Component() { return plugin.Component(); }
+    Steinberg::Vst::IEditController& Controller() { return plugin.Controller(); }
     // The instance behind the interfaces, for what only the editor reaches.
-    SkarnFx& Instance() { return *instance; }
+    SkarnFx& Instance() { return plugin.Instance(); }
 
     // The component's state as the host stores it; empty when getState fails.
-    std::vector<std::uint8_t> GetState();
+    std::vector<std::uint8_t> GetState() { return plugin.GetState(); }
     // The host's restore: component setState, then the controller's
     // setComponentState with the same stream from its start. The stream
     // hands out its bytes in pieces, as a host reading from disk may.
@@ -50,10 +50,7 @@ public:
     bool ProcessIsFinite();
 
 private:
-    Steinberg::Vst::IComponent* component = nullptr;
-    Steinberg::Vst::IAudioProcessor* processor = nullptr;
-    Steinberg::Vst::IEditController* controller = nullptr;
-    SkarnFx* instance = nullptr;
+    SkarnTest::InProcessPlugin plugin;
     std::vector<float> input[2];
     std::vector<float> output[2];
 };

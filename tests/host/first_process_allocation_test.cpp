@@ -2,6 +2,7 @@
 // call allocates nothing either (no thread-local storage of the module's to
 // set up). malloc itself is counted here, so allocations the C library makes
 // on the module's behalf count too.
+#include "ProcessCall.h"
 #include "Vst3Fixture.h"
 
 #include <gtest/gtest.h>
@@ -57,23 +58,9 @@ constexpr int kFrames = 128;
 void ProcessOnce(IAudioProcessor* processor)
 {
     float left[kFrames] = {}, right[kFrames] = {}, outLeft[kFrames] = {}, outRight[kFrames] = {};
-    float* ins[2] = {left, right};
+    const float* ins[2] = {left, right};
     float* outs[2] = {outLeft, outRight};
-    AudioBusBuffers in{};
-    in.numChannels = 2;
-    in.channelBuffers32 = ins;
-    AudioBusBuffers out{};
-    out.numChannels = 2;
-    out.channelBuffers32 = outs;
-    ProcessData data{};
-    data.processMode = kRealtime;
-    data.symbolicSampleSize = kSample32;
-    data.numSamples = kFrames;
-    data.numInputs = 1;
-    data.numOutputs = 1;
-    data.inputs = &in;
-    data.outputs = &out;
-    processor->process(data);
+    ProcessCall<float>(ins, outs, kFrames).Run(processor);
 }
 #endif
 

@@ -3,6 +3,7 @@
 // and curve actions left for process calls that stopped coming.
 #include "plugin/SkarnFx.h"
 
+#include "ProcessCall.h"
 #include "SkarnFxVst3.h"
 #include "plugin/ParameterTable.h"
 
@@ -74,23 +75,9 @@ protected:
     void ProcessOneBlock()
     {
         double left[256] = {}, right[256] = {}, outLeft[256] = {}, outRight[256] = {};
-        double* ins[2] = {left, right};
+        const double* ins[2] = {left, right};
         double* outs[2] = {outLeft, outRight};
-        AudioBusBuffers in{};
-        in.numChannels = 2;
-        in.channelBuffers64 = ins;
-        AudioBusBuffers out{};
-        out.numChannels = 2;
-        out.channelBuffers64 = outs;
-        ProcessData data{};
-        data.processMode = kRealtime;
-        data.symbolicSampleSize = kSample64;
-        data.numSamples = 256;
-        data.numInputs = 1;
-        data.numOutputs = 1;
-        data.inputs = &in;
-        data.outputs = &out;
-        vst->process(data);
+        SkarnTest::ProcessCall<double>(ins, outs, 256).Run(vst.get());
     }
 
     bool CurvesAreIdentity() const

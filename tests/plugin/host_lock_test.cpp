@@ -4,6 +4,7 @@
 #include "plugin/SkarnFx.h"
 
 #include "LockingComponentHandler.h"
+#include "ProcessCall.h"
 #include "platform/iplug/IPlugVST3.h"
 #include "plugin/ParameterTable.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
@@ -61,27 +62,9 @@ protected:
     void Process(double tempo)
     {
         std::lock_guard<std::mutex> engine(handler.EngineLock());
-        float* ins[2] = {in[0].data(), in[1].data()};
+        const float* ins[2] = {in[0].data(), in[1].data()};
         float* outs[2] = {out[0].data(), out[1].data()};
-        AudioBusBuffers inBus{};
-        inBus.numChannels = 2;
-        inBus.channelBuffers32 = ins;
-        AudioBusBuffers outBus{};
-        outBus.numChannels = 2;
-        outBus.channelBuffers32 = outs;
-        ProcessContext context{};
-        context.state = ProcessContext::kTempoValid;
-        context.tempo = tempo;
-        ProcessData data{};
-        data.processMode = kRealtime;
-        data.symbolicSampleSize = kSample32;
-        data.numSamples = kBlock;
-        data.numInputs = 1;
-        data.numOutputs = 1;
-        data.inputs = &inBus;
-        data.outputs = &outBus;
-        data.processContext = &context;
-        vst->process(data);
+        SkarnTest::ProcessCall<float>(ins, outs, kBlock).WithContext(48000.0, tempo).Run(vst.get());
     }
 
     std::vector<std::uint8_t> State()

@@ -1,6 +1,8 @@
 #include "plugin/SkarnFx.h"
 
 #include "AllocationCounter.h"
+#include "FixedParameterChanges.h"
+#include "ProcessCall.h"
 
 #include "platform/iplug/IPlugVST3.h"
 #include "plugin/ParameterTable.h"
@@ -19,74 +21,6 @@ namespace {
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
-
-// Fixed-capacity parameter queues, so the host side allocates nothing either.
-class FixedQueue : public IParamValueQueue {
-public:
-    ParamID PLUGIN_API getParameterId() override { return id; }
-    int32 PLUGIN_API getPointCount() override { return count; }
-    tresult PLUGIN_API getPoint(int32 index, int32& offset, ParamValue& v) override
-    {
-        if (index < 0 || index >= count) return kResultFalse;
-        offset = offsets[index];
-        v = values[index];
-        return kResultOk;
-    }
-    tresult PLUGIN_API addPoint(int32 offset, ParamValue v, int32& index) override
-    {
-        if (count == kCapacity) return kResultFalse;
-        offsets[count] = offset;
-        values[count] = v;
-        index = count++;
-        return kResultOk;
-    }
-    tresult PLUGIN_API queryInterface(const TUID, void**) override { return kNoInterface; }
-    uint32 PLUGIN_API addRef() override { return 1; }
-    uint32 PLUGIN_API release() override { return 1; }
-
-    static constexpr int32 kCapacity = 4;
-    ParamID id = 0;
-    int32 count = 0;
-    int32 offsets[kCapacity] = {};
-    ParamValue values[kCapacity] = {};
-};
-
-class FixedChanges : public IParameterChanges {
-public:
-    int32 PLUGIN_API getParameterCount() override { return count; }
-    IParamValueQueue* PLUGIN_API getParameterData(int32 index) override
-    {
-        return index >= 0 && index < count ? &queues[index] : nullptr;
-    }
-    IParamValueQueue* PLUGIN_API addParameterData(const ParamID& id, int32& index) override
-    {
-        for (int32 i = 0; i < count; ++i) {
-            if (queues[i].id == id) {
-                index = i;
-                return &queues[i];
-            }
-        }
-        if (count == kCapacity) return nullptr;
-        queues[count].id = id;
-        queues[count].count = 0;
-        index = count;
-        return &queues[count++];
-    }
-    tresult PLUGIN_API queryInterface(const TUID, void**) override { return kNoInterface; }
-    uint32 PLUGIN_API addRef() override { return 1; }
-    uint32 PLUGIN_API release() override { return 1; }
-
-    void Add(ParamID id, double v)
-    {
-        int32 index = 0;
-        int32 point = 0;
-        if (IParamValueQueue* q = addParameterData(id, index)) q->addPoint(0, v, point);
-    }
-
-    static constexpr int32 kCapacity = 80;
-    FixedQueue queues[kCapacity];
-    int32 count = 0;
-};
 
 struct Releaser {
     void operator()(IPlugVST3* plug) const { plug->release(); }
@@ -122,38 +56,19 @@ protected:
             right[i] = static_cast<float>(0.6 * std::cos(0.013 * (frame + i)));
         }
         frame += n;
-        float* ins[2] = {left, right};
+        const float* ins[2] = {left, right};
         float* outs[2] = {outLeft, outRight};
-        AudioBusBuffers in{};
-        in.numChannels = 2;
-        in.channelBuffers32 = ins;
-        AudioBusBuffers out{};
-        out.numChannels = 2;
-        out.channelBuffers32 = outs;
-        ProcessContext context{};
-        context.sampleRate = 48000.0;
-        context.state = ProcessContext::kTempoValid;
-        context.tempo = tempo;
-        outputChanges.count = 0;
-        ProcessData data{};
-        data.processMode = kRealtime;
-        data.symbolicSampleSize = kSample32;
-        data.numSamples = n;
-        data.numInputs = 1;
-        data.numOutputs = 1;
-        data.inputs = &in;
-        data.outputs = &out;
-        data.inputParameterChanges = &inputChanges;
-        data.outputParameterChanges = &outputChanges;
-        data.processContext = &context;
-        ASSERT_EQ(vst->process(data), kResultOk);
-        inputChanges.count = 0;
+        outputChanges.Clear();
+        SkarnTest::ProcessCall<float> call(ins, outs, n);
+        call.WithContext(48000.0, tempo).WithChanges(&inputChanges, &outputChanges);
+        ASSERT_EQ(call.Run(vst.get()), kResultOk);
+        inputChanges.Clear();
     }
 
     std::unique_ptr<IPlugVST3, Releaser> vst;
     SkarnFx* fx = nullptr;  // the core inside vst
-    FixedChanges inputChanges;
-    FixedChanges outputChanges;
+    SkarnTest::FixedChanges inputChanges;
+    SkarnTest::FixedChanges outputChanges;
     float left[4 * kMaxBlock] = {};
     float right[4 * kMaxBlock] = {};
     float outLeft[4 * kMaxBlock] = {};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FixedParameterChanges.h"
+#include "InProcessPlugin.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
@@ -15,48 +17,7 @@ class SkarnFx;
 
 namespace SkarnStress {
 
-// One parameter's points for one process call, in room fixed in advance so
-// that filling it allocates nothing.
-class FixedQueue : public Steinberg::Vst::IParamValueQueue {
-public:
-    static constexpr int kMaxPoints = 4;
-
-    Steinberg::Vst::ParamID PLUGIN_API getParameterId() override { return id; }
-    Steinberg::int32 PLUGIN_API getPointCount() override { return count; }
-    Steinberg::tresult PLUGIN_API getPoint(Steinberg::int32 index, Steinberg::int32& offset,
-                                           Steinberg::Vst::ParamValue& value) override;
-    Steinberg::tresult PLUGIN_API addPoint(Steinberg::int32 offset, Steinberg::Vst::ParamValue value,
-                                           Steinberg::int32& index) override;
-    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
-
-    Steinberg::Vst::ParamID id = 0;
-    Steinberg::int32 count = 0;
-    std::array<Steinberg::int32, kMaxPoints> offsets{};
-    std::array<double, kMaxPoints> values{};
-};
-
-// The parameter changes of one process call, at most kMaxQueues of them.
-class FixedChanges : public Steinberg::Vst::IParameterChanges {
-public:
-    static constexpr int kMaxQueues = 16;
-
-    Steinberg::int32 PLUGIN_API getParameterCount() override { return count; }
-    Steinberg::Vst::IParamValueQueue* PLUGIN_API getParameterData(Steinberg::int32 index) override;
-    Steinberg::Vst::IParamValueQueue* PLUGIN_API addParameterData(const Steinberg::Vst::ParamID& id,
-                                                                  Steinberg::int32& index) override;
-    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
-
-    void Clear() { count = 0; }
-    // A change of id to value at a sample offset.
-    void Add(Steinberg::Vst::ParamID id, Steinberg::int32 offset, double value);
-
-    Steinberg::int32 count = 0;
-    std::array<FixedQueue, kMaxQueues> queues{};
-};
+using SkarnTest::FixedChanges;
 
 // Counts what the plug-in tells the host, and whether any of it came from the
 // audio thread, where nothing but the process call's outputs may reach the host.
@@ -88,28 +49,24 @@ public:
     static constexpr int kBlockFrames = 256;
 
     explicit StressPlugin(double sampleRate = 48000.0);
-    ~StressPlugin();
     StressPlugin(const StressPlugin&) = delete;
     StressPlugin& operator=(const StressPlugin&) = delete;
 
-    Steinberg::Vst::IComponent& Component() { return *component; }
-    Steinberg::Vst::IEditController& Controller() { return *controller; }
-    SkarnFx& Instance() { return *instance; }
+    Steinberg::Vst::IComponent& Component() { return plugin.Component(); }
+    Steinberg::Vst::IEditController& Controller() { return plugin.Controller(); }
+    SkarnFx& Instance() { return plugin.Instance(); }
     CountingHandler& Handler() { return handler; }
 
     // One block of the input given (planar, kBlockFrames per channel) with
     // the changes and the tempo; false when the call fails. Allocates nothing.
     bool Process(float* const* in, float* const* out, FixedChanges& changes, double tempo);
 
-    std::vector<std::uint8_t> GetState();
+    std::vector<std::uint8_t> GetState() { return plugin.GetState(); }
     bool SetState(const std::vector<std::uint8_t>& bytes);
 
 private:
-    Steinberg::Vst::IComponent* component = nullptr;
-    Steinberg::Vst::IAudioProcessor* processor = nullptr;
-    Steinberg::Vst::IEditController* controller = nullptr;
-    SkarnFx* instance = nullptr;
-    CountingHandler handler;
+    CountingHandler handler;  // before the plug-in, which is given it
+    SkarnTest::InProcessPlugin plugin;
     double rate;
     Steinberg::int64 projectTime = 0;
 };

@@ -127,10 +127,10 @@ AudioReport RunAudio(StressPlugin& plugin, const std::atomic<bool>& stop)
         changes.Clear();
         for (int k = 0; k < 4; ++k) {
             const ParamID id = kAutomated[random.Below(static_cast<int>(std::size(kAutomated)))];
-            changes.Add(id, 0, random.Unit());
-            changes.Add(id, n / 2, random.Unit());
+            changes.Add(id, random.Unit(), 0);
+            changes.Add(id, random.Unit(), n / 2);
         }
-        if (random.Below(16) == 0) changes.Add(kProgramParam, 0, random.Below(kPresets) / double(kPresets - 1));
+        if (random.Below(16) == 0) changes.Add(kProgramParam, random.Below(kPresets) / double(kPresets - 1), 0);
         const double tempo = 60.0 + 10.0 * random.Below(16);
         if (!plugin.Process(in, out, changes, tempo)) ++report.failedCalls;
         for (int i = 0; i < n; ++i) {

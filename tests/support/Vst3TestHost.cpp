@@ -1,5 +1,7 @@
 #include "Vst3TestHost.h"
 
+#include "ProcessCall.h"
+
 #include "pluginterfaces/base/ustring.h"
 #include "public.sdk/source/common/memorystream.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
@@ -247,49 +249,23 @@ void Vst3Plugin::QueueParameter(ParamID id, double value, int32 sampleOffset)
 }
 
 template <typename Sample>
-tresult Vst3Plugin::ProcessSamples(const Sample* const* in, Sample* const* out, int n, int32 size)
+tresult Vst3Plugin::ProcessSamples(const Sample* const* in, Sample* const* out, int n)
 {
     std::vector<Sample> silence;
-    std::vector<Sample*> inPtrs(static_cast<std::size_t>(channels));
-    std::vector<Sample*> outPtrs(out, out + channels);
+    std::vector<const Sample*> inPtrs(static_cast<std::size_t>(channels));
     if (!in) {
         silence.assign(static_cast<std::size_t>(n > 0 ? n : 1), Sample(0));
         for (auto& p : inPtrs) p = silence.data();
     } else {
-        for (int c = 0; c < channels; ++c) inPtrs[static_cast<std::size_t>(c)] = const_cast<Sample*>(in[c]);
+        for (int c = 0; c < channels; ++c) inPtrs[static_cast<std::size_t>(c)] = in[c];
     }
-    AudioBusBuffers inBus{};
-    inBus.numChannels = channels;
-    AudioBusBuffers outBus{};
-    outBus.numChannels = channels;
-    if constexpr (sizeof(Sample) == 4) {
-        inBus.channelBuffers32 = reinterpret_cast<Sample32**>(inPtrs.data());
-        outBus.channelBuffers32 = reinterpret_cast<Sample32**>(outPtrs.data());
-    } else {
-        inBus.channelBuffers64 = reinterpret_cast<Sample64**>(inPtrs.data());
-        outBus.channelBuffers64 = reinterpret_cast<Sample64**>(outPtrs.data());
-    }
-    ProcessContext context{};
-    context.sampleRate = sampleRate;
-    context.projectTimeSamples = projectTime;
-    if (tempo > 0.0) {
-        context.state |= ProcessContext::kTempoValid;
-        context.tempo = tempo;
-    }
-    ProcessData data{};
-    data.processMode = kRealtime;
-    data.symbolicSampleSize = size;
-    data.numSamples = n;
-    data.numInputs = 1;
-    data.numOutputs = 1;
-    data.inputs = &inBus;
-    data.outputs = &outBus;
-    data.inputParameterChanges = &inputChanges;
-    data.outputParameterChanges = &outputChanges;
-    data.processContext = sendContext ? &context : nullptr;
+    ProcessCall<Sample> call(inPtrs.data(), out, n, channels);
+    call.WithChanges(&inputChanges, &outputChanges);
+    if (sendContext) call.WithContext(sampleRate, tempo);
+    call.context.projectTimeSamples = projectTime;
     outputChanges.Clear();
     handler.processing = true;
-    const tresult result = processor->process(data);
+    const tresult result = call.Run(processor);
     handler.processing = false;
     inputChanges.Clear();
     projectTime += n;
@@ -298,12 +274,12 @@ tresult Vst3Plugin::ProcessSamples(const Sample* const* in, Sample* const* out, 
 
 tresult Vst3Plugin::Process(const float* const* in, float* const* out, int n)
 {
-    return ProcessSamples<float>(in, out, n, kSample32);
+    return ProcessSamples<float>(in, out, n);
 }
 
 tresult Vst3Plugin::Process64(const double* const* in, double* const* out, int n)
 {
-    return ProcessSamples<double>(in, out, n, kSample64);
+    return ProcessSamples<double>(in, out, n);
 }
 
 tresult Vst3Plugin::Flush()

@@ -155,7 +155,7 @@ private:
     friend class Vst3TestHost;
     Vst3Plugin() = default;
     template <typename Sample>
-    Steinberg::tresult ProcessSamples(const Sample* const* in, Sample* const* out, int n, Steinberg::int32 size);
+    Steinberg::tresult ProcessSamples(const Sample* const* in, Sample* const* out, int n);
 
     Steinberg::Vst::IComponent* component = nullptr;
     Steinberg::Vst::IAudioProcessor* processor = nullptr;

@@ -1,5 +1,7 @@
 #include "X11TestHost.h"
 
+#include "InterfaceAnswer.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -19,18 +21,6 @@ std::int64_t NowMs()
         .count();
 }
 
-template <typename T>
-tresult Query(T* self, const TUID iid, void** obj)
-{
-    if (!obj) return kInvalidArgument;
-    if (FUnknownPrivate::iidEqual(iid, FUnknown::iid) || FUnknownPrivate::iidEqual(iid, T::iid)) {
-        *obj = self;
-        return kResultOk;
-    }
-    *obj = nullptr;
-    return kNoInterface;
-}
-
 } // namespace
 
 // ---- PollRunLoop
@@ -43,7 +33,7 @@ PollRunLoop::~PollRunLoop()
 
 tresult PLUGIN_API PollRunLoop::queryInterface(const TUID iid, void** obj)
 {
-    return Query<Linux::IRunLoop>(this, iid, obj);
+    return AnswerInterface<PollRunLoop, Linux::IRunLoop>(this, iid, obj);
 }
 
 tresult PLUGIN_API PollRunLoop::registerEventHandler(Linux::IEventHandler* handler, Linux::FileDescriptor fd)
@@ -135,12 +125,12 @@ tresult PLUGIN_API TestPlugFrame::queryInterface(const TUID iid, void** obj)
         *obj = static_cast<Linux::IRunLoop*>(mLoop);
         return kResultOk;
     }
-    return Query<IPlugFrame>(this, iid, obj);
+    return AnswerInterface<TestPlugFrame, IPlugFrame>(this, iid, obj);
 }
 
 tresult PLUGIN_API RecordingComponentHandler::queryInterface(const TUID iid, void** obj)
 {
-    return Query<Vst::IComponentHandler>(this, iid, obj);
+    return AnswerInterface<RecordingComponentHandler, Vst::IComponentHandler>(this, iid, obj);
 }
 
 tresult PLUGIN_API RecordingComponentHandler::beginEdit(Vst::ParamID id)
