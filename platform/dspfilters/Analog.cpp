@@ -46,22 +46,6 @@ int ClampOrder(int order)
 
 } // namespace
 
-double SafeRate(double rate)
-{
-    return std::isfinite(rate) && rate > 0.0 ? rate : 44100.0;
-}
-
-double ClampValue(double v, double lo, double hi)
-{
-    if (std::isnan(v)) v = 0.0;
-    return v < lo ? lo : (v > hi ? hi : v);
-}
-
-double ClampFrequency(double hz, double rate)
-{
-    return ClampValue(hz, kLowestFrequency * rate, kHighestFrequency * rate);
-}
-
 Band ClampBand(double centre, double widthHz, double rate)
 {
     const double floor = kLowestFrequency * rate;
@@ -136,41 +120,6 @@ void ChebyshevI(int order, double rippleDb, Prototype& out)
     out.real = -sh;
     // Even orders start the pass band at the bottom of the ripple.
     out.gain = out.hasReal ? 1.0 : 1.0 / std::sqrt(1.0 + eps * eps);
-}
-
-// The operations of ChebyshevI in the same order, both lanes at once; only
-// expm1 runs per lane.
-void ChebyshevIPair(int order, const double rippleDb[2], Prototype out[2])
-{
-    order = ClampOrder(order);
-    if (order & 1) {
-        ChebyshevI(order, rippleDb[0], out[0]);
-        ChebyshevI(order, rippleDb[1], out[1]);
-        return;
-    }
-    const double r0 = ClampValue(rippleDb[0], 1e-4, 40.0);
-    const double r1 = ClampValue(rippleDb[1], 1e-4, 40.0);
-    const Pair eps = Sqrt2(Pair{std::expm1(r0 * std::numbers::ln10 / 10.0), std::expm1(r1 * std::numbers::ln10 / 10.0)});
-    const Pair y = 1.0 / eps;
-    const Pair base = y + Sqrt2(y * y + 1.0);
-    Pair e;
-    switch (order) {
-    case 2: e = Sqrt2(base); break;
-    case 4: e = Sqrt2(Sqrt2(base)); break;
-    default: e = Pair{std::pow(base[0], 1.0 / order), std::pow(base[1], 1.0 / order)}; break;
-    }
-    const Pair sh = 0.5 * (e - 1.0 / e);
-    const Pair ch = 0.5 * (e + 1.0 / e);
-    const AngleTable& t = Angles();
-    const Pair gain = 1.0 / Sqrt2(1.0 + eps * eps);
-    for (int lane = 0; lane < 2; ++lane) {
-        Prototype& o = out[lane];
-        o.numPairs = order / 2;
-        for (int k = 0; k < o.numPairs; ++k) o.pairs[k] = {-sh[lane] * t.sine[order][k], ch[lane] * t.cosine[order][k]};
-        o.hasReal = false;
-        o.real = -sh[lane];
-        o.gain = gain[lane];
-    }
 }
 
 void Bessel(int order, Prototype& out)
@@ -384,6 +333,139 @@ int BandStop(const Prototype& p, double w1, double w2, Biquad* stages)
     stages[0].b0 *= p.gain;
     stages[0].b1 *= p.gain;
     stages[0].b2 *= p.gain;
+    return n;
+}
+
+PairedPrototype BothLanes(const Prototype& p)
+{
+    PairedPrototype out;
+    out.numPairs = p.numPairs;
+    for (int k = 0; k < p.numPairs; ++k) {
+        out.re[k] = Both(p.pairs[k].re);
+        out.im[k] = Both(p.pairs[k].im);
+    }
+    out.hasReal = p.hasReal;
+    out.real = Both(p.real);
+    out.gain = Both(p.gain);
+    return out;
+}
+
+// The operations of ChebyshevI in the same order, two frames to a pair; the
+// library calls of all frames run back to back.
+void ChebyshevIWindow(int order, const double* rippleDb, int n, PairedPrototype* out)
+{
+    order = ClampOrder(order);
+    double x[kDesignWindow] = {};
+    for (int k = 0; k < n; ++k) x[k] = std::expm1(ClampValue(rippleDb[k], 1e-4, 40.0) * std::numbers::ln10 / 10.0);
+    PadWindow(x, n);
+    const int pairs = (n + 1) / 2;
+    Pair eps[kDesignWindow / 2], base[kDesignWindow / 2];
+    for (int j = 0; j < pairs; ++j) {
+        eps[j] = Sqrt2(LanesAt(x, 2 * j));
+        const Pair y = 1.0 / eps[j];
+        base[j] = y + Sqrt2(y * y + 1.0);
+    }
+    // The order's root of base: a library call per lane where it takes one.
+    Pair e[kDesignWindow / 2];
+    for (int j = 0; j < pairs; ++j) {
+        switch (order) {
+        case 1: e[j] = base[j]; break;
+        case 2: e[j] = Sqrt2(base[j]); break;
+        case 4: e[j] = Sqrt2(Sqrt2(base[j])); break;
+        case 3: e[j] = Pair{std::cbrt(base[j][0]), std::cbrt(base[j][1])}; break;
+        default: e[j] = Pair{std::pow(base[j][0], 1.0 / order), std::pow(base[j][1], 1.0 / order)}; break;
+        }
+    }
+    const AngleTable& t = Angles();
+    const bool hasReal = (order & 1) != 0;
+    for (int j = 0; j < pairs; ++j) {
+        const Pair inverse = 1.0 / e[j];
+        const Pair sh = 0.5 * (e[j] - inverse);
+        const Pair ch = 0.5 * (e[j] + inverse);
+        PairedPrototype& o = out[j];
+        o.numPairs = order / 2;
+        for (int k = 0; k < o.numPairs; ++k) {
+            o.re[k] = -sh * t.sine[order][k];
+            o.im[k] = ch * t.cosine[order][k];
+        }
+        o.hasReal = hasReal;
+        o.real = -sh;
+        // Even orders start the pass band at the bottom of the ripple.
+        o.gain = hasReal ? Both(1.0) : 1.0 / Sqrt2(1.0 + eps[j] * eps[j]);
+    }
+}
+
+namespace {
+
+// The denominator of Bilinear for the poles re +- i im, lane by lane.
+struct PairedDenominator {
+    Pair den0, a1, a2;
+};
+
+PairedDenominator ConjugateDenominator(Pair re, Pair im)
+{
+    const Pair sum = re + re;
+    const Pair product = re * re - im * -im;
+    const Pair den0 = 1.0 - sum + product;
+    return {den0, (2.0 * product - 2.0) / den0, (1.0 + sum + product) / den0};
+}
+
+// Stores a section, the first of a cascade scaled by the prototype's gain.
+void StoreSection(PairedBiquad b, Pair gain, const WindowSections& out, int k, int stage)
+{
+    if (stage == 0) {
+        b.b0 *= gain;
+        b.b1 *= gain;
+        b.b2 *= gain;
+    }
+    b.StoreLanes(out, k, stage);
+}
+
+} // namespace
+
+// Bilinear's numerators: no zeros (all at s = infinity) are 1, 2, 1 for a
+// pair and 1, 1, 0 for a real pole; zeros at s = 0 are 1, -2, 1 and 1, -1, 0.
+int LowPassLanes(const PairedPrototype& p, Pair wc, const WindowSections& out, int k)
+{
+    int n = 0;
+    for (int j = 0; j < p.numPairs; ++j) {
+        const Pair re = p.re[j] * wc;
+        const Pair im = p.im[j] * wc;
+        const Pair gain = re * re + im * im;
+        const PairedDenominator d = ConjugateDenominator(re, im);
+        const Pair g = gain / d.den0;
+        StoreSection({g * 1.0, g * 2.0, g * 1.0, d.a1, d.a2}, p.gain, out, k, n++);
+    }
+    if (p.hasReal) {
+        const Pair pole = p.real * wc;
+        const Pair gain = -p.real * wc;
+        const Pair den0 = 1.0 - pole;
+        const Pair g = gain / den0;
+        StoreSection({g * 1.0, g * 1.0, g * 0.0, -(1.0 + pole) / den0, Both(0.0)}, p.gain, out, k, n++);
+    }
+    return n;
+}
+
+int HighPassLanes(const PairedPrototype& p, Pair wc, const WindowSections& out, int k)
+{
+    int n = 0;
+    for (int j = 0; j < p.numPairs; ++j) {
+        // wc / pole as Complex division: (wc + 0i) (re - i im) / |pole|^2.
+        const Pair pr = p.re[j];
+        const Pair pi = p.im[j];
+        const Pair d = 1.0 / (pr * pr + pi * pi);
+        const Pair re = (wc * pr + 0.0 * pi) * d;
+        const Pair im = (0.0 * pr - wc * pi) * d;
+        const PairedDenominator den = ConjugateDenominator(re, im);
+        const Pair g = 1.0 / den.den0;
+        StoreSection({g * 1.0, g * -2.0, g * 1.0, den.a1, den.a2}, p.gain, out, k, n++);
+    }
+    if (p.hasReal) {
+        const Pair pole = wc / p.real;
+        const Pair den0 = 1.0 - pole;
+        const Pair g = 1.0 / den0;
+        StoreSection({g * 1.0, g * -1.0, g * 0.0, -(1.0 + pole) / den0, Both(0.0)}, p.gain, out, k, n++);
+    }
     return n;
 }
 

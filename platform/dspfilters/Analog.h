@@ -6,6 +6,7 @@
 // frequency f maps to the analog frequency tan(pi f / rate).
 
 #include "platform/dspfilters/Biquad.h"
+#include "platform/dspfilters/DesignWindow.h"
 
 #include <cmath>
 
@@ -56,12 +57,23 @@ constexpr double kHighestFrequency = 0.4999; // x rate
 constexpr double kLowestFrequency = 1e-5;    // x rate, also the narrowest band
 constexpr int kMaxPairs = 8;
 
+// Inline: the designs of a glide call these at every frame.
 // A rate that is not finite and positive reads as 44100.
-double SafeRate(double rate);
-// NaN reads as 0; the result lies in [kLowest, kHighest] x rate.
-double ClampFrequency(double hz, double rate);
+inline double SafeRate(double rate)
+{
+    return std::isfinite(rate) && rate > 0.0 ? rate : 44100.0;
+}
 // NaN reads as 0, then the value is clamped into [lo, hi].
-double ClampValue(double v, double lo, double hi);
+inline double ClampValue(double v, double lo, double hi)
+{
+    if (std::isnan(v)) v = 0.0;
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+// NaN reads as 0; the result lies in [kLowest, kHighest] x rate.
+inline double ClampFrequency(double hz, double rate)
+{
+    return ClampValue(hz, kLowestFrequency * rate, kHighestFrequency * rate);
+}
 
 // Band edges centre -/+ width/2 clamped inside (0, rate/2), at least
 // kLowestFrequency x rate apart.
@@ -123,9 +135,6 @@ struct Prototype {
 
 void Butterworth(int order, Prototype& out);
 void ChebyshevI(int order, double rippleDb, Prototype& out);
-// The prototypes of two ripples at one even order at once, lane by lane
-// exactly as ChebyshevI gives each (out[0] for rippleDb[0]).
-void ChebyshevIPair(int order, const double rippleDb[2], Prototype out[2]);
 void Bessel(int order, Prototype& out);
 
 // gain * prod(s - zeros) / prod(s - poles), one or two of each; the poles and
@@ -149,5 +158,28 @@ int LowPass(const Prototype& p, double wc, Biquad* stages);
 int HighPass(const Prototype& p, double wc, Biquad* stages);
 int BandPass(const Prototype& p, double w1, double w2, Biquad* stages);
 int BandStop(const Prototype& p, double w1, double w2, Biquad* stages);
+
+// Prototypes of two frames of a window, lane by lane.
+struct PairedPrototype {
+    int numPairs = 0;
+    Pair re[kMaxPairs];
+    Pair im[kMaxPairs];
+    bool hasReal = false;
+    Pair real{};
+    Pair gain{};
+};
+
+// The same prototype in both lanes.
+PairedPrototype BothLanes(const Prototype& p);
+
+// The ChebyshevI prototypes of the ripples of a window's n frames at one
+// order, each exactly as ChebyshevI gives it: out[j] holds frames 2j and
+// 2j + 1.
+void ChebyshevIWindow(int order, const double* rippleDb, int n, PairedPrototype* out);
+
+// LowPass and HighPass of two frames at once, each lane exactly as those
+// give it: the sections go to frames k and k + 1 of out; returns the count.
+int LowPassLanes(const PairedPrototype& p, Pair wc, const WindowSections& out, int k);
+int HighPassLanes(const PairedPrototype& p, Pair wc, const WindowSections& out, int k);
 
 } // namespace Dsp::Analog

@@ -107,6 +107,28 @@ int DesignBandStop(double rate, int order, double centre, double widthHz, Biquad
     return Analog::BandStop(p, Analog::Prewarp(b.low, rate), Analog::Prewarp(b.high, rate), stages);
 }
 
+void DesignBandWindow(bool stop, int maxOrder, const Params* settings, int n, const WindowSections& out)
+{
+    // The band edges' tangents first, every frame's back to back.
+    double w1[kDesignWindow], w2[kDesignWindow];
+    for (int k = 0; k < n; ++k) {
+        const double rate = Analog::SafeRate(settings[k][0]);
+        const Analog::Band b = Analog::ClampBand(settings[k][2], settings[k][3], rate);
+        w1[k] = Analog::Prewarp(b.low, rate);
+        w2[k] = Analog::Prewarp(b.high, rate);
+    }
+    Analog::Prototype p;
+    int order = 0;
+    for (int k = 0; k < n; ++k) {
+        const int o = OrderOf(settings[k][1], maxOrder);
+        if (o != order) {
+            Analog::Butterworth(o, p);
+            order = o;
+        }
+        out.counts[k] = stop ? Analog::BandStop(p, w1[k], w2[k], out.At(k)) : Analog::BandPass(p, w1[k], w2[k], out.At(k));
+    }
+}
+
 int DesignLowShelf(double rate, int order, double frequency, double gainDb, Biquad* stages,
                    Analog::PrewarpCache& cache)
 {

@@ -15,6 +15,9 @@ int DesignLowPass(double rate, int order, double frequency, Biquad* stages);
 int DesignHighPass(double rate, int order, double frequency, Biquad* stages);
 int DesignBandPass(double rate, int order, double centre, double widthHz, Biquad* stages);
 int DesignBandStop(double rate, int order, double centre, double widthHz, Biquad* stages);
+// The settings of a window's n frames ({rate, order, centre, width}) designed
+// together, each exactly as DesignBandPass (or DesignBandStop) gives it.
+void DesignBandWindow(bool stop, int maxOrder, const Params* settings, int n, const WindowSections& out);
 // Shelves: gain in dB inside the shelf, 0 dB outside, half the gain at the
 // cutoff (low/high) or at the band edges (band shelf).
 int DesignLowShelf(double rate, int order, double frequency, double gainDb, Biquad* stages);
@@ -74,6 +77,10 @@ struct BandPass {
     {
         return DesignBandPass(p[0], OrderOf(p[1], MaxOrder), p[2], p[3], s);
     }
+    static void SetupWindow(const Params* p, int n, const WindowSections& out)
+    {
+        DesignBandWindow(false, MaxOrder, p, n, out);
+    }
 };
 
 template <int MaxOrder>
@@ -84,6 +91,10 @@ struct BandStop {
     static int Setup(const Params& p, Biquad* s)
     {
         return DesignBandStop(p[0], OrderOf(p[1], MaxOrder), p[2], p[3], s);
+    }
+    static void SetupWindow(const Params* p, int n, const WindowSections& out)
+    {
+        DesignBandWindow(true, MaxOrder, p, n, out);
     }
 };
 

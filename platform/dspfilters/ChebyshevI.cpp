@@ -16,44 +16,54 @@ const Analog::Prototype& DesignCache::PrototypeOf(int order, double rippleDb)
     return prototype_;
 }
 
-void DesignCache::PrototypesOf(int order, const double rippleDb[2], Analog::Prototype out[2])
+void DesignWindow(bool highPass, int maxOrder, const Params* settings, int n, const WindowSections& out,
+                  DesignCache& cache)
 {
-    const bool kept = valid_ && order == order_ && (rippleDb[0] == ripple_ || rippleDb[1] == ripple_);
-    if (kept) {
-        out[0] = PrototypeOf(order, rippleDb[0]);
-        out[1] = PrototypeOf(order, rippleDb[1]);
-        return;
-    }
-    Analog::ChebyshevIPair(order, rippleDb, out);
-    order_ = order;
-    ripple_ = rippleDb[1];
-    prototype_ = out[1];
-    valid_ = true;
-}
-
-void DesignPair(bool highPass, int maxOrder, const Params& first, const Params& second, Biquad* firstStages,
-                Biquad* secondStages, int counts[2], DesignCache& cache)
-{
-    const int order = OrderOf(first[1], maxOrder);
-    if (OrderOf(second[1], maxOrder) != order) {
-        // An order glide crossing a whole order: each on its own.
-        for (int i = 0; i < 2; ++i) {
-            const Params& p = i == 0 ? first : second;
-            Biquad* stages = i == 0 ? firstStages : secondStages;
-            const int o = OrderOf(p[1], maxOrder);
-            counts[i] = highPass ? DesignHighPass(p[0], o, p[2], p[3], stages, cache)
-                                 : DesignLowPass(p[0], o, p[2], p[3], stages, cache);
+    const int order = OrderOf(settings[0][1], maxOrder);
+    bool sameRipple = true, sameCutoff = true;
+    for (int k = 0; k < n; ++k) {
+        const Params& p = settings[k];
+        if (OrderOf(p[1], maxOrder) != order) {
+            // An order glide crossing a whole order: each on its own.
+            for (int f = 0; f < n; ++f) {
+                const Params& q = settings[f];
+                const int o = OrderOf(q[1], maxOrder);
+                out.counts[f] = highPass ? DesignHighPass(q[0], o, q[2], q[3], out.At(f), cache)
+                                         : DesignLowPass(q[0], o, q[2], q[3], out.At(f), cache);
+            }
+            return;
         }
-        return;
+        sameRipple = sameRipple && p[3] == settings[0][3];
+        sameCutoff = sameCutoff && p[0] == settings[0][0] && p[2] == settings[0][2];
     }
-    const auto design = highPass ? Analog::HighPass : Analog::LowPass;
-    const double ripples[2] = {first[3], second[3]};
-    Analog::Prototype prototypes[2];
-    cache.PrototypesOf(order, ripples, prototypes);
-    const double w0 = cache.prewarp.Get(Analog::SafeRate(first[0]), first[2]);
-    const double w1 = cache.prewarp.Get(Analog::SafeRate(second[0]), second[2]);
-    counts[0] = design(prototypes[0], w0, firstStages);
-    counts[1] = design(prototypes[1], w1, secondStages);
+    double wc[kDesignWindow] = {};
+    if (sameCutoff) {
+        const double w = cache.prewarp.Get(Analog::SafeRate(settings[0][0]), settings[0][2]);
+        for (int k = 0; k < n; ++k) wc[k] = w;
+    } else {
+        for (int k = 0; k < n; ++k) {
+            const double rate = Analog::SafeRate(settings[k][0]);
+            wc[k] = Analog::Prewarp(Analog::ClampFrequency(settings[k][2], rate), rate);
+        }
+    }
+    PadWindow(wc, n);
+    Analog::PairedPrototype prototypes[kDesignWindow / 2];
+    const int pairs = (n + 1) / 2;
+    if (sameRipple) {
+        prototypes[0] = Analog::BothLanes(cache.PrototypeOf(order, settings[0][3]));
+    } else {
+        double ripples[kDesignWindow] = {};
+        for (int k = 0; k < n; ++k) ripples[k] = settings[k][3];
+        PadWindow(ripples, n);
+        Analog::ChebyshevIWindow(order, ripples, n, prototypes);
+    }
+    for (int j = 0; j < pairs; ++j) {
+        const Analog::PairedPrototype& p = prototypes[sameRipple ? 0 : j];
+        const int count = highPass ? Analog::HighPassLanes(p, LanesAt(wc, 2 * j), out, 2 * j)
+                                   : Analog::LowPassLanes(p, LanesAt(wc, 2 * j), out, 2 * j);
+        out.counts[2 * j] = count;
+        out.counts[2 * j + 1] = count;
+    }
 }
 
 int DesignLowPass(double rate, int order, double frequency, double rippleDb, Biquad* stages, DesignCache& cache)

@@ -17,9 +17,6 @@ int DesignHighPass(double rate, int order, double frequency, double rippleDb, Bi
 class DesignCache {
 public:
     const Analog::Prototype& PrototypeOf(int order, double rippleDb);
-    // The prototypes of two ripples in turn, the second kept; a pair that
-    // is not already kept is worked out in one go.
-    void PrototypesOf(int order, const double rippleDb[2], Analog::Prototype out[2]);
     Analog::PrewarpCache prewarp;
 
 private:
@@ -32,12 +29,10 @@ private:
 int DesignLowPass(double rate, int order, double frequency, double rippleDb, Biquad* stages, DesignCache& cache);
 int DesignHighPass(double rate, int order, double frequency, double rippleDb, Biquad* stages, DesignCache& cache);
 
-// Two successive settings designed together, each exactly as the calls
-// above in turn would design it (the cache ends as after the second).
-// params[i] = {rate, order, frequency, ripple}; counts receives the stage
-// counts.
-void DesignPair(bool highPass, int maxOrder, const Params& first, const Params& second, Biquad* firstStages,
-                Biquad* secondStages, int counts[2], DesignCache& cache);
+// The settings of a window's n frames (each {rate, order, frequency,
+// ripple}) designed together, each exactly as the calls above give it.
+void DesignWindow(bool highPass, int maxOrder, const Params* settings, int n, const WindowSections& out,
+                  DesignCache& cache);
 
 namespace Design {
 
@@ -59,9 +54,9 @@ struct LowPass {
     {
         return DesignLowPass(p[0], OrderOf(p[1], MaxOrder), p[2], p[3], s, cache);
     }
-    static void SetupPair(const Params& a, const Params& b, Biquad* sa, Biquad* sb, int counts[2], Cache& cache)
+    static void SetupWindow(const Params* p, int n, const WindowSections& out, Cache& cache)
     {
-        DesignPair(false, MaxOrder, a, b, sa, sb, counts, cache);
+        DesignWindow(false, MaxOrder, p, n, out, cache);
     }
 };
 
@@ -79,9 +74,9 @@ struct HighPass {
     {
         return DesignHighPass(p[0], OrderOf(p[1], MaxOrder), p[2], p[3], s, cache);
     }
-    static void SetupPair(const Params& a, const Params& b, Biquad* sa, Biquad* sb, int counts[2], Cache& cache)
+    static void SetupWindow(const Params* p, int n, const WindowSections& out, Cache& cache)
     {
-        DesignPair(true, MaxOrder, a, b, sa, sb, counts, cache);
+        DesignWindow(true, MaxOrder, p, n, out, cache);
     }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dspfilters/Biquad.h"
+#include "platform/dspfilters/DesignWindow.h"
 #include "platform/dspfilters/Filter.h"
 #include "platform/dspfilters/PairedSeries.h"
 
@@ -34,15 +35,6 @@ struct DesignCacheOf<DesignClass> {
     using Type = typename DesignClass::Cache;
 };
 
-// A design with a cache may also design two settings at once, overlapping
-// their arithmetic: SetupPair(first, second, stages1, stages2, counts, cache)
-// gives what two Setup calls in turn give.
-template <class DesignClass>
-concept DesignWithPairs = DesignWithCache<DesignClass> && requires(const Params& p, Biquad* s, int* c,
-                                                                    typename DesignClass::Cache& cache) {
-    DesignClass::SetupPair(p, p, s, s, c, cache);
-};
-
 template <class DesignClass>
 int SetupWithCache(const Params& p, Biquad* stages, typename DesignCacheOf<DesignClass>::Type& cache)
 {
@@ -50,6 +42,21 @@ int SetupWithCache(const Params& p, Biquad* stages, typename DesignCacheOf<Desig
         return DesignClass::Setup(p, stages, cache);
     else
         return DesignClass::Setup(p, stages);
+}
+
+// A design may also offer SetupWindow(settings, n, out[, cache]), which
+// designs the settings of a window's frames together (see DesignWindow.h)
+// and gives what n calls of Setup in turn give.
+template <class DesignClass>
+void SetupWindowWithCache(const Params* settings, int n, const WindowSections& out,
+                          typename DesignCacheOf<DesignClass>::Type& cache)
+{
+    if constexpr (requires { DesignClass::SetupWindow(settings, n, out, cache); })
+        DesignClass::SetupWindow(settings, n, out, cache);
+    else if constexpr (requires { DesignClass::SetupWindow(settings, n, out); })
+        DesignClass::SetupWindow(settings, n, out);
+    else
+        for (int k = 0; k < n; ++k) out.counts[k] = SetupWithCache<DesignClass>(settings[k], out.At(k), cache);
 }
 
 template <class DesignClass>
@@ -82,17 +89,29 @@ public:
         DropMemoryFrom(count);
     }
 
-    // The sections for p, to Install later; returns their count.
-    int DesignAhead(const Params& p, Biquad* stages) { return SetupWithCache<DesignClass>(p, stages, cache_); }
-    // The same for two settings in turn (counts receives both counts).
-    void DesignAhead(const Params& first, const Params& second, Biquad* firstStages, Biquad* secondStages,
-                     int counts[2])
+    // The sections of a window's settings, to filter with ProcessWindow.
+    void DesignWindow(const Params* settings, int n, const WindowSections& out)
     {
-        if constexpr (DesignWithPairs<DesignClass>) {
-            DesignClass::SetupPair(first, second, firstStages, secondStages, counts, cache_);
-        } else {
-            counts[0] = DesignAhead(first, firstStages);
-            counts[1] = DesignAhead(second, secondStages);
+        SetupWindowWithCache<DesignClass>(settings, n, out, cache_);
+    }
+
+    // Filters frames begin ... begin + n - 1, each with its own sections of
+    // the window, as Install and ProcessFrame frame by frame would. While the
+    // section count holds, both channels run as a pair with the memory in
+    // locals.
+    void ProcessWindow(double* const* channels, int begin, int n, const WindowSections& sections)
+    {
+        if constexpr (Channels == 2) {
+            bool sameCount = numStages_ > 0;
+            for (int k = 0; k < n; ++k) sameCount = sameCount && sections.counts[k] == numStages_;
+            if (sameCount) {
+                RunWindow<kStages>(channels[0] + begin, channels[1] + begin, n, sections);
+                return;
+            }
+        }
+        for (int k = 0; k < n; ++k) {
+            Install(sections.At(k), sections.counts[k]);
+            ProcessFrame(channels, begin + k);
         }
     }
 
@@ -172,6 +191,27 @@ public:
     const Biquad& Stage(int s) const { return stages_[s]; }
 
 private:
+    template <int N>
+    void RunWindow(double* left, double* right, int n, const WindowSections& sections)
+    {
+        if (numStages_ == N) {
+            typename StateType::template Of<Pair> memory[N];
+            for (int s = 0; s < N; ++s) memory[s] = Join(state_[0][s], state_[1][s]);
+            for (int k = 0; k < n; ++k) {
+                const Biquad* stages = sections.At(k);
+                Pair x = LoadPair(left, right, k);
+                for (int s = 0; s < N; ++s) x = memory[s].process1(x, stages[s]);
+                StorePair(x, left, right, k);
+            }
+            for (int s = 0; s < N; ++s) {
+                Split(memory[s], state_[0][s], state_[1][s]);
+                stages_[s] = sections.At(n - 1)[s];
+            }
+            return;
+        }
+        if constexpr (N > 1) RunWindow<N - 1>(left, right, n, sections);
+    }
+
     // Sections dropped by a lower order start from silence when they return.
     void DropMemoryFrom(int count)
     {
@@ -269,26 +309,17 @@ public:
     int getNumChannels() const override { return Channels; }
     void reset() override { cascade_.Reset(); }
 
-    // A glide designs the sections of a few frames ahead before filtering
-    // them: the designs of successive frames do not depend on each other,
-    // so the processor overlaps them instead of waiting on each in turn.
+    // A glide designs the sections of a window of frames before filtering
+    // them (see DesignWindow.h).
     void process(int numSamples, double* const* channels) override
     {
         int i = 0;
         while (i < numSamples && remaining_ > 0) {
-            const int frames = std::min({kGlideFrames, numSamples - i, remaining_});
-            Biquad stages[kGlideFrames][DesignClass::kMaxStages];
-            int counts[kGlideFrames];
-            int k = 0;
-            for (; k + 1 < frames; k += 2) {
-                const Params first = StepParams();
-                cascade_.DesignAhead(first, StepParams(), stages[k], stages[k + 1], counts + k);
-            }
-            if (k < frames) counts[k] = cascade_.DesignAhead(StepParams(), stages[k]);
-            for (int k = 0; k < frames; ++k) {
-                cascade_.Install(stages[k], counts[k]);
-                cascade_.ProcessFrame(channels, i + k);
-            }
+            const int frames = std::min({kDesignWindow, numSamples - i, remaining_});
+            StepWindow(windowSettings_, frames);
+            const WindowSections sections{windowStages_[0], DesignClass::kMaxStages, windowCounts_};
+            cascade_.DesignWindow(windowSettings_, frames, sections);
+            cascade_.ProcessWindow(channels, i, frames, sections);
             i += frames;
         }
         cascade_.ProcessRange(channels, i, numSamples);
@@ -329,15 +360,30 @@ public:
     }
 
 private:
-    static constexpr int kGlideFrames = 8;
-
-    // One sample of the glide: the values in force move on.
-    const Params& StepParams()
+    // The values in force for each of the next frames of the glide: each
+    // frame moves every parameter by (target - value) / frames left. The
+    // parameters step two to a pair (lane by lane as one at a time).
+    void StepWindow(Params* settings, int frames)
     {
-        const double r = static_cast<double>(remaining_);
-        for (int k = 0; k < DesignClass::kNumParams; ++k) current_[k] += (target_[k] - current_[k]) / r;
-        if (--remaining_ == 0) current_ = target_;
-        return current_;
+        constexpr int kPairs = (DesignClass::kNumParams + 1) / 2;
+        static_assert(2 * kPairs <= kMaxParameters);
+        Pair value[kPairs], target[kPairs];
+        for (int j = 0; j < kPairs; ++j) {
+            value[j] = LanesAt(current_.value, 2 * j);
+            target[j] = LanesAt(target_.value, 2 * j);
+        }
+        for (int k = 0; k < frames; ++k) {
+            const Pair r = Both(static_cast<double>(remaining_));
+            for (int j = 0; j < kPairs; ++j) value[j] += (target[j] - value[j]) / r;
+            if (--remaining_ == 0)
+                for (int j = 0; j < kPairs; ++j) value[j] = target[j];
+            settings[k] = current_;
+            for (int m = 0; m < DesignClass::kNumParams; ++m) settings[k][m] = value[m / 2][m % 2];
+        }
+        if (remaining_ == 0)
+            current_ = target_;
+        else
+            for (int m = 0; m < DesignClass::kNumParams; ++m) current_[m] = value[m / 2][m % 2];
     }
 
     void Finish()
@@ -353,6 +399,11 @@ private:
     int remaining_ = 0;
     bool firstSetting_ = true;
     DesignedCascade<DesignClass, Channels, StateType> cascade_;
+    // A glide's window: kept here, as arrays on the stack would be cleared
+    // at every window first.
+    Params windowSettings_[kDesignWindow];
+    Biquad windowStages_[kDesignWindow][DesignClass::kMaxStages];
+    int windowCounts_[kDesignWindow] = {};
 };
 
 } // namespace Dsp

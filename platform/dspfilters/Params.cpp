@@ -93,11 +93,4 @@ double ParamInfo::toControlValue(double x) const
     }
 }
 
-int OrderOf(double value, int maxOrder)
-{
-    if (!(value >= 1.0)) return 1;
-    if (value >= maxOrder) return maxOrder;
-    return static_cast<int>(value);
-}
-
 } // namespace Dsp

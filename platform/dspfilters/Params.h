@@ -52,6 +52,11 @@ private:
 };
 
 // Whole order from a (possibly gliding) order value: truncated, 1 ... maxOrder.
-int OrderOf(double value, int maxOrder);
+inline int OrderOf(double value, int maxOrder)
+{
+    if (!(value >= 1.0)) return 1;
+    if (value >= maxOrder) return maxOrder;
+    return static_cast<int>(value);
+}
 
 } // namespace Dsp

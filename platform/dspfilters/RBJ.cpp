@@ -79,4 +79,57 @@ int DesignBandStop(double rate, double centre, double octaves, Biquad* stages)
     return Store(1.0, -2.0 * a.cosine, 1.0, 1.0 + alpha, -2.0 * a.cosine, 1.0 - alpha, stages);
 }
 
+void DesignWindow(Kind kind, const Params* settings, int n, const WindowSections& out)
+{
+    // The angles first, every frame's library calls back to back.
+    double cosine[kDesignWindow] = {}, sine[kDesignWindow] = {}, w0[kDesignWindow] = {}, alpha[kDesignWindow] = {};
+    for (int k = 0; k < n; ++k) {
+        const Angle a = AngleOf(settings[k][0], settings[k][1]);
+        cosine[k] = a.cosine;
+        sine[k] = a.sine;
+        w0[k] = a.w0;
+    }
+    if (kind == Kind::LowPass || kind == Kind::HighPass) {
+        for (int k = 0; k < n; ++k) alpha[k] = 2.0 * Analog::ClampValue(settings[k][2], 1e-3, 1e3);
+        PadWindow(alpha, n);
+        PadWindow(sine, n);
+        for (int k = 0; k < n; k += 2) {
+            const Pair a = LanesAt(sine, k) / LanesAt(alpha, k);
+            alpha[k] = a[0];
+            alpha[k + 1] = a[1];
+        }
+    } else {
+        for (int k = 0; k < n; ++k) alpha[k] = AlphaFromOctaves({cosine[k], sine[k], w0[k]}, settings[k][2]);
+    }
+    PadWindow(cosine, n);
+    PadWindow(sine, n);
+    PadWindow(alpha, n);
+    for (int k = 0; k < n; k += 2) {
+        const Pair c = LanesAt(cosine, k);
+        const Pair s = LanesAt(sine, k);
+        const Pair a = LanesAt(alpha, k);
+        const Pair inv = 1.0 / (1.0 + a);
+        const Pair a1 = -2.0 * c * inv;
+        const Pair a2 = (1.0 - a) * inv;
+        PairedBiquad b{};
+        switch (kind) {
+        case Kind::LowPass: {
+            const Pair b1 = 1.0 - c;
+            b = {0.5 * b1 * inv, b1 * inv, 0.5 * b1 * inv, a1, a2};
+            break;
+        }
+        case Kind::HighPass: {
+            const Pair b1 = 1.0 + c;
+            b = {0.5 * b1 * inv, -b1 * inv, 0.5 * b1 * inv, a1, a2};
+            break;
+        }
+        case Kind::BandPass1: b = {0.5 * s * inv, 0.0 * inv, -0.5 * s * inv, a1, a2}; break;
+        case Kind::BandStop: b = {1.0 * inv, -2.0 * c * inv, 1.0 * inv, a1, a2}; break;
+        }
+        b.StoreLanes(out, k, 0);
+        out.counts[k] = 1;
+        out.counts[k + 1] = 1;
+    }
+}
+
 } // namespace Dsp::RBJ

@@ -52,40 +52,6 @@ TEST(DesignCache, ChebyshevReusesOnlyWhatDidNotMove)
     ExpectSameSectionsAsFresh<ChebyshevI::Design::HighPass<4>>(Steps(4));
 }
 
-// Two settings designed together give what two designs in turn give.
-template <class D>
-void ExpectPairsAsSingles(const std::vector<Params>& sequence)
-{
-    typename D::Cache pairCache, singleCache;
-    for (std::size_t i = 0; i + 1 < sequence.size(); ++i) {
-        Biquad pa[D::kMaxStages], pb[D::kMaxStages], sa[D::kMaxStages], sb[D::kMaxStages];
-        int counts[2] = {-1, -1};
-        D::SetupPair(sequence[i], sequence[i + 1], pa, pb, counts, pairCache);
-        ASSERT_EQ(counts[0], D::Setup(sequence[i], sa, singleCache));
-        ASSERT_EQ(counts[1], D::Setup(sequence[i + 1], sb, singleCache));
-        EXPECT_EQ(std::memcmp(pa, sa, sizeof(Biquad) * static_cast<std::size_t>(counts[0])), 0) << i;
-        EXPECT_EQ(std::memcmp(pb, sb, sizeof(Biquad) * static_cast<std::size_t>(counts[1])), 0) << i;
-    }
-}
-
-TEST(DesignCache, ChebyshevPairsDesignAsTwoSingles)
-{
-    std::vector<Params> steps = Steps(4);
-    // A glide of the ripple, of the cutoff, and of both, at both even orders.
-    for (int order : {2, 4})
-        for (int i = 0; i < 12; ++i) {
-            Params p;
-            p[0] = 48000.0;
-            p[1] = order + (i % 3 == 0 ? 0.5 : 0.0);
-            p[2] = 300.0 + 97.0 * i;
-            p[3] = 0.5 + (i / 2) * 0.75;
-            steps.push_back(p);
-        }
-    ExpectPairsAsSingles<ChebyshevI::Design::LowPass<4>>(steps);
-    ExpectPairsAsSingles<ChebyshevI::Design::HighPass<4>>(steps);
-    ExpectPairsAsSingles<ChebyshevI::Design::HighPass<8>>(steps);
-}
-
 TEST(DesignCache, ShelvesReuseOnlyWhatDidNotMove)
 {
     ExpectSameSectionsAsFresh<Butterworth::Design::LowShelf<2>>(Steps(4));

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/dspfilters/Biquad.h"
+#include "platform/dspfilters/Pair.h"
+#include "platform/dspfilters/Params.h"
+
+namespace Dsp {
+
+// A glide designs the sections of a window of successive frames at once:
+// the designs of the frames do not depend on each other, so their library
+// calls run back to back and their arithmetic runs two frames to a pair,
+// instead of the processor waiting on one long chain after another.
+constexpr int kDesignWindow = 16;
+
+// Where the sections of a window's frames go: frame k's sections start at
+// stages + k * stride and its section count goes to counts[k]. The arrays
+// hold kDesignWindow frames, so a window of an odd frame count may design
+// one frame beyond its last (a copy of it) as the second lane of a pair.
+struct WindowSections {
+    Biquad* stages;
+    int stride;
+    int* counts;
+
+    Biquad* At(int k) const { return stages + k * stride; }
+};
+
+// Values of frames k and k + 1 of a window as one pair.
+inline Pair LanesAt(const double* values, int k)
+{
+    return Pair{values[k], values[k + 1]};
+}
+
+// A section per lane, stored into the sections of frames k and k + 1.
+struct PairedBiquad {
+    Pair b0, b1, b2, a1, a2;
+
+    void StoreLanes(const WindowSections& out, int k, int stage) const
+    {
+        for (int lane = 0; lane < 2; ++lane)
+            out.At(k + lane)[stage] = {b0[lane], b1[lane], b2[lane], a1[lane], a2[lane]};
+    }
+};
+
+// A window's frames in pairs, the last pair of an odd count padded with a
+// copy of the last frame's value (so the spare lane computes a valid value).
+inline void PadWindow(double* values, int n)
+{
+    if (n & 1) values[n] = values[n - 1];
+}
+
+} // namespace Dsp
