@@ -17,8 +17,17 @@ public:
     // Output at the current phase; the phase does not move.
     double CurrentValue() const;
 
+    // The waveform CurrentValue gives at the current increment: from a
+    // quarter of the sample rate on, the corrections would overlap and every
+    // waveform falls back to a sine. A unit that keeps the increment for a
+    // block chooses once and calls ValueOf for each frame.
+    int SoundingWaveform() const { return sampleRate * increment >= sampleRate * 0.25 ? kSine : waveform; }
+    // CurrentValue of the sounding waveform W.
+    template <int W>
+    double ValueOf() const;
+
     // phase := frac(phase + increment)
-    void AdvancePhase() { phase = Frac(phase + increment); }
+    void AdvancePhase() { phase = Wrap(phase + increment); }
 
     int waveform = kSine;
     double sampleRate = 44100.0;
@@ -30,6 +39,18 @@ private:
     static constexpr double kTwoPi = 6.283185307179586;
 
     static double Frac(double y) { return y - std::trunc(y); }
+    // Frac, with the common cases as branches that give its values exactly
+    // (y - 0.0 is y for y > 0, trunc is 1 on [1, 2)): the phase is a
+    // recursion, and these take a fraction of the truncation's latency.
+    static double Wrap(double y)
+    {
+        if (y < 1.0) {
+            if (y > 0.0) return y;
+        } else if (y < 2.0) {
+            return y - 1.0;
+        }
+        return Frac(y);
+    }
     // Correction that rounds a unit jump at x = 0 over one increment each side.
     double Blep(double x) const;
 };
@@ -48,24 +69,29 @@ inline double PolyBLEP::Blep(double x) const
     return 0.0;
 }
 
-inline double PolyBLEP::CurrentValue() const
+template <int W>
+inline double PolyBLEP::ValueOf() const
 {
     const double t = phase;
-    // From a quarter of the sample rate on, the corrections would overlap:
-    // every waveform falls back to a sine.
-    if (sampleRate * increment >= sampleRate * 0.25) return amplitude * std::sin(kTwoPi * t);
-    switch (waveform) {
-    case kSine:
+    if constexpr (W == kSine) {
         return amplitude * std::sin(kTwoPi * t);
-    case kSquare: {
+    } else if constexpr (W == kSquare) {
         const double s = t < 0.5 ? 1.0 : -1.0;
         return amplitude * (s + Blep(t) - Blep(Frac(t + 0.5)));
-    }
-    case kSawtooth: {
+    } else if constexpr (W == kSawtooth) {
         const double u = Frac(t + 0.5);
         return amplitude * (2.0 * u - 1.0 - Blep(u));
-    }
-    default:
+    } else {
         return 0.0;
+    }
+}
+
+inline double PolyBLEP::CurrentValue() const
+{
+    switch (SoundingWaveform()) {
+    case kSine: return ValueOf<kSine>();
+    case kSquare: return ValueOf<kSquare>();
+    case kSawtooth: return ValueOf<kSawtooth>();
+    default: return 0.0;
     }
 }

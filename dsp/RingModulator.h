@@ -35,10 +35,10 @@ public:
     PolyBLEP osc3;
 
 private:
-    template <int Shape>
-    static double Modulator(PolyBLEP& osc1, PolyBLEP& osc2, PolyBLEP& osc3);
-    template <int Shape>
-    void ProcessFrames(double* left, double* right, int n);
+    template <int Shape, int W>
+    struct Modulator;
+    template <int Shape, int W>
+    void Mix(double* left, double* right, int n);
 };
 
 } // namespace Morvane

@@ -1,4 +1,5 @@
 #include "dsp/RingModulator.h"
+#include "platform/iplug/DenormalGuard.h"
 
 #include <benchmark/benchmark.h>
 
@@ -8,9 +9,12 @@ namespace {
 
 constexpr int kBlock = 512;
 
-// Stereo at 48 kHz, ring modulation fully in; reports ns per frame.
+// Stereo at 48 kHz, ring modulation fully in; reports ns per frame. The
+// block is modulated again and again, so it decays: denormals are flushed as
+// in the plug-in's process call.
 void BM_RingModulator(benchmark::State& state)
 {
+    DenormalGuard guard;
     Morvane::RingModulator unit;
     unit.SetSampleRate(48000.0);
     unit.SetFrequency(0.3);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -100,6 +101,25 @@ TEST(PolyBLEP, AdvancePhaseWrapsIntoZeroToOne)
     osc.AdvancePhase();
     EXPECT_NEAR(osc.phase, 0.5, 1e-12);
     EXPECT_EQ(osc.CurrentValue(), std::sin(kTwoPi * osc.phase));
+}
+
+// The phase step is frac(phase + increment) = y - trunc(y) to the bit, also
+// at the edges of its fast cases, below zero, past 2 and for NaN.
+TEST(PolyBLEP, AdvancePhaseIsTheFractionOfTheSumBitForBit)
+{
+    const double below1 = std::nextafter(1.0, 0.0);
+    const double phases[] = {0.0, -0.0, 0.3, below1, 1.0, 1.5, std::nextafter(2.0, 0.0), 2.0, 7.25, -0.2, -1.5,
+                             std::nan("")};
+    const double increments[] = {0.0, -0.0, 1e-300, 0.01, 0.5, below1, 1.0, 3.75, -0.01, -2.5};
+    for (double phase : phases) {
+        for (double increment : increments) {
+            PolyBLEP osc = Oscillator(PolyBLEP::kSine, increment, phase);
+            osc.AdvancePhase();
+            const double y = phase + increment;
+            const double want = y - std::trunc(y);
+            EXPECT_EQ(std::memcmp(&osc.phase, &want, sizeof want), 0) << phase << ' ' << increment;
+        }
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -273,6 +274,75 @@ TEST(RingModulator, SwitchingOnFadesInOver250Frames)
     EXPECT_LT(unit.fade, 1.0);
     unit.Process(view, 1);
     EXPECT_EQ(unit.fade, 1.0);
+}
+
+// The modulator of a waveform setting, one frame at a time, from the
+// oscillators' own operations.
+double NextModulator(int waveform, PolyBLEP& o1, PolyBLEP& o2, PolyBLEP& o3)
+{
+    if (waveform == RingModulator::kSine2) {
+        o1.AdvancePhase();
+        o2.AdvancePhase();
+        const double e = o1.CurrentValue();
+        o1.AdvancePhase();
+        return e;
+    }
+    if (waveform == RingModulator::kSine3) {
+        const double a = o1.CurrentValue();
+        o1.AdvancePhase();
+        const double b = o2.CurrentValue();
+        o2.AdvancePhase();
+        const double c = o3.CurrentValue();
+        o3.AdvancePhase();
+        return (c + (b - a)) * 0.3;
+    }
+    const double e = o1.CurrentValue();
+    o1.AdvancePhase();
+    return e;
+}
+
+// Blocks of several lengths while the amount glides, a fade runs and, later,
+// both have settled: every waveform setting gives the frame-by-frame samples
+// and phases bit for bit.
+TEST(RingModulator, BlocksGiveTheFrameByFrameMix)
+{
+    for (int w = 0; w <= 4; ++w) {
+        for (double frequency : {0.2, 0.7}) {
+            RingModulator unit;
+            unit.SetSampleRate(48000.0);
+            unit.SetFrequency(frequency);
+            unit.SetWaveform(w / 4.0);
+            unit.SetAmount(0.6);
+            unit.SetBypass(true);
+            unit.SetBypass(false);
+            PolyBLEP o1 = unit.osc1, o2 = unit.osc2, o3 = unit.osc3;
+            Morvane::SmoothedValue amount = unit.amount;
+            double fade = unit.fade;
+            int frame = 0;
+            for (int n : {1, 7, 64, 200, 256, 256, 256, 256, 256, 256, 256, 256, 256, 256, 3}) {
+                Block block(n);
+                for (int i = 0; i < n; ++i) {
+                    block.left[i] = std::sin(0.01 * (frame + i));
+                    block.right[i] = std::cos(0.013 * (frame + i));
+                }
+                RunBlock(unit, block);
+                for (int i = 0; i < n; ++i, ++frame) {
+                    const double e = NextModulator(unit.waveform, o1, o2, o3);
+                    const double g = amount.Step(0.6) * fade;
+                    const double l = std::sin(0.01 * frame), r = std::cos(0.013 * frame);
+                    ASSERT_EQ(block.left[i], l * g * e + (1.0 - g) * l) << w << ' ' << frame;
+                    ASSERT_EQ(block.right[i], r * g * e + (1.0 - g) * r) << w << ' ' << frame;
+                    for (int step = 0; step < 2; ++step)
+                        if (fade != 0.0 && fade != 1.0) fade = std::min(1.0, std::max(0.0, fade + 0.002));
+                }
+                ASSERT_EQ(unit.osc1.phase, o1.phase);
+                ASSERT_EQ(unit.osc2.phase, o2.phase);
+                ASSERT_EQ(unit.osc3.phase, o3.phase);
+            }
+            EXPECT_EQ(unit.fade, 1.0);
+            EXPECT_TRUE(unit.amount.Settled(0.6)) << w;
+        }
+    }
 }
 
 } // namespace
