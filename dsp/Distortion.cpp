@@ -38,6 +38,67 @@ int CurveIndexOfType(int type)
     return type == Distortion::kSharedTypeId ? Distortion::kSharedWithTypeId : type;
 }
 
+enum class DriveGain { kDouble, kLoud, kLoudSoftClip };
+
+// The gain in front of the clip, the clip, and the dry/shaped mix, all
+// following the smoothed drive d. The loudness mode is a template argument,
+// so the frame loop holds no branch on it.
+struct DriveShaping {
+    double target;
+    double range;
+    double typeFactor;
+
+    template <DriveGain G>
+    double Gain(double d) const
+    {
+        if constexpr (G == DriveGain::kDouble)
+            return 2.0 * d;
+        else
+            return (d * range + 1.0) * typeFactor;
+    }
+
+    template <DriveGain G>
+    static Pair Mix(Pair shaped, Pair x, double g, double d)
+    {
+        Pair y = ClampPair(g * shaped, -1.0, 1.0);
+        if constexpr (G == DriveGain::kLoudSoftClip) y = 2.0 * SinPi(0.5 * y);
+        const double h = d * 0.5;
+        return (1.0 - h) * x + h * y;
+    }
+
+    // The lookup and the gain, clip and mix run in one pass over the frames.
+    // A settled drive stays where it is for the block, so its gain is taken
+    // once; otherwise the smoother steps per frame, carried through the pass
+    // by value.
+    template <DriveGain G>
+    void Run(const DistortionCurve& curve, SmoothedValue& smoother, StereoBuffer& block, int n) const;
+};
+
+// The drive smoother stepped per frame, carried through the pass by value.
+template <DriveGain G>
+struct SteppedMix {
+    DriveShaping shaping;
+    SmoothedValue drive;
+
+    Pair operator()(Pair shaped, Pair x)
+    {
+        const double d = drive.Step(shaping.target);
+        return DriveShaping::Mix<G>(shaped, x, shaping.Gain<G>(d), d);
+    }
+};
+
+template <DriveGain G>
+void DriveShaping::Run(const DistortionCurve& curve, SmoothedValue& smoother, StereoBuffer& block, int n) const
+{
+    if (smoother.Settled(target)) {
+        const double d = smoother.state;
+        const double g = Gain<G>(d);
+        curve.ShapeWith(block.left, block.right, n, [g, d](Pair shaped, Pair x) { return Mix<G>(shaped, x, g, d); });
+        return;
+    }
+    smoother = curve.ShapeWith(block.left, block.right, n, SteppedMix<G>{*this, smoother}).drive;
+}
+
 } // namespace
 
 Distortion::Distortion(DistortionDataProvider* bank) : provider(bank)
@@ -80,22 +141,12 @@ void Distortion::Process(StereoBuffer& block, int n)
     if (off || drive == 0.0 || currentCurve == nullptr) return;
     if (n <= 0 || n > work.size || n > block.size) return;
     currentCurve->Compose();
-    const bool loud = loudnessMode == 1 || loudnessMode == 2;
-    const bool softClip = loudnessMode == 2;
-    const double typeFactor = TypeGainFactor(typeId);
-    SmoothedValue smoother = driveSmoother;  // kept in registers over the loop
-    const double target = drive;
-    const double range = gainRange;
-    // The lookup and the gain, clip and mix run in one pass over the frames.
-    currentCurve->ShapeWith(block.left, block.right, n, [&](Pair shaped, Pair x) {
-        const double d = smoother.Step(target);
-        const double g = loud ? (d * range + 1.0) * typeFactor : 2.0 * d;
-        Pair y = ClampPair(g * shaped, -1.0, 1.0);
-        if (softClip) y = 2.0 * SinPi(0.5 * y);
-        const double h = d * 0.5;
-        return (1.0 - h) * x + h * y;
-    });
-    driveSmoother = smoother;
+    const DriveShaping shaping{drive, gainRange, TypeGainFactor(typeId)};
+    switch (loudnessMode) {
+    case 1: shaping.Run<DriveGain::kLoud>(*currentCurve, driveSmoother, block, n); break;
+    case 2: shaping.Run<DriveGain::kLoudSoftClip>(*currentCurve, driveSmoother, block, n); break;
+    default: shaping.Run<DriveGain::kDouble>(*currentCurve, driveSmoother, block, n); break;
+    }
 }
 
 void Distortion::SetType(double v)
@@ -143,12 +194,7 @@ void Distortion::CopyCurveFrom(const Distortion* other)
     to.interpolation = from.interpolation;
     if (&to == &from) return;
     to.name = from.name;
-    if (to.length != from.length) {
-        to.length = from.length;
-        to.points.EnsureSize(to.length);
-        to.workingPoints.EnsureSize(to.length);
-        to.maxIndex = to.length - 1;
-    }
+    if (to.length != from.length) to.Resize(from.length);
     std::copy_n(from.points.data, to.length, to.points.data);
 }
 

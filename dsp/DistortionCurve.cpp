@@ -6,20 +6,27 @@
 
 namespace Morvane {
 
+
 DistortionCurve::DistortionCurve()
 {
     points.EnsureSize(length);
-    workingPoints.EnsureSize(length);
+    workingPoints.EnsureSize(length + 1);
     Reset();
 }
 
 void DistortionCurve::Reset()
 {
     const double s = 2.0 / (length - 1);
-    for (int i = 0; i < length; ++i) {
-        points.data[i] = i * s - 1.0;
-        workingPoints.data[i] = points.data[i];
-    }
+    for (int i = 0; i < length; ++i) points.data[i] = i * s - 1.0;
+    Compose();
+}
+
+void DistortionCurve::Resize(std::uint16_t n)
+{
+    length = std::max<std::uint16_t>(n, 1);
+    points.EnsureSize(length);
+    workingPoints.EnsureSize(length + 1);
+    maxIndex = length - 1;
 }
 
 double DistortionCurve::Lookup(double x, const double* table) const
@@ -42,6 +49,7 @@ double DistortionCurve::Lookup(double x, const double* table) const
 void DistortionCurve::Compose()
 {
     std::copy_n(points.data, length, workingPoints.data);
+    workingPoints.data[length] = workingPoints.data[length - 1];
 }
 
 void DistortionCurve::Shape(StereoBuffer& block, int n)

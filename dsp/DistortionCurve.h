@@ -1,19 +1,24 @@
 #pragma once
 
+#include "dsp/CosineBatch.h"
 #include "dsp/Pair.h"
 #include "dsp/SampleBuffer.h"
 #include "dsp/StereoBuffer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
 #include <string>
+#include <utility>
 
 namespace Morvane {
 
 // A transfer curve over the inputs -1 ... +1, negative half first. `points` is
 // what is edited and stored; `workingPoints` is the copy shaping reads, taken
-// at the start of every shaping call so edits apply from the next block.
+// at the start of every shaping call so edits apply from the next block. The
+// working copy holds one point more than the curve, a repeat of its last, so
+// that the block paths read both neighbours of a position at once.
 class DistortionCurve {
 public:
     static constexpr int kDefaultLength = 512;
@@ -27,19 +32,23 @@ public:
     double Lookup(double x, const double* table) const;
     void Compose();
     void Shape(StereoBuffer& block, int n);
+    // A curve of n points (at least 1); grown buffers start zeroed.
+    void Resize(std::uint16_t n);
 
     // Shapes the first n frames of (left, right) in place through the
     // working points (Compose first) and stores post(shaped, input) of each
     // frame's pair instead of the shaped pair, so a unit's own mix runs in
-    // the same pass. post is called frame after frame, in order.
+    // the same pass. post is called frame after frame, in order, on a copy
+    // that is returned: a post that keeps state (a smoother, say) keeps it
+    // in registers rather than in memory the block could alias.
     template <class Post>
-    void ShapeWith(double* left, double* right, int n, Post&& post) const
+    Post ShapeWith(double* left, double* right, int n, Post post) const
     {
         const double* table = workingPoints.data;
         switch (interpolation) {
-        case kNone: ShapeFrames<kNone>(left, right, n, table, post); break;
-        case kCosine: ShapeFrames<kCosine>(left, right, n, table, post); break;
-        default: ShapeFrames<kLinear>(left, right, n, table, post); break;
+        case kNone: return ShapeFrames<kNone>(left, right, n, table, std::move(post));
+        case kCosine: return ShapeCosineFrames(left, right, n, table, std::move(post));
+        default: return ShapeFrames<kLinear>(left, right, n, table, std::move(post));
         }
     }
 
@@ -51,43 +60,94 @@ public:
     std::string name;
 
 private:
+    using Lanes = std::int32_t __attribute__((vector_size(8)));
+
+    // The table position of both lanes, whole part and fraction, on a
+    // curve whose last index is top.
+    struct Position {
+        int i0;
+        int i1;
+        Pair fraction;
+    };
+    static Position Locate(Pair in, double top);
+    // The pairs (t[i0], t[i1]) and (t[i0 + 1], t[i1 + 1]) of the padded table.
+    static void Neighbours(const double* table, const Position& at, Pair& below, Pair& above);
+
     template <int Interpolation, class Post>
-    void ShapeFrames(double* left, double* right, int n, const double* table, Post& post) const;
+    Post ShapeFrames(double* left, double* right, int n, const double* table, Post post) const;
+    template <class Post>
+    Post ShapeCosineFrames(double* left, double* right, int n, const double* table, Post post) const;
 };
+
+inline DistortionCurve::Position DistortionCurve::Locate(Pair in, double top)
+{
+    // NaN reads point 0, as in Lookup.
+    const Pair x = MinPair(MaxPair(in, Both(-1.0)), Both(1.0));
+    const Pair p = (x + 1.0) * 0.5 * top;
+    const Lanes whole = __builtin_convertvector(p, Lanes);
+    return Position{whole[0], whole[1], p - __builtin_convertvector(whole, Pair)};
+}
+
+inline void DistortionCurve::Neighbours(const double* table, const Position& at, Pair& below, Pair& above)
+{
+    const __m128d a = _mm_loadu_pd(table + at.i0);
+    const __m128d b = _mm_loadu_pd(table + at.i1);
+    below = (Pair)_mm_unpacklo_pd(a, b);
+    above = (Pair)_mm_unpackhi_pd(a, b);
+}
 
 // Lookup of both channels of every frame, the interpolation chosen once
 // for the block. The two samples of a frame travel as one pair; only the
-// table reads are per lane.
+// table reads are per lane. A position at most at the last point reads the
+// padding point as its upper neighbour, which repeats the last point.
 template <int Interpolation, class Post>
-void DistortionCurve::ShapeFrames(double* left, double* right, int n, const double* table, Post& post) const
+Post DistortionCurve::ShapeFrames(double* left, double* right, int n, const double* table, Post post) const
 {
-    using Lanes = std::int32_t __attribute__((vector_size(8)));
     const int last = length - 1;
     const double top = maxIndex;
     for (int k = 0; k < n; ++k) {
         const Pair in = LoadPair(left, right, k);
-        // NaN reads point 0, as in Lookup.
-        const Pair x = MinPair(MaxPair(in, Both(-1.0)), Both(1.0));
-        const Pair p = (x + 1.0) * 0.5 * top;
-        const Lanes whole = __builtin_convertvector(p, Lanes);
-        const int i0 = whole[0];
-        const int i1 = whole[1];
+        const Position at = Locate(in, top);
         Pair shaped;
         if constexpr (Interpolation == kNone) {
-            shaped = Pair{i0 <= last ? table[i0] : 0.0, i1 <= last ? table[i1] : 0.0};
+            shaped = Pair{at.i0 <= last ? table[at.i0] : 0.0, at.i1 <= last ? table[at.i1] : 0.0};
         } else {
-            const Pair f = p - __builtin_convertvector(whole, Pair);
-            const Pair below{table[i0], table[i1]};
-            const Pair above{table[i0 < last ? i0 + 1 : last], table[i1 < last ? i1 + 1 : last]};
-            Pair w = f;
-            // The library's cosine: the rendered output is pinned to its
-            // exact values, which no cheaper polynomial reproduces.
-            if constexpr (Interpolation == kCosine)
-                w = (1.0 - Pair{std::cos(f[0] * std::numbers::pi), std::cos(f[1] * std::numbers::pi)}) * 0.5;
-            shaped = w * above + (1.0 - w) * below;
+            Pair below, above;
+            Neighbours(table, at, below, above);
+            const Pair f = at.fraction;
+            shaped = f * above + (1.0 - f) * below;
         }
         StorePair(post(shaped, in), left, right, k);
     }
+    return post;
+}
+
+// The cosine lookup in three passes over every CosineBatch::kFrames frames: the
+// weights' angles, the library's cosine of each (the calls are independent of
+// one another and of post, so several run at once), then the lookup and post.
+// The library's cosine it is: the rendered output is pinned to its exact
+// values, which no cheaper polynomial reproduces.
+template <class Post>
+Post DistortionCurve::ShapeCosineFrames(double* left, double* right, int frames, const double* table,
+                                        Post post) const
+{
+    const double top = maxIndex;
+    CosineBatch batch;
+    for (int done = 0; done < frames; done += CosineBatch::kFrames) {
+        double* l = left + done;
+        double* r = right + done;
+        const int n = std::min(CosineBatch::kFrames, frames - done);
+        for (int k = 0; k < n; ++k) batch.angle[k] = Locate(LoadPair(l, r, k), top).fraction * std::numbers::pi;
+        batch.Compute(n);
+        for (int k = 0; k < n; ++k) {
+            const Pair in = LoadPair(l, r, k);
+            Pair below, above;
+            Neighbours(table, Locate(in, top), below, above);
+            const Pair w = (1.0 - batch.Cosine(k)) * 0.5;
+            StorePair(post(w * above + (1.0 - w) * below, in), l, r, k);
+        }
+    }
+    return post;
 }
 
 } // namespace Morvane

@@ -15,6 +15,29 @@ void SetConstructionCoefficients(SmoothedValue& s)
     s.state = 0.0;
 }
 
+// Both smoothers stepped per frame, carried through the pass by value (the
+// sample stores could otherwise alias the members).
+struct SteppedBlend {
+    SmoothedValue drive;
+    SmoothedValue gain;
+    double driveTarget;
+    double gainTarget;
+    double threshold;
+    double slope;
+
+    Pair operator()(Pair shaped, Pair x)
+    {
+        const double ds = drive.Step(driveTarget);
+        const double k = gain.Step(gainTarget) * ds;
+        Pair y = ClampPair(k * shaped, -1.0, 1.0);
+        if (ds < threshold) {
+            const double w = ds * slope;
+            y = (1.0 - w) * x + w * y;
+        }
+        return y;
+    }
+};
+
 } // namespace
 
 Saturator::Saturator(int modeValue) : mode(modeValue)
@@ -73,22 +96,10 @@ void Saturator::ProcessSlice(double* left, double* right, int n)
         }
         return;
     }
-    // Local copies: the sample stores could otherwise alias the members.
-    SmoothedValue d = driveSmoother;
-    SmoothedValue g = gainSmoother;
-    const double target = drive, gt = gainTarget;
-    curve.ShapeWith(left, right, n, [&](Pair shaped, Pair x) {
-        const double ds = d.Step(target);
-        const double k = g.Step(gt) * ds;
-        Pair y = ClampPair(k * shaped, -1.0, 1.0);
-        if (ds < threshold) {
-            const double w = ds * slope;
-            y = (1.0 - w) * x + w * y;
-        }
-        return y;
-    });
-    driveSmoother = d;
-    gainSmoother = g;
+    const SteppedBlend done = curve.ShapeWith(
+        left, right, n, SteppedBlend{driveSmoother, gainSmoother, drive, gainTarget, threshold, slope});
+    driveSmoother = done.drive;
+    gainSmoother = done.gain;
 }
 
 } // namespace Morvane

@@ -59,6 +59,43 @@ void BM_AudioChainEveryStageOn(benchmark::State& state)
 }
 BENCHMARK(BM_AudioChainEveryStageOn)->ArgName("interpolation")->Arg(2)->Arg(1);
 
+// The distortion unit alone with the cosine lookup (per stereo frame), on a
+// signal that differs in every block: with the sample-rate reducer off (every
+// frame's weights are new) and at 0.7 (each kept frame is held about three
+// times).
+void BM_CosineLookup(benchmark::State& state)
+{
+    constexpr int kBlocks = 61;
+    DistortionSection section;
+    section.Init();
+    section.SetBlockSize(kBlock);
+    DistortionChain& c = section.audio;
+    c.SetSampleRateReduction(state.range(0) ? 0.7 : 1.0);
+    c.SetDrive(0.6);
+    c.SetDistortionType(7.0 / 41.0);
+    c.SetInterpolation(1.0);
+    StereoBuffer input, block;
+    input.EnsureSize(kBlocks * kBlock);
+    block.EnsureSize(kBlock);
+    for (int i = 0; i < kBlocks * kBlock; ++i) {
+        input.left[i] = 0.8 * std::sin(0.0173 * i) + 0.15 * std::sin(0.61 * i);
+        input.right[i] = 0.7 * std::sin(0.0291 * i + 1.0) + 0.2 * std::sin(0.37 * i);
+    }
+    int k = 0;
+    for (auto _ : state) {
+        std::copy_n(input.left + k * kBlock, kBlock, block.left);
+        std::copy_n(input.right + k * kBlock, kBlock, block.right);
+        k = (k + 1) % kBlocks;
+        c.Process(block, kBlock);
+        benchmark::DoNotOptimize(block.left);
+        benchmark::ClobberMemory();
+    }
+    state.counters["ns_per_frame"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * kBlock,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CosineLookup)->ArgName("held")->Arg(0)->Arg(1);
+
 void BM_CurvePreview(benchmark::State& state)
 {
     DistortionSection section;

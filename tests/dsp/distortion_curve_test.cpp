@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 using namespace Morvane;
 
@@ -89,4 +91,27 @@ TEST(DistortionCurve, ShapeComposesFirstAndRespectsN)
     EXPECT_EQ(c.workingPoints.data[100], 0.25);
     c.Reset();
     EXPECT_EQ(c.workingPoints.data[0], -1.0);
+}
+
+// The block path shares the weights of held frames and of frames whose two
+// samples agree; every sample still comes out as its own lookup.
+TEST(DistortionCurve, CosineShapeOfHeldAndMonoFramesIsTheLookup)
+{
+    DistortionCurve c;
+    for (int i = 0; i < c.length; ++i) c.points.data[i] = std::sin(0.013 * i * i) * 0.8;
+    std::vector<double> left, right;
+    for (int i = 0; i < 300; ++i) {
+        const double x = std::sin(0.37 * (i / 3)) * 1.1;
+        left.push_back(x);
+        right.push_back(i % 7 < 3 ? x : -0.5 * x);
+    }
+    const std::vector<double> inLeft = left, inRight = right;
+    StereoBuffer block = StereoBuffer::View(left.data(), right.data(), static_cast<int>(left.size()));
+    c.Shape(block, block.size);
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        const double l = c.Lookup(inLeft[i], c.workingPoints.data);
+        const double r = c.Lookup(inRight[i], c.workingPoints.data);
+        ASSERT_EQ(std::memcmp(&left[i], &l, sizeof l), 0) << i;
+        ASSERT_EQ(std::memcmp(&right[i], &r, sizeof r), 0) << i;
+    }
 }

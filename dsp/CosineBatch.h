@@ -1,0 +1,38 @@
+#pragma once
+
+#include "dsp/Pair.h"
+
+#include <cstdint>
+
+namespace Morvane {
+
+// The library's cosine of both lanes of up to kFrames frames' angles (each
+// within 0 ... pi), taken together rather than frame by frame:
+// - the calls are independent of one another, so several run at once;
+// - a frame that repeats the one before (a held sample) and a lane that
+//   repeats the other (a mono signal) share a call: equal values give equal
+//   cosines;
+// - the calls run grouped by the range of their argument in which the
+//   library takes one path, so that its branches stay predictable.
+class CosineBatch {
+public:
+    static constexpr int kFrames = 64;
+
+    // Frame k's angles, for k < n, before Compute(n).
+    Pair angle[kFrames];
+
+    void Compute(int n);
+    // The cosines of frame k's two angles.
+    Pair Cosine(int k) const { return Pair{grouped[slot[2 * k]], grouped[slot[2 * k + 1]]}; }
+
+private:
+    static constexpr int kLanes = 2 * kFrames;
+
+    // The distinct angles in the order met, then the cosines grouped by range;
+    // slot[2k + lane] is where frame k's lane finds its cosine.
+    double distinct[kLanes + 1];
+    double grouped[kLanes];
+    int slot[kLanes];
+};
+
+} // namespace Morvane
