@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -30,12 +31,6 @@ Morvane::Pair ClipPair(Morvane::Pair x)
 {
     using namespace Morvane;
     return Select(x != x, Both(0.0), ClampPair(x, -kClipLevel, kClipLevel));
-}
-
-void CopyFrames(const Morvane::StereoBuffer& from, Morvane::StereoBuffer& to, int n)
-{
-    std::copy_n(from.left, n, to.left);
-    std::copy_n(from.right, n, to.right);
 }
 
 } // namespace
@@ -71,26 +66,25 @@ void SkarnFx::TakeInput(double** inputs, double** outputs, int n)
     double* dry[2] = {dryBuffer.left, dryBuffer.right};
     for (int c = 0; c < 2; ++c) {
         const double* in = inputs ? inputs[c] : nullptr;
+        double* out = outputs[c];
         if (in) {
-            for (int i = 0; i < n; ++i) dry[c][i] = FiniteSample(in[i]);
+            // The host may hand the same array as input and output.
+            for (int i = 0; i < n; ++i) out[i] = dry[c][i] = FiniteSample(in[i]);
         } else {
             std::fill_n(dry[c], n, 0.0);
+            std::fill_n(out, n, 0.0);
         }
-        std::copy_n(dry[c], n, outputs[c]);
     }
 }
 
-// The units run on the work buffer, so the outputs keep the input stage's
-// signal until the chain hands its result over.
+// The units process the outputs in place, one after another.
 void SkarnFx::RunEffectChain(Morvane::StereoBuffer& out, int n)
 {
-    CopyFrames(out, workBuffer, n);
-    filterUnit.Process(workBuffer, n);
-    ringModulator.Process(workBuffer, n);
-    phaser.Process(workBuffer, n);
-    distortion.audio.Process(workBuffer, n);
-    ProcessEqualizerStage(workBuffer, n);
-    CopyFrames(workBuffer, out, n);
+    filterUnit.Process(out, n);
+    ringModulator.Process(out, n);
+    phaser.Process(out, n);
+    distortion.audio.Process(out, n);
+    ProcessEqualizerStage(out, n);
     outputSaturator.Process(out, n);
     PanAndMix(out, n);
     if (programValues.Value(Morvane::Param::kLimiterMode) > 0.0 && outputLimiter.IsOn())
@@ -104,19 +98,88 @@ void SkarnFx::ProcessEqualizerStage(Morvane::StereoBuffer& block, int n)
     sweep.Process(block, n);
 }
 
+namespace {
+
+// Two consecutive samples of one channel as a pair.
+Morvane::Pair LoadTwo(const double* p)
+{
+    Morvane::Pair v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void StoreTwo(Morvane::Pair v, double* p)
+{
+    std::memcpy(p, &v, sizeof v);
+}
+
+// The pan factors of both channels for a smoothed pan p.
+Morvane::Pair PanGains(double p)
+{
+    return p < 0.5 ? Morvane::Pair{1.0, 2.0 * p} : Morvane::Pair{1.0 - (p - 0.5) * 2.0, 1.0};
+}
+
+// Pan and mix of n samples of one channel with a fixed pan factor g and
+// weight w, two frames at a time.
+void PanAndMixChannel(double* dry, double* out, int n, double g, double w)
+{
+    using namespace Morvane;
+    int i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const Pair d = LoadTwo(dry + i) * g;
+        const Pair wet = LoadTwo(out + i) * g;
+        StoreTwo(d, dry + i);
+        StoreTwo(Both(1.0 - w) * d + Both(w) * wet, out + i);
+    }
+    for (; i < n; ++i) {
+        dry[i] *= g;
+        out[i] = (1.0 - w) * dry[i] + w * (out[i] * g);
+    }
+}
+
+// Volume, clip and peak of n samples of one channel with a fixed gain g,
+// two frames at a time; returns the channel's new peak.
+double VolumeClipChannel(double* out, int n, double g, double peak)
+{
+    using namespace Morvane;
+    Pair high = Both(0.0);
+    int i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const Pair y = ClipPair(LoadTwo(out + i) * g);
+        StoreTwo(y, out + i);
+        high = MaxPair(AbsPair(y), high);
+    }
+    for (; i < n; ++i) {
+        const Pair y = ClipPair(Both(out[i] * g));
+        out[i] = y[0];
+        high = MaxPair(AbsPair(y), high);
+    }
+    // No clipped sample is NaN, so the order of the maxima does not matter.
+    return MaxPair(Both(std::max(high[0], high[1])), Both(peak))[0];
+}
+
+} // namespace
+
 // Pan attenuates one side of both the output and the dry signal, so the
 // dry/wet mix keeps the stereo picture. The other side is multiplied by 1,
-// which leaves it exactly as it is.
+// which leaves it exactly as it is. Settled smoothers give one pan factor
+// and one weight for the block, and each channel runs on its own.
 void SkarnFx::PanAndMix(Morvane::StereoBuffer& out, int n)
 {
     using namespace Morvane;
     const double pan = programValues.Value(Param::kPan);
     const double mix = programValues.Value(Param::kDryWet);
+    if (panSmoother.Settled(pan) && dryWetSmoother.Settled(mix)) {
+        const Pair g = PanGains(panSmoother.state);
+        const double w = dryWetSmoother.state;
+        PanAndMixChannel(dryBuffer.left, out.left, n, g[0], w);
+        PanAndMixChannel(dryBuffer.right, out.right, n, g[1], w);
+        return;
+    }
     SmoothedValue panStep = panSmoother;
     SmoothedValue mixStep = dryWetSmoother;
     for (int i = 0; i < n; ++i) {
-        const double p = panStep.Step(pan);
-        const Pair g = p < 0.5 ? Pair{1.0, 2.0 * p} : Pair{1.0 - (p - 0.5) * 2.0, 1.0};
+        const Pair g = PanGains(panStep.Step(pan));
         const Pair dry = LoadPair(dryBuffer.left, dryBuffer.right, i) * g;
         const Pair wet = LoadPair(out.left, out.right, i) * g;
         StorePair(dry, dryBuffer.left, dryBuffer.right, i);
@@ -132,14 +195,19 @@ void SkarnFx::VolumeClipAndPeaks(Morvane::StereoBuffer& out, int n)
     using namespace Morvane;
     const double volume = programValues.Value(Param::kVolume);
     Pair peak{peakLeft.load(std::memory_order_relaxed), peakRight.load(std::memory_order_relaxed)};
-    SmoothedValue gain = volumeSmoother;
-    for (int i = 0; i < n; ++i) {
-        const double g = gain.Step(volume);
-        const Pair y = ClipPair(LoadPair(out.left, out.right, i) * Both(g));
-        StorePair(y, out.left, out.right, i);
-        peak = MaxPair(AbsPair(y), peak);
+    if (volumeSmoother.Settled(volume)) {
+        const double g = volumeSmoother.state;
+        peak = Pair{VolumeClipChannel(out.left, n, g, peak[0]), VolumeClipChannel(out.right, n, g, peak[1])};
+    } else {
+        SmoothedValue gain = volumeSmoother;
+        for (int i = 0; i < n; ++i) {
+            const double g = gain.Step(volume);
+            const Pair y = ClipPair(LoadPair(out.left, out.right, i) * Both(g));
+            StorePair(y, out.left, out.right, i);
+            peak = MaxPair(AbsPair(y), peak);
+        }
+        volumeSmoother.state = gain.state;
     }
-    volumeSmoother.state = gain.state;
     if (peakResetRequested.exchange(false, std::memory_order_relaxed)) peak = Both(0.0);
     peakLeft.store(peak[0], std::memory_order_relaxed);
     peakRight.store(peak[1], std::memory_order_relaxed);
