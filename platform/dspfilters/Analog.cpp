@@ -64,11 +64,6 @@ Band ClampBand(double centre, double widthHz, double rate)
     return b;
 }
 
-double Prewarp(double hz, double rate)
-{
-    return std::tan(std::numbers::pi * hz / rate);
-}
-
 void BandPrewarpCache::Get(double rate, double centre, double widthHz, double& w1, double& w2)
 {
     if (!valid_ || !(rate == rate_) || !(centre == centre_) || !(widthHz == width_)) {
@@ -352,11 +347,15 @@ PairedPrototype BothLanes(const Prototype& p)
 
 // The operations of ChebyshevI in the same order, two frames to a pair; the
 // library calls of all frames run back to back.
-void ChebyshevIWindow(int order, const double* rippleDb, int n, PairedPrototype* out)
+void ChebyshevIWindow(int order, const double* rippleDb, int n, PairedPrototype* prototypes,
+                      const WindowSections& out)
 {
     order = ClampOrder(order);
-    double x[kDesignWindow] = {};
-    for (int k = 0; k < n; ++k) x[k] = std::expm1(ClampValue(rippleDb[k], 1e-4, 40.0) * std::numbers::ln10 / 10.0);
+    double x[kDesignWindow];
+    for (int k = 0; k < n; ++k) {
+        x[k] = std::expm1(ClampValue(rippleDb[k], 1e-4, 40.0) * std::numbers::ln10 / 10.0);
+        out.Alongside();
+    }
     PadWindow(x, n);
     const int pairs = (n + 1) / 2;
     Pair eps[kDesignWindow / 2], base[kDesignWindow / 2];
@@ -382,7 +381,7 @@ void ChebyshevIWindow(int order, const double* rippleDb, int n, PairedPrototype*
         const Pair inverse = 1.0 / e[j];
         const Pair sh = 0.5 * (e[j] - inverse);
         const Pair ch = 0.5 * (e[j] + inverse);
-        PairedPrototype& o = out[j];
+        PairedPrototype& o = prototypes[j];
         o.numPairs = order / 2;
         for (int k = 0; k < o.numPairs; ++k) {
             o.re[k] = -sh * t.sine[order][k];

@@ -9,6 +9,7 @@
 #include "platform/dspfilters/DesignWindow.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace Dsp::Analog {
 
@@ -84,7 +85,10 @@ struct Band {
 Band ClampBand(double centre, double widthHz, double rate);
 
 // tan(pi f / rate) of a clamped frequency.
-double Prewarp(double hz, double rate);
+inline double Prewarp(double hz, double rate)
+{
+    return std::tan(std::numbers::pi * hz / rate);
+}
 
 // Prewarp(ClampFrequency(hz, rate), rate) of the last rate and frequency
 // asked for, kept while both stay (a NaN is always worked out afresh).
@@ -175,7 +179,9 @@ PairedPrototype BothLanes(const Prototype& p);
 // The ChebyshevI prototypes of the ripples of a window's n frames at one
 // order, each exactly as ChebyshevI gives it: out[j] holds frames 2j and
 // 2j + 1.
-void ChebyshevIWindow(int order, const double* rippleDb, int n, PairedPrototype* out);
+// Runs out's work alongside its library calls.
+void ChebyshevIWindow(int order, const double* rippleDb, int n, PairedPrototype* prototypes,
+                      const WindowSections& out);
 
 // LowPass and HighPass of two frames at once, each lane exactly as those
 // give it: the sections go to frames k and k + 1 of out; returns the count.

@@ -116,6 +116,7 @@ void DesignBandWindow(bool stop, int maxOrder, const Params* settings, int n, co
         const Analog::Band b = Analog::ClampBand(settings[k][2], settings[k][3], rate);
         w1[k] = Analog::Prewarp(b.low, rate);
         w2[k] = Analog::Prewarp(b.high, rate);
+        out.Alongside();
     }
     Analog::Prototype p;
     int order = 0;

@@ -36,7 +36,7 @@ void DesignWindow(bool highPass, int maxOrder, const Params* settings, int n, co
         sameRipple = sameRipple && p[3] == settings[0][3];
         sameCutoff = sameCutoff && p[0] == settings[0][0] && p[2] == settings[0][2];
     }
-    double wc[kDesignWindow] = {};
+    double wc[kDesignWindow];
     if (sameCutoff) {
         const double w = cache.prewarp.Get(Analog::SafeRate(settings[0][0]), settings[0][2]);
         for (int k = 0; k < n; ++k) wc[k] = w;
@@ -44,6 +44,7 @@ void DesignWindow(bool highPass, int maxOrder, const Params* settings, int n, co
         for (int k = 0; k < n; ++k) {
             const double rate = Analog::SafeRate(settings[k][0]);
             wc[k] = Analog::Prewarp(Analog::ClampFrequency(settings[k][2], rate), rate);
+            out.Alongside();
         }
     }
     PadWindow(wc, n);
@@ -52,10 +53,10 @@ void DesignWindow(bool highPass, int maxOrder, const Params* settings, int n, co
     if (sameRipple) {
         prototypes[0] = Analog::BothLanes(cache.PrototypeOf(order, settings[0][3]));
     } else {
-        double ripples[kDesignWindow] = {};
+        double ripples[kDesignWindow];
         for (int k = 0; k < n; ++k) ripples[k] = settings[k][3];
         PadWindow(ripples, n);
-        Analog::ChebyshevIWindow(order, ripples, n, prototypes);
+        Analog::ChebyshevIWindow(order, ripples, n, prototypes, out);
     }
     for (int j = 0; j < pairs; ++j) {
         const Analog::PairedPrototype& p = prototypes[sameRipple ? 0 : j];

@@ -16,12 +16,24 @@ constexpr int kDesignWindow = 16;
 // stages + k * stride and its section count goes to counts[k]. The arrays
 // hold kDesignWindow frames, so a window of an odd frame count may design
 // one frame beyond its last (a copy of it) as the second lane of a pair.
+//
+// A design's library calls leave the processor room for independent work
+// with a long chain of its own (the glide stepping its next window's values):
+// the design runs alongside() once per library call, and the owner finishes
+// what is left of that work afterwards.
 struct WindowSections {
+    struct Work {
+        void (*step)(void* context) = [](void*) {};
+        void* context = nullptr;
+    };
+
     Biquad* stages;
     int stride;
     int* counts;
+    Work work{};
 
     Biquad* At(int k) const { return stages + k * stride; }
+    void Alongside() const { work.step(work.context); }
 };
 
 // Values of frames k and k + 1 of a window as one pair.
@@ -45,7 +57,7 @@ struct PairedBiquad {
 // copy of the last frame's value (so the spare lane computes a valid value).
 inline void PadWindow(double* values, int n)
 {
-    if (n & 1) values[n] = values[n - 1];
+    if (n > 0 && (n & 1)) values[n] = values[n - 1];
 }
 
 } // namespace Dsp

@@ -6,6 +6,7 @@
 #include "platform/dspfilters/PairedSeries.h"
 
 #include <algorithm>
+#include <utility>
 #include <type_traits>
 
 namespace Dsp {
@@ -56,7 +57,10 @@ void SetupWindowWithCache(const Params* settings, int n, const WindowSections& o
     else if constexpr (requires { DesignClass::SetupWindow(settings, n, out); })
         DesignClass::SetupWindow(settings, n, out);
     else
-        for (int k = 0; k < n; ++k) out.counts[k] = SetupWithCache<DesignClass>(settings[k], out.At(k), cache);
+        for (int k = 0; k < n; ++k) {
+            out.counts[k] = SetupWithCache<DesignClass>(settings[k], out.At(k), cache);
+            out.Alongside();
+        }
 }
 
 template <class DesignClass>
@@ -98,20 +102,24 @@ public:
     // Filters frames begin ... begin + n - 1, each with its own sections of
     // the window, as Install and ProcessFrame frame by frame would. While the
     // section count holds, both channels run as a pair with the memory in
-    // locals.
-    void ProcessWindow(double* const* channels, int begin, int n, const WindowSections& sections)
+    // locals. alongside(k) runs in the same loop at every frame k: work
+    // independent of the filter's recursion, which it hides.
+    template <class Alongside>
+    void ProcessWindow(double* const* channels, int begin, int n, const WindowSections& sections,
+                       Alongside&& alongside)
     {
         if constexpr (Channels == 2) {
             bool sameCount = numStages_ > 0;
             for (int k = 0; k < n; ++k) sameCount = sameCount && sections.counts[k] == numStages_;
             if (sameCount) {
-                RunWindow<kStages>(channels[0] + begin, channels[1] + begin, n, sections);
+                RunWindow<kStages>(channels[0] + begin, channels[1] + begin, n, sections, alongside);
                 return;
             }
         }
         for (int k = 0; k < n; ++k) {
             Install(sections.At(k), sections.counts[k]);
             ProcessFrame(channels, begin + k);
+            alongside(k);
         }
     }
 
@@ -191,8 +199,8 @@ public:
     const Biquad& Stage(int s) const { return stages_[s]; }
 
 private:
-    template <int N>
-    void RunWindow(double* left, double* right, int n, const WindowSections& sections)
+    template <int N, class Alongside>
+    void RunWindow(double* left, double* right, int n, const WindowSections& sections, Alongside& alongside)
     {
         if (numStages_ == N) {
             typename StateType::template Of<Pair> memory[N];
@@ -202,6 +210,7 @@ private:
                 Pair x = LoadPair(left, right, k);
                 for (int s = 0; s < N; ++s) x = memory[s].process1(x, stages[s]);
                 StorePair(x, left, right, k);
+                alongside(k);
             }
             for (int s = 0; s < N; ++s) {
                 Split(memory[s], state_[0][s], state_[1][s]);
@@ -209,7 +218,7 @@ private:
             }
             return;
         }
-        if constexpr (N > 1) RunWindow<N - 1>(left, right, n, sections);
+        if constexpr (N > 1) RunWindow<N - 1>(left, right, n, sections, alongside);
     }
 
     // Sections dropped by a lower order start from silence when they return.
@@ -310,17 +319,27 @@ public:
     void reset() override { cascade_.Reset(); }
 
     // A glide designs the sections of a window of frames before filtering
-    // them (see DesignWindow.h).
+    // them (see DesignWindow.h). It steps the next window's values alongside
+    // the design's library calls and the filter's recursion, both of which
+    // leave the processor room for that chain.
     void process(int numSamples, double* const* channels) override
     {
         int i = 0;
-        while (i < numSamples && remaining_ > 0) {
-            const int frames = std::min({kDesignWindow, numSamples - i, remaining_});
-            StepWindow(windowSettings_, frames);
-            const WindowSections sections{windowStages_[0], DesignClass::kMaxStages, windowCounts_};
-            cascade_.DesignWindow(windowSettings_, frames, sections);
-            cascade_.ProcessWindow(channels, i, frames, sections);
+        int frames = std::min({kDesignWindow, numSamples, remaining_});
+        Params* settings = windowSettings_[0];
+        Params* ahead = windowSettings_[1];
+        if (frames > 0) Stepper(*this, settings, frames).Finish();
+        while (frames > 0) {
+            const int next = std::min({kDesignWindow, numSamples - i - frames, remaining_});
+            Stepper step(*this, ahead, next);
+            const WindowSections sections{windowStages_[0], DesignClass::kMaxStages, windowCounts_,
+                                          {&Stepper::Step, &step}};
+            cascade_.DesignWindow(settings, frames, sections);
+            cascade_.ProcessWindow(channels, i, frames, sections, [&](int) { step.Next(); });
+            step.Finish();
+            std::swap(settings, ahead);
             i += frames;
+            frames = next;
         }
         cascade_.ProcessRange(channels, i, numSamples);
     }
@@ -360,31 +379,58 @@ public:
     }
 
 private:
-    // The values in force for each of the next frames of the glide: each
-    // frame moves every parameter by (target - value) / frames left. The
-    // parameters step two to a pair (lane by lane as one at a time).
-    void StepWindow(Params* settings, int frames)
-    {
-        constexpr int kPairs = (DesignClass::kNumParams + 1) / 2;
-        static_assert(2 * kPairs <= kMaxParameters);
-        Pair value[kPairs], target[kPairs];
-        for (int j = 0; j < kPairs; ++j) {
-            value[j] = LanesAt(current_.value, 2 * j);
-            target[j] = LanesAt(target_.value, 2 * j);
+    // The glide frame by frame: each frame moves every parameter by
+    // (target - value) / frames left. The values stay in locals, two to a
+    // pair (lane by lane as one at a time), until Finish writes them back.
+    class Stepper {
+    public:
+        // Steps the next `frames` frames into settings[0 ... frames - 1]
+        // (only the design's parameters are written).
+        Stepper(SmoothedFilterDesign& filter, Params* settings, int frames)
+            : filter_(filter), settings_(settings), frames_(frames), remaining_(filter.remaining_)
+        {
+            for (int j = 0; j < kPairs; ++j) {
+                value_[j] = LanesAt(filter.current_.value, 2 * j);
+                target_[j] = LanesAt(filter.target_.value, 2 * j);
+            }
         }
-        for (int k = 0; k < frames; ++k) {
+
+        // One more frame, if any is left.
+        void Next()
+        {
+            if (done_ == frames_) return;
             const Pair r = Both(static_cast<double>(remaining_));
-            for (int j = 0; j < kPairs; ++j) value[j] += (target[j] - value[j]) / r;
+            for (int j = 0; j < kPairs; ++j) value_[j] += (target_[j] - value_[j]) / r;
             if (--remaining_ == 0)
-                for (int j = 0; j < kPairs; ++j) value[j] = target[j];
-            settings[k] = current_;
-            for (int m = 0; m < DesignClass::kNumParams; ++m) settings[k][m] = value[m / 2][m % 2];
+                for (int j = 0; j < kPairs; ++j) value_[j] = target_[j];
+            Params& p = settings_[done_++];
+            for (int m = 0; m < DesignClass::kNumParams; ++m) p[m] = value_[m / 2][m % 2];
         }
-        if (remaining_ == 0)
-            current_ = target_;
-        else
-            for (int m = 0; m < DesignClass::kNumParams; ++m) current_[m] = value[m / 2][m % 2];
-    }
+
+        static void Step(void* stepper) { static_cast<Stepper*>(stepper)->Next(); }
+
+        // The frames left, then the values back into the filter.
+        void Finish()
+        {
+            while (done_ < frames_) Next();
+            filter_.remaining_ = remaining_;
+            if (remaining_ == 0)
+                filter_.current_ = filter_.target_;
+            else
+                for (int m = 0; m < DesignClass::kNumParams; ++m) filter_.current_[m] = value_[m / 2][m % 2];
+        }
+
+    private:
+        static constexpr int kPairs = (DesignClass::kNumParams + 1) / 2;
+        static_assert(2 * kPairs <= kMaxParameters);
+        SmoothedFilterDesign& filter_;
+        Params* settings_;
+        int frames_;
+        int done_ = 0;
+        int remaining_;
+        Pair value_[kPairs];
+        Pair target_[kPairs];
+    };
 
     void Finish()
     {
@@ -401,7 +447,7 @@ private:
     DesignedCascade<DesignClass, Channels, StateType> cascade_;
     // A glide's window: kept here, as arrays on the stack would be cleared
     // at every window first.
-    Params windowSettings_[kDesignWindow];
+    Params windowSettings_[2][kDesignWindow];
     Biquad windowStages_[kDesignWindow][DesignClass::kMaxStages];
     int windowCounts_[kDesignWindow] = {};
 };

@@ -82,12 +82,13 @@ int DesignBandStop(double rate, double centre, double octaves, Biquad* stages)
 void DesignWindow(Kind kind, const Params* settings, int n, const WindowSections& out)
 {
     // The angles first, every frame's library calls back to back.
-    double cosine[kDesignWindow] = {}, sine[kDesignWindow] = {}, w0[kDesignWindow] = {}, alpha[kDesignWindow] = {};
+    double cosine[kDesignWindow], sine[kDesignWindow], w0[kDesignWindow], alpha[kDesignWindow];
     for (int k = 0; k < n; ++k) {
         const Angle a = AngleOf(settings[k][0], settings[k][1]);
         cosine[k] = a.cosine;
         sine[k] = a.sine;
         w0[k] = a.w0;
+        out.Alongside();
     }
     if (kind == Kind::LowPass || kind == Kind::HighPass) {
         for (int k = 0; k < n; ++k) alpha[k] = 2.0 * Analog::ClampValue(settings[k][2], 1e-3, 1e3);
@@ -99,7 +100,10 @@ void DesignWindow(Kind kind, const Params* settings, int n, const WindowSections
             alpha[k + 1] = a[1];
         }
     } else {
-        for (int k = 0; k < n; ++k) alpha[k] = AlphaFromOctaves({cosine[k], sine[k], w0[k]}, settings[k][2]);
+        for (int k = 0; k < n; ++k) {
+            alpha[k] = AlphaFromOctaves({cosine[k], sine[k], w0[k]}, settings[k][2]);
+            out.Alongside();
+        }
     }
     PadWindow(cosine, n);
     PadWindow(sine, n);
