@@ -2,9 +2,11 @@
 // host window (on an Xvfb of its own) until its first frame is shown, and
 // closing it again. The instance is built beforehand, with its controls; the
 // window, its surface and its X connection are made at the opening. Target:
-// the first window of an instance opens in under 30 ms.
+// the first window of an instance opens in under 30 ms, the process's first
+// window (which decodes the images) too.
 #include "X11TestHost.h"
 #include "XvfbServer.h"
+#include "platform/igraphics/BitmapCache.h"
 #include "platform/igraphics/x11/X11Window.h"
 #include "platform/iplug/IPlugVST3View.h"
 #include "SkarnFxVst3.h"
@@ -55,7 +57,9 @@ void Close(IPlugVST3View* view)
     view->release();
 }
 
-void BM_OpenEditorFirstWindow(benchmark::State& state)
+// Opens a fresh instance's editor in every iteration; with coldImages the
+// image cache is emptied first, as in a process whose first editor this is.
+void OpenFreshInstances(benchmark::State& state, bool coldImages)
 {
     XvfbServer xvfb;
     if (!xvfb.Running()) {
@@ -67,6 +71,7 @@ void BM_OpenEditorFirstWindow(benchmark::State& state)
     TestPlugFrame frame{&loop};
     for (auto _ : state) {
         state.PauseTiming();
+        if (coldImages) Morvane::ClearImageCache();
         IPlugVST3* fx = NewInstance();
         state.ResumeTiming();
         IPlugVST3View* view = Open(*fx, host, loop, frame);
@@ -81,7 +86,19 @@ void BM_OpenEditorFirstWindow(benchmark::State& state)
         state.ResumeTiming();
     }
 }
+
+void BM_OpenEditorFirstWindow(benchmark::State& state)
+{
+    OpenFreshInstances(state, false);
+}
 BENCHMARK(BM_OpenEditorFirstWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The first editor of the process also decodes the images it shows.
+void BM_OpenEditorFirstWindowOfProcess(benchmark::State& state)
+{
+    OpenFreshInstances(state, true);
+}
+BENCHMARK(BM_OpenEditorFirstWindowOfProcess)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_ReopenEditor(benchmark::State& state)
 {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -237,17 +238,38 @@ std::shared_ptr<const DecodedImage> LoadCachedImage(int id)
     return image && image->Surface() ? image : nullptr;
 }
 
-int PreloadAllImages(int threads)
+namespace {
+
+// Set once every image of the handed table went through a prefetch; cleared
+// with the cache.
+std::atomic<bool> gTableFetched{false};
+
+// Decodes the handed images from the shared position next on, until the table
+// ends or stop is set; returns how many it holds decoded. done counts the
+// images finished by every thread sharing next.
+int DecodeHandedImages(std::atomic<std::size_t>& next, std::atomic<std::size_t>& done,
+                       const std::atomic<bool>* stop)
 {
     std::size_t count = 0;
     const ImageTableEntry* all = HandedImages(count);
-    if (!all || count == 0) return 0;
+    int loaded = 0;
+    if (!all) return 0;
+    for (std::size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
+        if (stop && stop->load(std::memory_order_relaxed)) break;
+        if (LoadCachedImage(all[i].id)) ++loaded;
+        if (done.fetch_add(1) + 1 == count) gTableFetched.store(true);
+    }
+    return loaded;
+}
+
+} // namespace
+
+int PreloadAllImages(int threads)
+{
     std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> done{0};
     std::atomic<int> loaded{0};
-    auto work = [&] {
-        for (std::size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1))
-            if (LoadCachedImage(all[i].id)) loaded.fetch_add(1);
-    };
+    auto work = [&] { loaded.fetch_add(DecodeHandedImages(next, done, nullptr)); };
     const int n = std::clamp(threads, 1, 16);
     std::vector<std::thread> pool;
     for (int t = 1; t < n; ++t) pool.emplace_back(work);
@@ -256,11 +278,30 @@ int PreloadAllImages(int threads)
     return loaded.load();
 }
 
+ImagePrefetch::ImagePrefetch(int threads)
+{
+    std::size_t count = 0;
+    if (gTableFetched.load() || !HandedImages(count) || count == 0) return;
+    try {
+        for (int t = 0; t < std::clamp(threads, 0, 16); ++t)
+            mThreads.emplace_back([this] { DecodeHandedImages(mNext, mDone, &mStop); });
+    } catch (const std::system_error&) {
+        // Fewer threads (or none): what is not fetched decodes at its first use.
+    }
+}
+
+ImagePrefetch::~ImagePrefetch()
+{
+    mStop.store(true, std::memory_order_relaxed);
+    for (auto& t : mThreads) t.join();
+}
+
 void ClearImageCache()
 {
     Cache& cache = TheCache();
     std::lock_guard<std::mutex> lock(cache.mutex);
     cache.slots.clear();
+    gTableFetched.store(false);
 }
 
 int ImageDecodeCount()

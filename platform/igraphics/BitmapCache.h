@@ -2,10 +2,12 @@
 
 #include "platform/igraphics/ImageTable.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -66,6 +68,26 @@ std::shared_ptr<const DecodedImage> LoadCachedImage(int id);
 // threads threads; returns the number of images the cache then holds from the
 // table. Does nothing before a table was handed over.
 int PreloadAllImages(int threads);
+
+// Decodes the images of the handed table into the cache on background threads
+// while its owner goes on (making a window, say); an image asked for meanwhile
+// decodes on the asking thread, or waits for the thread already decoding it.
+// Destroying it stops the threads after the images in hand and joins them.
+// Once a prefetch went through the whole table, later ones do nothing; so does
+// one without a handed table or when no thread can be started.
+class ImagePrefetch {
+public:
+    explicit ImagePrefetch(int threads);
+    ~ImagePrefetch();
+    ImagePrefetch(const ImagePrefetch&) = delete;
+    ImagePrefetch& operator=(const ImagePrefetch&) = delete;
+
+private:
+    std::atomic<bool> mStop{false};
+    std::atomic<std::size_t> mNext{0};
+    std::atomic<std::size_t> mDone{0};
+    std::vector<std::thread> mThreads;
+};
 
 // Forgets every decoded image (bitmaps already handed out keep theirs). For tests
 // that install images under ids used before.

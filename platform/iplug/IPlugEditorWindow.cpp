@@ -1,9 +1,17 @@
 #include "platform/iplug/IPlugEditorWindow.h"
 
+#include "platform/igraphics/BitmapCache.h"
 #include "platform/igraphics/IGraphics.h"
 #include "platform/igraphics/PolledEventLoop.h"
 #include "platform/igraphics/x11/X11Window.h"
 #include "platform/iplug/IPlugBase.h"
+
+namespace {
+
+// Threads that decode images beside the one making the first window.
+constexpr int kPrefetchThreads = 3;
+
+} // namespace
 
 IPlugEditorWindow::IPlugEditorWindow(IPlugBase& plug) : mPlug(plug) {}
 
@@ -21,6 +29,7 @@ bool IPlugEditorWindow::Open(std::uint32_t parent, IEventLoop* hostLoop)
 {
     IGraphics* graphics = Graphics();
     if (!graphics || mWindow || parent == 0) return false;
+    mPrefetch = std::make_unique<Morvane::ImagePrefetch>(kPrefetchThreads);
     IEventLoop* loop = hostLoop;
     if (!loop) {
         mOwnLoop = std::make_unique<PolledEventLoop>();
@@ -33,6 +42,7 @@ bool IPlugEditorWindow::Open(std::uint32_t parent, IEventLoop* hostLoop)
     if (!mWindow->Open(parent)) {
         mWindow.reset();
         mOwnLoop.reset();
+        mPrefetch.reset();
         return false;
     }
     mPlug.EditorOpened();
@@ -50,6 +60,7 @@ void IPlugEditorWindow::Close()
     }
     mWindow.reset();
     mOwnLoop.reset();
+    mPrefetch.reset();
     mPlug.EditorClosed();
 }
 

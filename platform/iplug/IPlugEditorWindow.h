@@ -9,6 +9,7 @@ class IGraphics;
 class IPlugBase;
 class PolledEventLoop;
 namespace Morvane {
+class ImagePrefetch;
 class X11Window;
 }
 
@@ -66,6 +67,9 @@ private:
     std::function<void()> mIdleHook;
     std::unique_ptr<PolledEventLoop> mOwnLoop;
     std::unique_ptr<Morvane::X11Window> mWindow;
+    // Images not decoded yet decode in the background while the window is
+    // being made; closing stops what is left.
+    std::unique_ptr<Morvane::ImagePrefetch> mPrefetch;
     // A window closed from inside Idle (a host that closes the editor while
     // the plug-in calls it) lives on until Idle returns.
     bool mInIdle = false;

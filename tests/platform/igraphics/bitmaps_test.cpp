@@ -3,6 +3,7 @@
 #include "platform/igraphics/IBitmapControl.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -250,6 +251,27 @@ TEST(EmbeddedBitmapsTest, TheModulesImagesLoadByIdWithTheirFrames)
         EXPECT_EQ(bitmap.FrameHeight(), c.frameHeight) << c.id;
     }
     EXPECT_EQ(Morvane::PreloadAllImages(4), 94);
+    Morvane::SetImageTable(nullptr, 0);
+    Morvane::ClearImageCache();
+}
+
+// A prefetch decodes the whole table in the background, each image once, and
+// later prefetches find nothing left to do.
+TEST(EmbeddedBitmapsTest, APrefetchDecodesEveryImageOnceInTheBackground)
+{
+    Morvane::Testing::UseModuleImages();
+    Morvane::ClearImageCache();
+    const int before = Morvane::ImageDecodeCount();
+    {
+        Morvane::ImagePrefetch prefetch(3);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (Morvane::ImageDecodeCount() - before < 94 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(Morvane::ImageDecodeCount() - before, 94);
+    { Morvane::ImagePrefetch again(3); }
+    EXPECT_EQ(Morvane::PreloadAllImages(2), 94);
+    EXPECT_EQ(Morvane::ImageDecodeCount() - before, 94);
     Morvane::SetImageTable(nullptr, 0);
     Morvane::ClearImageCache();
 }
