@@ -116,34 +116,7 @@ void DistortionChain::Gate(StereoBuffer& block, int n)
 
 void DistortionChain::Shape(StereoBuffer& block, int n)
 {
-    if (shaper.FadeSkipsBlock() || shaper.targetAmount == 0.0) return;
-    // A copy keeps the settings and the per-frame state in registers (the
-    // block could alias them as far as the compiler knows); the state goes
-    // back afterwards.
-    DynShaper s = shaper;
-    const double target = s.targetAmount;
-    const bool boost = s.BoostsInput();
-    double* left = block.left;
-    double* right = block.right;
-    if (s.amount.Settled(target) && !s.FadeRunning()) {
-        // One amount for the whole block.
-        const double c = s.amount.state * s.fade;
-        for (int i = 0; i < n; ++i) {
-            Pair x = LoadPair(left, right, i);
-            if (boost) x = ClampPair(DynShaper::kBoostGain * c * x, -1.0, 1.0);
-            StorePair(s.ShapePair(x, c), left, right, i);
-        }
-        return;
-    }
-    for (int i = 0; i < n; ++i) {
-        const double c = s.amount.Step(target) * s.fade;
-        Pair x = LoadPair(left, right, i);
-        if (boost) x = ClampPair(DynShaper::kBoostGain * c * x, -1.0, 1.0);
-        StorePair(s.ShapePair(x, c), left, right, i);
-        s.FadeStep();
-    }
-    shaper.amount = s.amount;
-    shaper.fade = s.fade;
+    shaper.Process(block.left, block.right, n);
 }
 
 void DistortionChain::SetBlockSize(int n)

@@ -7,6 +7,52 @@
 
 namespace Morvane {
 
+void DynShaper::Process(double* left, double* right, int n)
+{
+    if (FadeSkipsBlock() || targetAmount == 0.0) return;
+    switch (waveform) {
+    case kSine: ProcessFrames<kSine>(left, right, n); break;
+    case kTriangle: ProcessFrames<kTriangle>(left, right, n); break;
+    case kPulse: ProcessFrames<kPulse>(left, right, n); break;
+    default: ProcessFrames<-1>(left, right, n); break;
+    }
+}
+
+template <int Waveform>
+void DynShaper::ProcessFrames(double* left, double* right, int n)
+{
+    Transfer t = Settings();
+    const double target = targetAmount;
+    const bool boost = BoostsInput();
+    if (amount.Settled(target) && !FadeRunning()) {
+        // One amount for the whole block; at amount 0 without the boost the
+        // block stays as it is.
+        const double c = amount.state * fade;
+        t.SetAmount(c);
+        if (t.identity && !boost) return;
+        const double boostGain = kBoostGain * c;
+        for (int i = 0; i < n; ++i) {
+            Pair x = LoadPair(left, right, i);
+            if (boost) x = ClampPair(boostGain * x, -1.0, 1.0);
+            StorePair(t.identity ? x : Apply<Waveform>(t, x), left, right, i);
+        }
+        return;
+    }
+    // A copy keeps the amount and the fade in registers (the block could
+    // alias them as far as the compiler knows); they go back afterwards.
+    DynShaper s = *this;
+    for (int i = 0; i < n; ++i) {
+        const double c = s.amount.Step(target) * s.fade;
+        Pair x = LoadPair(left, right, i);
+        if (boost) x = ClampPair(kBoostGain * c * x, -1.0, 1.0);
+        t.SetAmount(c);
+        StorePair(t.identity ? x : Apply<Waveform>(t, x), left, right, i);
+        s.FadeStep();
+    }
+    amount = s.amount;
+    fade = s.fade;
+}
+
 void DynShaper::SetAmount(double v)
 {
     const double a = ClampUnit(v);

@@ -12,8 +12,8 @@ namespace Morvane {
 
 // Adds a bump to the magnitude of samples that fall inside a window of width
 // w; the window slides from the loudest magnitudes towards zero as the amount
-// grows. The chain runs it per frame (it scales the amount by the fade rather
-// than mixing), so this class holds the settings and the transfer only.
+// grows. The chain runs it per frame: it scales the amount by the fade
+// rather than mixing.
 class DynShaper : public AudioProcessingUnit {
 public:
     enum Waveform { kSine = 0, kTriangle = 1, kPulse = 2 };
@@ -27,6 +27,11 @@ public:
     static constexpr double kBoostGain = 5.0;
 
     ~DynShaper() override = default;
+
+    // Shapes the first n frames in place at the smoothed amount times the
+    // fade, boosting the input first in the boost modes. Nothing happens
+    // while faded out or at a target amount of 0.
+    void Process(double* left, double* right, int n);
 
     // The transfer for one sample at amount b (inline: it runs per sample).
     double Shape(double x, double b) const;
@@ -52,8 +57,37 @@ public:
     int polarity = kBoth;
 
 private:
+    // The transfer of both lanes with what depends only on the settings, or
+    // only on the amount, taken once: for a block at a constant amount, or
+    // per frame while the amount moves.
+    struct Transfer {
+        double width;
+        double half;
+        // 1 / width where multiplying by it divides exactly (a power of two).
+        double inverse;
+        bool exactInverse;
+        bool invert;
+        PairMask saturate;
+        PairMask keepNegative;
+        PairMask keepPositive;
+
+        bool identity;
+        double low;
+        double high;
+        double scale;
+        double satGain;
+
+        void SetAmount(double b);
+    };
+    Transfer Settings() const;
+    template <int Waveform>
+    static Pair Bump(Pair f);
+    template <int Waveform>
+    static Pair Apply(const Transfer& t, Pair x);
+    template <int Waveform>
+    void ProcessFrames(double* left, double* right, int n);
+
     double Bump(double f) const;
-    Pair BumpPair(Pair f) const;
 };
 
 inline double DynShaper::Bump(double f) const
@@ -86,41 +120,77 @@ inline double DynShaper::Shape(double x, double b) const
     return (bump + m) * sign;
 }
 
-inline Pair DynShaper::BumpPair(Pair f) const
+inline DynShaper::Transfer DynShaper::Settings() const
 {
-    switch (waveform) {
-    case kSine: {
+    Transfer t{};
+    t.width = width;
+    t.half = width * 0.5;
+    t.inverse = 1.0 / width;
+    // x / 2^k and x * 2^-k are the same rounding of the same number.
+    int exponent = 0;
+    t.exactInverse = std::frexp(width, &exponent) == 0.5 && std::isfinite(t.inverse) && t.inverse != 0.0;
+    t.invert = invert;
+    const auto all = [](bool on) { return on ? ~PairMask{} : PairMask{}; };
+    t.saturate = all(Saturates());
+    t.keepNegative = all(polarity == kPositiveOnly);
+    t.keepPositive = all(polarity == kNegativeOnly);
+    return t;
+}
+
+// The same operations as Shape: the bump times -s where Shape negates the
+// bump times s gives the same bits.
+inline void DynShaper::Transfer::SetAmount(double b)
+{
+    identity = width == 0.0 || b == 0.0;
+    const double p = (1.0 - b) * (1.0 - 2.0 * half) + half;
+    low = p - half;
+    high = p + half;
+    scale = invert ? -(b * kBumpScale) : b * kBumpScale;
+    satGain = kSatGain * b;
+}
+
+template <int Waveform>
+inline Pair DynShaper::Bump(Pair f)
+{
+    if constexpr (Waveform == kSine) {
         // Most frames lie outside the window in both channels.
         const PairMask outside = f == 0.0;
         if (outside[0] && outside[1]) return Both(0.0);
         return Select(outside, Both(0.0), SinPi(f));
-    }
-    case kTriangle:
+    } else if constexpr (Waveform == kTriangle) {
         return Select(f < 0.5, 2.0 * f, 1.0 - 2.0 * (f - 0.5));
-    case kPulse:
+    } else if constexpr (Waveform == kPulse) {
         return Select((f > 0.0) & (f < 0.5), Both(1.0), Both(0.0));
-    default:
+    } else {
         return Both(0.0);
     }
 }
 
-inline Pair DynShaper::ShapePair(Pair x, double b) const
+template <int Waveform>
+inline Pair DynShaper::Apply(const Transfer& t, Pair x)
 {
-    if (width == 0.0 || b == 0.0) return x;
-    PairMask keep{};  // no lane kept as it is
-    if (polarity == kPositiveOnly) keep = x < 0.0;
-    if (polarity == kNegativeOnly) keep = x >= 0.0;
-    const double h = width * 0.5;
+    const PairMask keep = ((x < 0.0) & t.keepNegative) | ((x >= 0.0) & t.keepPositive);
     const Pair sign = Select(x < 0.0, Both(-1.0), Both(1.0));
     const Pair m = AbsPair(x);
-    const double p = (1.0 - b) * (1.0 - 2.0 * h) + h;
-    const Pair f = Select((p - h < m) & (m < p + h), (m - (p - h)) / width, Both(0.0));
-    Pair bump = BumpPair(f) * (b * kBumpScale);
-    if (invert) bump = -bump;
-    if (Saturates()) {
-        bump = MinPair(kSatGain * b * bump, Both(1.0));
-    }
+    const Pair q = m - t.low;
+    const Pair inside = t.exactInverse ? q * t.inverse : q / t.width;
+    const Pair f = Select((t.low < m) & (m < t.high), inside, Both(0.0));
+    Pair bump = Bump<Waveform>(f) * t.scale;
+    bump = Select(t.saturate, MinPair(t.satGain * bump, Both(1.0)), bump);
     return Select(keep, x, (bump + m) * sign);
+}
+
+inline Pair DynShaper::ShapePair(Pair x, double b) const
+{
+    Transfer t = Settings();
+    t.SetAmount(b);
+    if (t.identity) return x;
+    switch (waveform) {
+    case kSine: return Apply<kSine>(t, x);
+    case kTriangle: return Apply<kTriangle>(t, x);
+    case kPulse: return Apply<kPulse>(t, x);
+    default: return Apply<-1>(t, x);
+    }
 }
 
 } // namespace Morvane
