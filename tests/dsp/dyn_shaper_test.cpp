@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+#include <cstring>
 #include <limits>
+#include <numbers>
+#include <vector>
 
 namespace Morvane {
 namespace {
@@ -36,6 +38,63 @@ constexpr ShapeCase kShapeCases[] = {
     {2, 2, false, 0.826},             {2, 2, true, 0.049},
     {2, 3, false, 1.2145},            {2, 3, true, -0.3395},
 };
+
+// A block the way the block path must shape it: the amount stepped per frame
+// and scaled by the fade, the boost first, then the per-sample transfer.
+void ReferenceBlock(DynShaper& s, std::vector<double>& left, std::vector<double>& right)
+{
+    if (s.FadeSkipsBlock() || s.targetAmount == 0.0) return;
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        const double c = s.amount.Step(s.targetAmount) * s.fade;
+        for (double* x : {&left[i], &right[i]}) {
+            if (s.BoostsInput()) *x = std::clamp(DynShaper::kBoostGain * c * *x, -1.0, 1.0);
+            *x = s.Shape(*x, c);
+        }
+        s.FadeStep();
+    }
+}
+
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+// Bit for bit the reference while the amount glides, once it has settled,
+// through a fade out, and at a width that is not a power of two.
+TEST(DynShaperTest, ProcessIsThePerSampleTransferAtTheSmoothedAmount)
+{
+    std::vector<double> input;
+    for (int i = 0; i < 700; ++i) input.push_back(1.2 * std::sin(0.05 * i) * std::cos(0.0031 * i));
+    input[5] = std::numeric_limits<double>::quiet_NaN();
+    input[6] = -0.0;
+    for (double width : {DynShaper::kWidth, 0.3})
+        for (int waveform = 0; waveform <= 3; ++waveform)
+            for (int mode = 0; mode <= 3; ++mode)
+                for (int polarity = 0; polarity <= 2; ++polarity) {
+                    DynShaper block;
+                    block.width = width;
+                    block.waveform = waveform;
+                    block.mode = mode;
+                    block.polarity = polarity;
+                    block.invert = (waveform + mode) % 2 == 1;
+                    block.SetAmount(0.8);
+                    DynShaper reference = block;
+                    for (int k = 0; k < 10; ++k) {
+                        if (k == 8) {
+                            block.SetBypass(true);
+                            reference.SetBypass(true);
+                        }
+                        std::vector<double> left(input), right(input.rbegin(), input.rend());
+                        std::vector<double> wantLeft(left), wantRight(right);
+                        block.Process(left.data(), right.data(), static_cast<int>(left.size()));
+                        ReferenceBlock(reference, wantLeft, wantRight);
+                        ASSERT_TRUE(SameBits(left, wantLeft) && SameBits(right, wantRight))
+                            << width << ' ' << waveform << mode << polarity << " block " << k;
+                        ASSERT_EQ(block.amount.state, reference.amount.state);
+                        ASSERT_EQ(block.fade, reference.fade);
+                    }
+                }
+}
 
 TEST(DynShaperTest, TransferForEveryWaveformModeInvertAndPolarity)
 {
