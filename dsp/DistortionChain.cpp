@@ -63,8 +63,14 @@ void DistortionChain::Process(StereoBuffer& block, int n)
 {
     if (n <= 0 || n > PreparedFrames() || n > block.size) return;
     rateConverter.Process(block, n);
-    Quantize(block, n);
-    Gate(block, n);
+    // The quantizer and the gate are one pass over the frames.
+    const bool quantize = !quantizerOff && quantizerAmount != 1.0;
+    if (gateThreshold == 0.0)
+        Quantize(block, n);
+    else if (quantize)
+        Gate<true>(block, n);
+    else
+        Gate<false>(block, n);
     distortion.Process(block, n);
     Shape(block, n);
 }
@@ -79,18 +85,25 @@ void DistortionChain::Quantize(StereoBuffer& block, int n)
     for (int i = 0; i < n; ++i) StorePair(TruncPair(LoadPair(left, right, i) * levels) / levels, left, right, i);
 }
 
+// Each frame quantized first where Quantized says so.
+template <bool Quantized>
 void DistortionChain::Gate(StereoBuffer& block, int n)
 {
-    if (gateThreshold == 0.0) return;
     const double t = gateThreshold;
+    const double levels = quantizerLevels;
     double* left = block.left;
     double* right = block.right;
+    const auto input = [&](int i) {
+        const Pair x = LoadPair(left, right, i);
+        if constexpr (Quantized) return TruncPair(x * levels) / levels;
+        return x;
+    };
     if (gateLevel.Settled(t)) {
         // The knee stands still for the whole block.
         const double c = gateLevel.state;
         const double k = std::min(c, kKneeWidth);
         const double e = k + c;
-        for (int i = 0; i < n; ++i) StorePair(GatePair(LoadPair(left, right, i), t, k, e), left, right, i);
+        for (int i = 0; i < n; ++i) StorePair(GatePair(input(i), t, k, e), left, right, i);
         if (n > 0) {
             kneeWidth = k;
             kneeEnd = e;
@@ -107,7 +120,7 @@ void DistortionChain::Gate(StereoBuffer& block, int n)
         const double c = level.Step(t);
         k = std::min(c, kKneeWidth);
         e = k + c;
-        StorePair(GatePair(LoadPair(left, right, i), t, k, e), left, right, i);
+        StorePair(GatePair(input(i), t, k, e), left, right, i);
     }
     gateLevel = level;
     kneeWidth = k;

@@ -80,6 +80,7 @@ public:
     SmpRateConverter rateConverter;
 
 private:
+    template <bool Quantized>
     void Gate(StereoBuffer& block, int n);
     void Shape(StereoBuffer& block, int n);
 

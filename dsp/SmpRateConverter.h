@@ -3,6 +3,8 @@
 #include "dsp/AudioProcessingUnit.h"
 #include "dsp/StereoBuffer.h"
 
+#include <vector>
+
 namespace Morvane {
 
 // Sample-rate reduction: keeps the share f of a block's samples and stretches
@@ -25,6 +27,18 @@ public:
 
     double factor = 1.0;
     StereoBuffer hold;
+
+private:
+    // Which input frame each output frame of an n-frame block keeping m
+    // frames shows, kept while n and m stay as they are.
+    void MapFrames(int n, int m);
+
+    std::vector<int> source;
+    int mappedFrames = 0;
+    int mappedKept = 0;
+    // Every output frame shows itself or an earlier one, so one backward
+    // pass in place gives the block without a copy.
+    bool backwardInPlace = false;
 };
 
 } // namespace Morvane
