@@ -38,11 +38,16 @@ Pair TruncPair(Pair v)
 Pair GatePair(Pair x, double threshold, double width, double end)
 {
     const Pair m = AbsPair(x);
+    const PairMask cut = m < threshold;
+    const PairMask settled = cut | (m >= end);
+    const Pair y = Select(cut, Both(0.0), x);
+    // Most frames lie outside the knee in both channels (NaN lies in it):
+    // its division is left out for them.
+    if (_mm_movemask_pd((__m128d)settled) == 3) return y;
     const Pair q = (m - threshold) / width;
     const Pair factor = MinPair(q, Both(1.0));
-    const Pair y = factor * end + m;
-    const Pair knee = Select(x < 0.0, -y, y);
-    return Select(m < threshold, Both(0.0), Select(m >= end, x, knee));
+    const Pair lifted = factor * end + m;
+    return Select(settled, y, Select(x < 0.0, -lifted, lifted));
 }
 
 } // namespace

@@ -93,6 +93,54 @@ TEST(PairedFrames, QuantizerTruncatesEachLaneAsTheLibrary)
     }
 }
 
+// The gate of one sample with a settled knee of width k ending at e.
+double GateSample(double x, double t, double k, double e)
+{
+    const double m = std::fabs(x);
+    if (m < t) return 0.0;
+    if (m >= e) return x;
+    const double q = (m - t) / k;
+    const double y = (q < 1.0 ? q : 1.0) * e + m;
+    return x < 0.0 ? -y : y;
+}
+
+// Quantized first, then gated, every sample on its own; the knee region in
+// one channel only, in both, and in neither.
+TEST(PairedFrames, QuantizedGateIsTheKneeOfEachLane)
+{
+    const std::vector<double> x = Samples();
+    for (double quantization : {1.0, 0.7})
+        for (double gate : {0.1, 0.5, 0.9}) {
+            DistortionChain chain(nullptr);
+            chain.SetBlockSize(static_cast<int>(x.size()));
+            chain.SetQuantization(quantization);
+            chain.SetGateLevel(gate);
+            std::vector<double> settleLeft(x.size(), 0.0), settleRight(x.size(), 0.0);
+            StereoBuffer settle = StereoBuffer::View(settleLeft.data(), settleRight.data(), static_cast<int>(x.size()));
+            for (int k = 0; k < 8; ++k) chain.Process(settle, settle.size);
+            ASSERT_TRUE(chain.gateLevel.Settled(chain.gateThreshold));
+            const double t = chain.gateThreshold, k = chain.kneeWidth, e = chain.kneeEnd;
+            // Samples across the knee as well.
+            std::vector<double> left(x), right(x.rbegin(), x.rend());
+            for (int i = 0; i <= 400; ++i) {
+                left.push_back(t + (e - t) * (i / 300.0));
+                right.push_back(i % 2 ? -left.back() : 0.5);
+            }
+            std::vector<double> inLeft(left), inRight(right);
+            StereoBuffer block = StereoBuffer::View(left.data(), right.data(), static_cast<int>(left.size()));
+            chain.SetBlockSize(block.size);
+            chain.Process(block, block.size);
+            const double levels = chain.quantizerLevels;
+            const auto want = [&](double v) {
+                if (quantization != 1.0) v = std::trunc(v * levels) / levels;
+                return GateSample(v, t, k, e);
+            };
+            for (std::size_t i = 0; i < left.size(); ++i)
+                ASSERT_TRUE(SameBits(left[i], want(inLeft[i])) && SameBits(right[i], want(inRight[i])))
+                    << quantization << ' ' << gate << ' ' << inLeft[i] << ' ' << inRight[i];
+        }
+}
+
 TEST(PairedFrames, ShaperPairIsTheTransferOfEachLane)
 {
     const std::vector<double> x = Samples();
