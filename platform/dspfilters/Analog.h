@@ -188,4 +188,36 @@ void ChebyshevIWindow(int order, const double* rippleDb, int n, PairedPrototype*
 int LowPassLanes(const PairedPrototype& p, Pair wc, const WindowSections& out, int k);
 int HighPassLanes(const PairedPrototype& p, Pair wc, const WindowSections& out, int k);
 
+// Complex values of two frames, each lane with Complex's operations.
+struct PairedComplex {
+    Pair re{};
+    Pair im{};
+};
+
+PairedComplex Lanes(Complex a);
+PairedComplex operator+(PairedComplex a, PairedComplex b);
+PairedComplex operator*(PairedComplex a, PairedComplex b);
+PairedComplex operator*(PairedComplex a, Pair b);
+PairedComplex operator/(PairedComplex a, PairedComplex b);
+// (b + 0i) / a, as a double converted to Complex and divided.
+PairedComplex RealOver(Pair b, PairedComplex a);
+PairedComplex Conj(PairedComplex a);
+Pair Abs(PairedComplex a);
+PairedComplex Sqrt(PairedComplex a);
+void QuadraticRoots(PairedComplex a, Pair w0sq, PairedComplex& first, PairedComplex& second);
+
+// Bilinear of a section with two poles, lane by lane.
+struct PairedSection {
+    PairedComplex poles[2];
+    PairedComplex zeros[2];
+    int numZeros = 0;
+    Pair gain = Both(1.0);
+};
+PairedBiquad Bilinear(const PairedSection& s);
+
+// BandPass and BandStop of an even-order prototype for two frames at once,
+// each lane exactly as those give it; the sections go to frames k, k + 1.
+int BandPassLanes(const Prototype& p, Pair w1, Pair w2, const WindowSections& out, int k);
+int BandStopLanes(const Prototype& p, Pair w1, Pair w2, const WindowSections& out, int k);
+
 } // namespace Dsp::Analog

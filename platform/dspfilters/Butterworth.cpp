@@ -11,6 +11,7 @@ namespace {
 
 using Analog::Complex;
 using Analog::Conj;
+using Analog::PairedComplex;
 
 constexpr double kMaxGainDb = 96.0;
 
@@ -58,6 +59,66 @@ Biquad TwoRootSection(Complex z1, Complex z2, Complex p1, Complex p2, double gai
     s.numZeros = 2;
     s.gain = gain;
     return Analog::Bilinear(s);
+}
+
+PairedBiquad PairSection(PairedComplex zero, PairedComplex pole, Pair gain)
+{
+    Analog::PairedSection s;
+    s.poles[0] = pole;
+    s.poles[1] = Analog::Conj(pole);
+    s.zeros[0] = zero;
+    s.zeros[1] = Analog::Conj(zero);
+    s.numZeros = 2;
+    s.gain = gain;
+    return Analog::Bilinear(s);
+}
+
+// One even order throughout the window: its frames design two to a pair.
+bool EvenOrderThroughout(const Params* settings, int n, int maxOrder, int& order)
+{
+    order = OrderOf(settings[0][1], maxOrder);
+    for (int k = 1; k < n; ++k)
+        if (OrderOf(settings[k][1], maxOrder) != order) return false;
+    return (order & 1) == 0;
+}
+
+// The rate and the parameters from index 2 up to `end` (exclusive) stay
+// the same through the window.
+bool Steady(const Params* settings, int n, int end)
+{
+    for (int k = 1; k < n; ++k) {
+        if (!(settings[k][0] == settings[0][0])) return false;
+        for (int i = 2; i < end; ++i)
+            if (!(settings[k][i] == settings[0][i])) return false;
+    }
+    return true;
+}
+
+// The prewarped cutoffs of the window's frames, as the cache gives them.
+void Cutoffs(const Params* settings, int n, double* wc, Analog::PrewarpCache& cache, const WindowSections& out)
+{
+    if (Steady(settings, n, 3)) {
+        const double w = cache.Get(Analog::SafeRate(settings[0][0]), settings[0][2]);
+        for (int k = 0; k < n; ++k) wc[k] = w;
+        return;
+    }
+    for (int k = 0; k < n; ++k) {
+        const double rate = Analog::SafeRate(settings[k][0]);
+        wc[k] = Analog::Prewarp(Analog::ClampFrequency(settings[k][2], rate), rate);
+        out.Alongside();
+    }
+}
+
+// MakeShelf's zero scale of each frame's gain (at parameter index gain).
+void ZeroScales(const Params* settings, int n, int gain, const Analog::Prototype& poles, double* zeroScales,
+                const WindowSections& out)
+{
+    const int order = 2 * poles.numPairs + (poles.hasReal ? 1 : 0);
+    for (int k = 0; k < n; ++k) {
+        const double db = Analog::ClampValue(settings[k][gain], -kMaxGainDb, kMaxGainDb);
+        zeroScales[k] = std::pow(10.0, db / (40.0 * order));
+        out.Alongside();
+    }
 }
 
 Biquad RealSection(double zero, double pole, double gain)
@@ -120,6 +181,19 @@ void DesignBandWindow(bool stop, int maxOrder, const Params* settings, int n, co
     }
     Analog::Prototype p;
     int order = 0;
+    if (EvenOrderThroughout(settings, n, maxOrder, order)) {
+        Analog::Butterworth(order, p);
+        PadWindow(w1, n);
+        PadWindow(w2, n);
+        for (int k = 0; k < n; k += 2) {
+            const int count = stop ? Analog::BandStopLanes(p, LanesAt(w1, k), LanesAt(w2, k), out, k)
+                                   : Analog::BandPassLanes(p, LanesAt(w1, k), LanesAt(w2, k), out, k);
+            out.counts[k] = count;
+            out.counts[k + 1] = count;
+        }
+        return;
+    }
+    order = 0;
     for (int k = 0; k < n; ++k) {
         const int o = OrderOf(settings[k][1], maxOrder);
         if (o != order) {
@@ -127,6 +201,129 @@ void DesignBandWindow(bool stop, int maxOrder, const Params* settings, int n, co
             order = o;
         }
         out.counts[k] = stop ? Analog::BandStop(p, w1[k], w2[k], out.At(k)) : Analog::BandPass(p, w1[k], w2[k], out.At(k));
+    }
+}
+
+void DesignLowShelfWindow(int maxOrder, const Params* settings, int n, const WindowSections& out,
+                          Analog::PrewarpCache& cache)
+{
+    int order = 0;
+    if (!EvenOrderThroughout(settings, n, maxOrder, order)) {
+        for (int k = 0; k < n; ++k) {
+            const Params& p = settings[k];
+            out.counts[k] = DesignLowShelf(p[0], OrderOf(p[1], maxOrder), p[2], p[3], out.At(k), cache);
+            out.Alongside();
+        }
+        return;
+    }
+    double wc[kDesignWindow], zeroScales[kDesignWindow];
+    Cutoffs(settings, n, wc, cache, out);
+    Analog::Prototype poles;
+    Analog::Butterworth(order, poles);
+    ZeroScales(settings, n, 3, poles, zeroScales, out);
+    PadWindow(wc, n);
+    PadWindow(zeroScales, n);
+    for (int k = 0; k < n; k += 2) {
+        const Pair zeroScale = LanesAt(zeroScales, k);
+        const Pair poleScale = 1.0 / zeroScale;
+        int count = 0;
+        for (int j = 0; j < poles.numPairs; ++j) {
+            const PairedComplex b = Lanes(poles.pairs[j]) * LanesAt(wc, k);
+            PairSection(b * zeroScale, b * poleScale, Both(1.0)).StoreLanes(out, k, count++);
+        }
+        out.counts[k] = count;
+        out.counts[k + 1] = count;
+    }
+}
+
+void DesignHighShelfWindow(int maxOrder, const Params* settings, int n, const WindowSections& out,
+                           Analog::PrewarpCache& cache)
+{
+    int order = 0;
+    if (!EvenOrderThroughout(settings, n, maxOrder, order)) {
+        for (int k = 0; k < n; ++k) {
+            const Params& p = settings[k];
+            out.counts[k] = DesignHighShelf(p[0], OrderOf(p[1], maxOrder), p[2], p[3], out.At(k), cache);
+            out.Alongside();
+        }
+        return;
+    }
+    double wc[kDesignWindow], zeroScales[kDesignWindow];
+    Cutoffs(settings, n, wc, cache, out);
+    Analog::Prototype poles;
+    Analog::Butterworth(order, poles);
+    ZeroScales(settings, n, 3, poles, zeroScales, out);
+    PadWindow(wc, n);
+    PadWindow(zeroScales, n);
+    for (int k = 0; k < n; k += 2) {
+        const Pair zeroScale = LanesAt(zeroScales, k);
+        const Pair poleScale = 1.0 / zeroScale;
+        const Pair ratio = zeroScale / poleScale;
+        const Pair w = LanesAt(wc, k);
+        int count = 0;
+        for (int j = 0; j < poles.numPairs; ++j) {
+            const PairedComplex b = Lanes(poles.pairs[j]);
+            PairSection(RealOver(w, b * zeroScale), RealOver(w, b * poleScale), ratio * ratio)
+                .StoreLanes(out, k, count++);
+        }
+        out.counts[k] = count;
+        out.counts[k + 1] = count;
+    }
+}
+
+void DesignBandShelfWindow(int maxOrder, const Params* settings, int n, const WindowSections& out,
+                           Analog::BandPrewarpCache& cache)
+{
+    int order = 0;
+    if (!EvenOrderThroughout(settings, n, maxOrder, order)) {
+        for (int k = 0; k < n; ++k) {
+            const Params& p = settings[k];
+            out.counts[k] = DesignBandShelf(p[0], OrderOf(p[1], maxOrder), p[2], p[3], p[4], out.At(k), cache);
+            out.Alongside();
+        }
+        return;
+    }
+    double w1[kDesignWindow], w2[kDesignWindow], zeroScales[kDesignWindow];
+    if (Steady(settings, n, 4)) {
+        double a = 0.0, b = 0.0;
+        cache.Get(Analog::SafeRate(settings[0][0]), settings[0][2], settings[0][3], a, b);
+        for (int k = 0; k < n; ++k) {
+            w1[k] = a;
+            w2[k] = b;
+        }
+    } else {
+        for (int k = 0; k < n; ++k) {
+            const double rate = Analog::SafeRate(settings[k][0]);
+            const Analog::Band band = Analog::ClampBand(settings[k][2], settings[k][3], rate);
+            w1[k] = Analog::Prewarp(band.low, rate);
+            w2[k] = Analog::Prewarp(band.high, rate);
+            out.Alongside();
+        }
+    }
+    Analog::Prototype poles;
+    Analog::Butterworth(order, poles);
+    ZeroScales(settings, n, 4, poles, zeroScales, out);
+    PadWindow(w1, n);
+    PadWindow(w2, n);
+    PadWindow(zeroScales, n);
+    for (int k = 0; k < n; k += 2) {
+        const Pair zeroScale = LanesAt(zeroScales, k);
+        const Pair poleScale = 1.0 / zeroScale;
+        const Pair a = LanesAt(w1, k);
+        const Pair b = LanesAt(w2, k);
+        const Pair bw = b - a;
+        const Pair w0sq = a * b;
+        int count = 0;
+        for (int j = 0; j < poles.numPairs; ++j) {
+            const PairedComplex pole = Lanes(poles.pairs[j]);
+            PairedComplex z1, z2, p1, p2;
+            Analog::QuadraticRoots(pole * zeroScale * bw, w0sq, z1, z2);
+            Analog::QuadraticRoots(pole * poleScale * bw, w0sq, p1, p2);
+            PairSection(z1, p1, Both(1.0)).StoreLanes(out, k, count++);
+            PairSection(z2, p2, Both(1.0)).StoreLanes(out, k, count++);
+        }
+        out.counts[k] = count;
+        out.counts[k + 1] = count;
     }
 }
 

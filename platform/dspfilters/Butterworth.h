@@ -32,6 +32,14 @@ int DesignHighShelf(double rate, int order, double frequency, double gainDb, Biq
                     Analog::PrewarpCache& cache);
 int DesignBandShelf(double rate, int order, double centre, double widthHz, double gainDb, Biquad* stages,
                     Analog::BandPrewarpCache& cache);
+// The shelves of a window's n frames designed together, each exactly as the
+// functions above give it.
+void DesignLowShelfWindow(int maxOrder, const Params* settings, int n, const WindowSections& out,
+                          Analog::PrewarpCache& cache);
+void DesignHighShelfWindow(int maxOrder, const Params* settings, int n, const WindowSections& out,
+                           Analog::PrewarpCache& cache);
+void DesignBandShelfWindow(int maxOrder, const Params* settings, int n, const WindowSections& out,
+                           Analog::BandPrewarpCache& cache);
 
 } // namespace Dsp::Butterworth
 
@@ -116,6 +124,10 @@ struct LowShelf {
     {
         return DesignLowShelf(p[0], OrderOf(p[1], MaxOrder), p[2], p[3], s, cache);
     }
+    static void SetupWindow(const Params* p, int n, const WindowSections& out, Cache& cache)
+    {
+        DesignLowShelfWindow(MaxOrder, p, n, out, cache);
+    }
 };
 
 template <int MaxOrder>
@@ -131,6 +143,10 @@ struct HighShelf {
     static int Setup(const Params& p, Biquad* s, Cache& cache)
     {
         return DesignHighShelf(p[0], OrderOf(p[1], MaxOrder), p[2], p[3], s, cache);
+    }
+    static void SetupWindow(const Params* p, int n, const WindowSections& out, Cache& cache)
+    {
+        DesignHighShelfWindow(MaxOrder, p, n, out, cache);
     }
 };
 
@@ -152,6 +168,10 @@ struct BandShelf {
     static int Setup(const Params& p, Biquad* s, Cache& cache)
     {
         return DesignBandShelf(p[0], OrderOf(p[1], MaxOrder), p[2], p[3], p[4], s, cache);
+    }
+    static void SetupWindow(const Params* p, int n, const WindowSections& out, Cache& cache)
+    {
+        DesignBandShelfWindow(MaxOrder, p, n, out, cache);
     }
 };
 

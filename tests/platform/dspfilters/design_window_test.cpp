@@ -119,13 +119,22 @@ TEST(DesignWindow, ButterworthBandsDesignAsOneAtATime)
     ExpectWindowsAsSinglesForGlides<Butterworth::Design::BandPass<2>>(1);
     ExpectWindowsAsSinglesForGlides<Butterworth::Design::BandStop<2>>(1);
     ExpectWindowsAsSinglesForGlides<Butterworth::Design::BandPass<5>>(1);
+    ExpectWindowsAsSinglesForGlides<Butterworth::Design::BandStop<6>>(1);
 }
 
-TEST(DesignWindow, DesignsWithoutWindowsDesignOneAtATime)
+TEST(DesignWindow, ShelvesDesignAsOneAtATime)
 {
     ExpectWindowsAsSinglesForGlides<Butterworth::Design::LowShelf<2>>(1);
     ExpectWindowsAsSinglesForGlides<Butterworth::Design::BandShelf<2>>(1);
     ExpectWindowsAsSinglesForGlides<Butterworth::Design::HighShelf<2>>(1);
+    ExpectWindowsAsSinglesForGlides<Butterworth::Design::LowShelf<5>>(1);
+    ExpectWindowsAsSinglesForGlides<Butterworth::Design::BandShelf<4>>(1);
+    ExpectWindowsAsSinglesForGlides<Butterworth::Design::HighShelf<6>>(1);
+}
+
+TEST(DesignWindow, DesignsWithoutWindowsDesignOneAtATime)
+{
+    ExpectWindowsAsSinglesForGlides<Butterworth::Design::LowPass<4>>(1);
     ExpectWindowsAsSinglesForGlides<Bessel::Design::HighPass<4>>(1);
 }
 
