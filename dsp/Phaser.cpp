@@ -90,10 +90,12 @@ struct Phaser::Chains {
         for (int k = 0; k < kStages; ++k) memory[k] = Pair{p.left[k].memory, p.right[k].memory};
     }
 
-    // Frame i of the block with coefficient c, exactly as ProcessFrame.
-    void Frame(double* l, double* r, int i, double c)
+    // Frame i of the block with coefficient c, exactly as ProcessFrame, on
+    // the source's output for the frame.
+    template <class Source>
+    void Frame(double* l, double* r, int i, double c, Source& source)
     {
-        const Pair in = LoadPair(l, r, i);
+        const Pair in = source.Apply(LoadPair(l, r, i));
         Pair y = in + fb * feedbackMemory;
         for (int k = 0; k < kStages; ++k) {
             const Pair x = y;
@@ -126,13 +128,47 @@ struct Phaser::Chains {
     AudioProcessingUnit fader;
 };
 
+namespace {
+
+// The block's own frames as the phaser's input.
+struct Unchanged {
+    static Pair Apply(Pair x) { return x; }
+};
+
+} // namespace
+
+void Phaser::Process(StereoBuffer& block, int n)
+{
+    if (SkipsBlock()) return;
+    Unchanged frames;
+    Filter(block, n, frames);
+}
+
+// The ring modulator's frames go straight into the chains: its work runs in
+// their shadow, and the block is stored once.
+void Phaser::ProcessAfter(RingModulator& ring, StereoBuffer& block, int n)
+{
+    if (SkipsBlock()) {
+        ring.Process(block, n);
+        return;
+    }
+    if (ring.SkipsBlock()) {
+        Process(block, n);
+        return;
+    }
+    ring.WithFrames([&](auto& frames) { Filter(block, n, frames); });
+}
+
 // The all-pass chains with their feedback are one long dependency per frame
 // and leave most of the core idle, so the LFO's sines are computed inside the
 // same loop, kSweepAhead frames before their frame, in the chains' shadow;
 // the coefficients wait in a small ring.
-void Phaser::Process(StereoBuffer& block, int n)
+template <class Source>
+void Phaser::Filter(StereoBuffer& block, int n, Source& from)
 {
-    if (SkipsBlock() || n <= 0) return;
+    if (n <= 0) return;
+    // A local copy: the sample stores could otherwise alias its state.
+    Source source = from;
     constexpr int kMask = kSweepRing - 1;
     double* l = block.left;
     double* r = block.right;
@@ -144,15 +180,16 @@ void Phaser::Process(StereoBuffer& block, int n)
     for (; i + kSweepAhead + 2 <= n; i += 2) {
         ring[(i + kSweepAhead) & kMask] = lfo.Next();
         ring[(i + kSweepAhead + 1) & kMask] = lfo.Next();
-        chains.Frame(l, r, i, ring[i & kMask]);
-        chains.Frame(l, r, i + 1, ring[(i + 1) & kMask]);
+        chains.Frame(l, r, i, ring[i & kMask], source);
+        chains.Frame(l, r, i + 1, ring[(i + 1) & kMask], source);
     }
     for (; i < n; ++i) {
         if (i + kSweepAhead < n) ring[(i + kSweepAhead) & kMask] = lfo.Next();
-        chains.Frame(l, r, i, ring[i & kMask]);
+        chains.Frame(l, r, i, ring[i & kMask], source);
     }
     chains.StoreInto(*this, ring[(n - 1) & kMask]);
     lfoPhase = lfo.phase;
+    from = source;
 }
 
 } // namespace Morvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/AudioProcessingUnit.h"
+#include "dsp/RingModulator.h"
 #include "dsp/SmoothedValue.h"
 #include "dsp/StereoBuffer.h"
 
@@ -34,6 +35,8 @@ public:
     // or at a depth of exactly 0.
     void Process(StereoBuffer& block, int n);
     bool SkipsBlock() const { return FadeSkipsBlock() || depthTarget == 0.0; }
+    // ring.Process(block, n), then Process(block, n), in one pass.
+    void ProcessAfter(RingModulator& ring, StereoBuffer& block, int n);
 
     Stage left[kStages];
     Stage right[kStages];
@@ -66,6 +69,9 @@ private:
     struct Chains;
 
     Sweep StartSweep() const;
+    // Process on the source's frames.
+    template <class Source>
+    void Filter(StereoBuffer& block, int n, Source& source);
     // Runs (xL, xR) through the six stages of each channel with coefficient a.
     void AllPassChains(double& xL, double& xR, double a);
 };

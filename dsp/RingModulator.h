@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/AudioProcessingUnit.h"
+#include "dsp/Pair.h"
 #include "dsp/PolyBLEP.h"
 #include "dsp/SmoothedValue.h"
 #include "dsp/StereoBuffer.h"
@@ -24,6 +25,15 @@ public:
     void SetWaveform(double v);
 
     void Process(StereoBuffer& block, int n);
+    // True when Process leaves the block and the state as they are.
+    bool SkipsBlock() const { return FadeSkipsBlock() || frequencyValue == 0.0 || amountTarget == 0.0; }
+
+    // Calls use(frames) once, where frames.Apply(x) returns the next frame x
+    // of the block mixed as Process mixes it; the unit's state moves on by
+    // the frames applied. For a unit after this one that runs its block frame
+    // by frame: both then run in one loop.
+    template <class Use>
+    void WithFrames(Use use);
 
     static constexpr double maxFrequency = 4000.0;
     double frequencyValue = 0.1;
@@ -37,8 +47,120 @@ public:
 private:
     template <int Shape, int W>
     struct Modulator;
-    template <int Shape, int W>
-    void Mix(double* left, double* right, int n);
+    template <int Shape, int W, bool Settled>
+    class Frames;
+    template <int Shape, int W, class Use>
+    void WithFramesOf(Use& use);
 };
+
+// The modulator of a waveform setting with its own copies of the
+// oscillators, so that their phases stay in registers while the samples are
+// stored. W is oscillator 1's sounding waveform for the single shapes.
+template <int Shape, int W>
+struct RingModulator::Modulator {
+    PolyBLEP o1, o2, o3;
+
+    double Next()
+    {
+        if constexpr (Shape == kSine2) {
+            // Oscillator 1 steps twice per frame and so sounds 2f;
+            // oscillator 2 only keeps its phase running.
+            o1.AdvancePhase();
+            o2.AdvancePhase();
+            const double e = o1.CurrentValue();
+            o1.AdvancePhase();
+            return e;
+        } else if constexpr (Shape == kSine3) {
+            const double a = o1.CurrentValue();
+            o1.AdvancePhase();
+            const double b = o2.CurrentValue();
+            o2.AdvancePhase();
+            const double c = o3.CurrentValue();
+            o3.AdvancePhase();
+            return (c + (b - a)) * 0.3;
+        } else {
+            const double e = o1.template ValueOf<W>();
+            o1.AdvancePhase();
+            return e;
+        }
+    }
+};
+
+// The unit's state in locals for a block. Both channels of a frame are
+// mixed as one pair; a settled amount without a fade is one weight.
+template <int Shape, int W, bool Settled>
+class RingModulator::Frames {
+public:
+    explicit Frames(const RingModulator& unit)
+        : m{unit.osc1, unit.osc2, unit.osc3},
+          smoothed(unit.amount),
+          fader(unit),
+          target(unit.amountTarget),
+          weight(unit.amount.state * unit.fade)
+    {
+    }
+
+    Pair Apply(Pair x)
+    {
+        const double e = m.Next();
+        if constexpr (Settled) {
+            return x * weight * e + (1.0 - weight) * x;
+        } else {
+            const double g = smoothed.Step(target) * fader.fade;
+            // This unit steps its fade twice per frame, so a fade lasts 250 frames.
+            fader.FadeStep();
+            fader.FadeStep();
+            return x * g * e + (1.0 - g) * x;
+        }
+    }
+
+    void StoreInto(RingModulator& unit) const
+    {
+        unit.osc1.phase = m.o1.phase;
+        unit.osc2.phase = m.o2.phase;
+        unit.osc3.phase = m.o3.phase;
+        unit.amount = smoothed;
+        unit.fade = fader.fade;
+    }
+
+private:
+    Modulator<Shape, W> m;
+    SmoothedValue smoothed;
+    AudioProcessingUnit fader;
+    double target;
+    double weight;
+};
+
+template <class Use>
+void RingModulator::WithFrames(Use use)
+{
+    switch (waveform) {
+    case kSine2: WithFramesOf<kSine2, 0>(use); break;
+    case kSine3: WithFramesOf<kSine3, 0>(use); break;
+    default:
+        // The increment stays for the block, and with it the sounding waveform.
+        switch (osc1.SoundingWaveform()) {
+        case PolyBLEP::kSine: WithFramesOf<kSine, PolyBLEP::kSine>(use); break;
+        case PolyBLEP::kSquare: WithFramesOf<kSine, PolyBLEP::kSquare>(use); break;
+        case PolyBLEP::kSawtooth: WithFramesOf<kSine, PolyBLEP::kSawtooth>(use); break;
+        default: WithFramesOf<kSine, -1>(use); break;
+        }
+        break;
+    }
+}
+
+template <int Shape, int W, class Use>
+void RingModulator::WithFramesOf(Use& use)
+{
+    if (!FadeRunning() && amount.Settled(amountTarget)) {
+        Frames<Shape, W, true> frames(*this);
+        use(frames);
+        frames.StoreInto(*this);
+    } else {
+        Frames<Shape, W, false> frames(*this);
+        use(frames);
+        frames.StoreInto(*this);
+    }
+}
 
 } // namespace Morvane

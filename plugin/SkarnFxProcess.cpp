@@ -81,8 +81,7 @@ void SkarnFx::TakeInput(double** inputs, double** outputs, int n)
 void SkarnFx::RunEffectChain(Morvane::StereoBuffer& out, int n)
 {
     filterUnit.Process(out, n);
-    ringModulator.Process(out, n);
-    phaser.Process(out, n);
+    phaser.ProcessAfter(ringModulator, out, n);
     distortion.audio.Process(out, n);
     ProcessEqualizerStage(out, n);
     outputSaturator.Process(out, n);

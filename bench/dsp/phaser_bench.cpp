@@ -1,4 +1,5 @@
 #include "dsp/Phaser.h"
+#include "platform/iplug/DenormalGuard.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,5 +29,33 @@ void BM_Phaser(benchmark::State& state)
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Phaser);
+
+// The ring modulator (sawtooth at 800 Hz, half in) and the phaser in one
+// pass, as the plug-in's chain runs them; ns per frame for both units.
+void BM_RingModulatorThenPhaser(benchmark::State& state)
+{
+    DenormalGuard guard;
+    Morvane::RingModulator ring;
+    ring.SetSampleRate(48000.0);
+    ring.SetFrequency(0.2);
+    ring.SetWaveform(0.5);
+    ring.SetAmount(0.5);
+    Morvane::Phaser unit;
+    unit.SetSampleRate(48000.0);
+    unit.SetDepth(0.6);
+    unit.SetFeedback(0.5);
+    unit.SetRate(0.2);
+    std::vector<double> l(kBlock, 0.25), r(kBlock, -0.25);
+    auto block = Morvane::StereoBuffer::View(l.data(), r.data(), kBlock);
+    for (auto _ : state) {
+        unit.ProcessAfter(ring, block, kBlock);
+        benchmark::DoNotOptimize(l.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["ns_per_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kBlock,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RingModulatorThenPhaser);
 
 } // namespace

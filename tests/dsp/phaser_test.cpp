@@ -257,6 +257,63 @@ TEST(Phaser, BlocksOfAnyLengthMatchFrameByFrame)
     }
 }
 
+// The ring modulator and the phaser in one pass give what they give one
+// after the other, for every waveform setting, with either unit skipping,
+// fading or gliding.
+TEST(Phaser, ProcessAfterTheRingModulatorIsBothInTurn)
+{
+    struct Case {
+        double waveform, amount, depth;
+        bool ringFades, phaserFades;
+    };
+    const Case cases[] = {
+        {0.0, 0.5, 0.6, false, false}, {0.25, 0.7, 0.6, true, false}, {0.5, 0.5, 0.6, false, true},
+        {0.75, 0.3, 0.9, false, false}, {1.0, 0.5, 0.6, true, true},   {0.5, 0.0, 0.6, false, false},
+        {0.5, 0.5, 0.0, false, false},
+    };
+    for (const Case& c : cases) {
+        Morvane::RingModulator ringA, ringB;
+        Phaser a, b;
+        for (Morvane::RingModulator* ring : {&ringA, &ringB}) {
+            ring->SetSampleRate(48000.0);
+            ring->SetFrequency(0.2);
+            ring->SetWaveform(c.waveform);
+            ring->SetAmount(c.amount);
+            if (c.ringFades) {
+                ring->SetBypass(true);
+                ring->SetBypass(false);
+            }
+        }
+        for (Phaser* p : {&a, &b}) {
+            p->SetSampleRate(48000.0);
+            p->SetDepth(c.depth);
+            p->SetFeedback(0.5);
+            p->SetRate(0.2);
+            if (c.phaserFades) p->SetBypass(true);
+        }
+        NoiseBlock together(2000);
+        NoiseBlock inTurn(2000);
+        int start = 0;
+        for (int n : {1, 5, 256, 700, 1038}) {
+            StereoBuffer x = StereoBuffer::View(together.left.data() + start, together.right.data() + start, n);
+            StereoBuffer y = StereoBuffer::View(inTurn.left.data() + start, inTurn.right.data() + start, n);
+            a.ProcessAfter(ringA, x, n);
+            ringB.Process(y, n);
+            b.Process(y, n);
+            start += n;
+        }
+        EXPECT_EQ(together.left, inTurn.left) << c.waveform << ' ' << c.amount << ' ' << c.depth;
+        EXPECT_EQ(together.right, inTurn.right) << c.waveform;
+        EXPECT_EQ(ringA.osc1.phase, ringB.osc1.phase);
+        EXPECT_EQ(ringA.osc3.phase, ringB.osc3.phase);
+        EXPECT_EQ(ringA.amount.state, ringB.amount.state);
+        EXPECT_EQ(ringA.fade, ringB.fade);
+        EXPECT_EQ(a.lfoPhase, b.lfoPhase);
+        EXPECT_EQ(a.fade, b.fade);
+        EXPECT_EQ(a.leftFeedbackMemory, b.leftFeedbackMemory);
+    }
+}
+
 TEST(Phaser, SilenceAfterSignalDecays)
 {
     Phaser p;
