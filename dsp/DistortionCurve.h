@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -62,16 +63,16 @@ public:
 private:
     using Lanes = std::int32_t __attribute__((vector_size(8)));
 
-    // The table position of both lanes, whole part and fraction, on a
-    // curve whose last index is top.
+    // The table position of both lanes: the whole parts, lane 0's in the low
+    // half of a word and lane 1's in the high half (a position is never
+    // negative), and the fractions. halfTop is half the last index.
     struct Position {
-        int i0;
-        int i1;
+        std::uint64_t whole;
         Pair fraction;
     };
-    static Position Locate(Pair in, double top);
+    static Position Locate(Pair in, double halfTop);
     // The pairs (t[i0], t[i1]) and (t[i0 + 1], t[i1 + 1]) of the padded table.
-    static void Neighbours(const double* table, const Position& at, Pair& below, Pair& above);
+    static void Neighbours(const double* table, std::uint64_t whole, Pair& below, Pair& above);
 
     template <int Interpolation, class Post>
     Post ShapeFrames(double* left, double* right, int n, const double* table, Post post) const;
@@ -79,19 +80,24 @@ private:
     Post ShapeCosineFrames(double* left, double* right, int n, const double* table, Post post) const;
 };
 
-inline DistortionCurve::Position DistortionCurve::Locate(Pair in, double top)
+// (x + 1) * 0.5 is exact (x + 1 is 0 or at least 2^-53), so scaling it by
+// the last index rounds the same product as scaling x + 1 by half of it.
+inline DistortionCurve::Position DistortionCurve::Locate(Pair in, double halfTop)
 {
     // NaN reads point 0, as in Lookup.
     const Pair x = MinPair(MaxPair(in, Both(-1.0)), Both(1.0));
-    const Pair p = (x + 1.0) * 0.5 * top;
+    const Pair p = (x + 1.0) * halfTop;
     const Lanes whole = __builtin_convertvector(p, Lanes);
-    return Position{whole[0], whole[1], p - __builtin_convertvector(whole, Pair)};
+    Position at;
+    std::memcpy(&at.whole, &whole, sizeof at.whole);
+    at.fraction = p - __builtin_convertvector(whole, Pair);
+    return at;
 }
 
-inline void DistortionCurve::Neighbours(const double* table, const Position& at, Pair& below, Pair& above)
+inline void DistortionCurve::Neighbours(const double* table, std::uint64_t whole, Pair& below, Pair& above)
 {
-    const __m128d a = _mm_loadu_pd(table + at.i0);
-    const __m128d b = _mm_loadu_pd(table + at.i1);
+    const __m128d a = _mm_loadu_pd(table + static_cast<std::uint32_t>(whole));
+    const __m128d b = _mm_loadu_pd(table + (whole >> 32));
     below = (Pair)_mm_unpacklo_pd(a, b);
     above = (Pair)_mm_unpackhi_pd(a, b);
 }
@@ -103,17 +109,18 @@ inline void DistortionCurve::Neighbours(const double* table, const Position& at,
 template <int Interpolation, class Post>
 Post DistortionCurve::ShapeFrames(double* left, double* right, int n, const double* table, Post post) const
 {
-    const int last = length - 1;
-    const double top = maxIndex;
+    const std::uint64_t last = length - 1;
+    const double halfTop = 0.5 * maxIndex;
     for (int k = 0; k < n; ++k) {
         const Pair in = LoadPair(left, right, k);
-        const Position at = Locate(in, top);
+        const Position at = Locate(in, halfTop);
         Pair shaped;
         if constexpr (Interpolation == kNone) {
-            shaped = Pair{at.i0 <= last ? table[at.i0] : 0.0, at.i1 <= last ? table[at.i1] : 0.0};
+            const std::uint64_t i0 = static_cast<std::uint32_t>(at.whole), i1 = at.whole >> 32;
+            shaped = Pair{i0 <= last ? table[i0] : 0.0, i1 <= last ? table[i1] : 0.0};
         } else {
             Pair below, above;
-            Neighbours(table, at, below, above);
+            Neighbours(table, at.whole, below, above);
             const Pair f = at.fraction;
             shaped = f * above + (1.0 - f) * below;
         }
@@ -131,18 +138,23 @@ template <class Post>
 Post DistortionCurve::ShapeCosineFrames(double* left, double* right, int frames, const double* table,
                                         Post post) const
 {
-    const double top = maxIndex;
+    const double halfTop = 0.5 * maxIndex;
     CosineBatch batch;
+    std::uint64_t whole[CosineBatch::kFrames];
     for (int done = 0; done < frames; done += CosineBatch::kFrames) {
         double* l = left + done;
         double* r = right + done;
         const int n = std::min(CosineBatch::kFrames, frames - done);
-        for (int k = 0; k < n; ++k) batch.angle[k] = Locate(LoadPair(l, r, k), top).fraction * std::numbers::pi;
+        for (int k = 0; k < n; ++k) {
+            const Position at = Locate(LoadPair(l, r, k), halfTop);
+            whole[k] = at.whole;
+            batch.angle[k] = at.fraction * std::numbers::pi;
+        }
         batch.Compute(n);
         for (int k = 0; k < n; ++k) {
             const Pair in = LoadPair(l, r, k);
             Pair below, above;
-            Neighbours(table, Locate(in, top), below, above);
+            Neighbours(table, whole[k], below, above);
             const Pair w = (1.0 - batch.Cosine(k)) * 0.5;
             StorePair(post(w * above + (1.0 - w) * below, in), l, r, k);
         }
