@@ -45,12 +45,15 @@ public:
     template <class Post>
     Post ShapeWith(double* left, double* right, int n, Post post) const
     {
-        const double* table = workingPoints.data;
-        switch (interpolation) {
-        case kNone: return ShapeFrames<kNone>(left, right, n, table, std::move(post));
-        case kCosine: return ShapeCosineFrames(left, right, n, table, std::move(post));
-        default: return ShapeFrames<kLinear>(left, right, n, table, std::move(post));
-        }
+        return ShapePairs(FramePairs{left, right}, n, std::move(post));
+    }
+
+    // The same for the first n samples of one channel, two at a time, with
+    // a post that keeps no state and treats each lane on its own.
+    template <class Post>
+    void ShapeSamples(double* x, int n, const Post& post) const
+    {
+        ForSamplePairs(x, n, [&](SamplePairs pairs, int count) { ShapePairs(pairs, count, post); });
     }
 
     std::uint16_t length = kDefaultLength;
@@ -74,10 +77,20 @@ private:
     // The pairs (t[i0], t[i1]) and (t[i0 + 1], t[i1 + 1]) of the padded table.
     static void Neighbours(const double* table, std::uint64_t whole, Pair& below, Pair& above);
 
-    template <int Interpolation, class Post>
-    Post ShapeFrames(double* left, double* right, int n, const double* table, Post post) const;
-    template <class Post>
-    Post ShapeCosineFrames(double* left, double* right, int n, const double* table, Post post) const;
+    template <class Pairs, class Post>
+    Post ShapePairs(Pairs io, int n, Post post) const
+    {
+        const double* table = workingPoints.data;
+        switch (interpolation) {
+        case kNone: return ShapeFrames<kNone>(io, n, table, std::move(post));
+        case kCosine: return ShapeCosineFrames(io, n, table, std::move(post));
+        default: return ShapeFrames<kLinear>(io, n, table, std::move(post));
+        }
+    }
+    template <int Interpolation, class Pairs, class Post>
+    Post ShapeFrames(Pairs io, int n, const double* table, Post post) const;
+    template <class Pairs, class Post>
+    Post ShapeCosineFrames(Pairs io, int n, const double* table, Post post) const;
 };
 
 // (x + 1) * 0.5 is exact (x + 1 is 0 or at least 2^-53), so scaling it by
@@ -102,17 +115,16 @@ inline void DistortionCurve::Neighbours(const double* table, std::uint64_t whole
     above = (Pair)_mm_unpackhi_pd(a, b);
 }
 
-// Lookup of both channels of every frame, the interpolation chosen once
-// for the block. The two samples of a frame travel as one pair; only the
-// table reads are per lane. A position at most at the last point reads the
+// Lookup of both lanes of every pair, the interpolation chosen once for the
+// block; only the table reads are per lane. A position at most at the last point reads the
 // padding point as its upper neighbour, which repeats the last point.
-template <int Interpolation, class Post>
-Post DistortionCurve::ShapeFrames(double* left, double* right, int n, const double* table, Post post) const
+template <int Interpolation, class Pairs, class Post>
+Post DistortionCurve::ShapeFrames(Pairs io, int n, const double* table, Post post) const
 {
     const std::uint64_t last = length - 1;
     const double halfTop = 0.5 * maxIndex;
     for (int k = 0; k < n; ++k) {
-        const Pair in = LoadPair(left, right, k);
+        const Pair in = io.Load(k);
         const Position at = Locate(in, halfTop);
         Pair shaped;
         if constexpr (Interpolation == kNone) {
@@ -124,7 +136,7 @@ Post DistortionCurve::ShapeFrames(double* left, double* right, int n, const doub
             const Pair f = at.fraction;
             shaped = f * above + (1.0 - f) * below;
         }
-        StorePair(post(shaped, in), left, right, k);
+        io.Store(k, post(shaped, in));
     }
     return post;
 }
@@ -134,29 +146,27 @@ Post DistortionCurve::ShapeFrames(double* left, double* right, int n, const doub
 // one another and of post, so several run at once), then the lookup and post.
 // The library's cosine it is: the rendered output is pinned to its exact
 // values, which no cheaper polynomial reproduces.
-template <class Post>
-Post DistortionCurve::ShapeCosineFrames(double* left, double* right, int frames, const double* table,
-                                        Post post) const
+template <class Pairs, class Post>
+Post DistortionCurve::ShapeCosineFrames(Pairs io, int frames, const double* table, Post post) const
 {
     const double halfTop = 0.5 * maxIndex;
     CosineBatch batch;
     std::uint64_t whole[CosineBatch::kFrames];
     for (int done = 0; done < frames; done += CosineBatch::kFrames) {
-        double* l = left + done;
-        double* r = right + done;
+        const Pairs part = io.From(done);
         const int n = std::min(CosineBatch::kFrames, frames - done);
         for (int k = 0; k < n; ++k) {
-            const Position at = Locate(LoadPair(l, r, k), halfTop);
+            const Position at = Locate(part.Load(k), halfTop);
             whole[k] = at.whole;
             batch.angle[k] = at.fraction * std::numbers::pi;
         }
         batch.Compute(n);
         for (int k = 0; k < n; ++k) {
-            const Pair in = LoadPair(l, r, k);
+            const Pair in = part.Load(k);
             Pair below, above;
             Neighbours(table, whole[k], below, above);
             const Pair w = (1.0 - batch.Cosine(k)) * 0.5;
-            StorePair(post(w * above + (1.0 - w) * below, in), l, r, k);
+            part.Store(k, post(w * above + (1.0 - w) * below, in));
         }
     }
     return post;

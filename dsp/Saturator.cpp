@@ -87,12 +87,17 @@ void Saturator::ProcessSlice(double* left, double* right, int n)
         const double ds = driveSmoother.state;
         const double k = gainSmoother.state * ds;
         const double w = ds * slope;
+        // Every sample on its own: each channel two samples at a time.
         if (ds < threshold) {
-            curve.ShapeWith(left, right, n, [k, w](Pair shaped, Pair x) {
+            const auto blend = [k, w](Pair shaped, Pair x) {
                 return (1.0 - w) * x + w * ClampPair(k * shaped, -1.0, 1.0);
-            });
+            };
+            curve.ShapeSamples(left, n, blend);
+            curve.ShapeSamples(right, n, blend);
         } else {
-            curve.ShapeWith(left, right, n, [k](Pair shaped, Pair) { return ClampPair(k * shaped, -1.0, 1.0); });
+            const auto shape = [k](Pair shaped, Pair) { return ClampPair(k * shaped, -1.0, 1.0); };
+            curve.ShapeSamples(left, n, shape);
+            curve.ShapeSamples(right, n, shape);
         }
         return;
     }

@@ -115,3 +115,25 @@ TEST(DistortionCurve, CosineShapeOfHeldAndMonoFramesIsTheLookup)
         ASSERT_EQ(std::memcmp(&right[i], &r, sizeof r), 0) << i;
     }
 }
+
+// One channel two samples at a time, an odd last one included: every sample
+// is its own lookup in every interpolation.
+TEST(DistortionCurve, ShapeSamplesIsTheLookupOfEverySample)
+{
+    for (int mode : {DistortionCurve::kNone, DistortionCurve::kLinear, DistortionCurve::kCosine}) {
+        DistortionCurve c;
+        c.interpolation = mode;
+        for (int i = 0; i < c.length; ++i) c.points.data[i] = std::cos(0.021 * i * i) * 0.7;
+        c.Compose();
+        for (int n : {0, 1, 2, 7, 301}) {
+            std::vector<double> x;
+            for (int i = 0; i < n; ++i) x.push_back(1.3 * std::sin(0.9 * i + n));
+            const std::vector<double> in = x;
+            c.ShapeSamples(x.data(), n, [](Pair shaped, Pair) { return shaped; });
+            for (int i = 0; i < n; ++i) {
+                const double want = c.Lookup(in[i], c.workingPoints.data);
+                ASSERT_EQ(std::memcmp(&x[i], &want, sizeof want), 0) << mode << ' ' << n << ' ' << i;
+            }
+        }
+    }
+}
