@@ -59,23 +59,24 @@ public:
 private:
     // The transfer of both lanes with what depends only on the settings, or
     // only on the amount, taken once: for a block at a constant amount, or
-    // per frame while the amount moves.
+    // per frame while the amount moves. Pairs hold the same value twice.
     struct Transfer {
-        double width;
         double half;
+        Pair width;
         // 1 / width where multiplying by it divides exactly (a power of two).
-        double inverse;
+        Pair inverse;
         bool exactInverse;
         bool invert;
-        PairMask saturate;
+        bool saturates;
+        bool polar;
         PairMask keepNegative;
         PairMask keepPositive;
 
         bool identity;
-        double low;
-        double high;
-        double scale;
-        double satGain;
+        Pair low;
+        Pair high;
+        Pair scale;
+        Pair satGain;
 
         void SetAmount(double b);
     };
@@ -123,15 +124,16 @@ inline double DynShaper::Shape(double x, double b) const
 inline DynShaper::Transfer DynShaper::Settings() const
 {
     Transfer t{};
-    t.width = width;
     t.half = width * 0.5;
-    t.inverse = 1.0 / width;
+    t.width = Both(width);
+    t.inverse = Both(1.0 / width);
     // x / 2^k and x * 2^-k are the same rounding of the same number.
     int exponent = 0;
-    t.exactInverse = std::frexp(width, &exponent) == 0.5 && std::isfinite(t.inverse) && t.inverse != 0.0;
+    t.exactInverse = std::frexp(width, &exponent) == 0.5 && std::isfinite(t.inverse[0]) && t.inverse[0] != 0.0;
     t.invert = invert;
+    t.saturates = Saturates();
+    t.polar = polarity == kPositiveOnly || polarity == kNegativeOnly;
     const auto all = [](bool on) { return on ? ~PairMask{} : PairMask{}; };
-    t.saturate = all(Saturates());
     t.keepNegative = all(polarity == kPositiveOnly);
     t.keepPositive = all(polarity == kNegativeOnly);
     return t;
@@ -141,12 +143,12 @@ inline DynShaper::Transfer DynShaper::Settings() const
 // bump times s gives the same bits.
 inline void DynShaper::Transfer::SetAmount(double b)
 {
-    identity = width == 0.0 || b == 0.0;
+    identity = width[0] == 0.0 || b == 0.0;
     const double p = (1.0 - b) * (1.0 - 2.0 * half) + half;
-    low = p - half;
-    high = p + half;
-    scale = invert ? -(b * kBumpScale) : b * kBumpScale;
-    satGain = kSatGain * b;
+    low = Both(p - half);
+    high = Both(p + half);
+    scale = Both(invert ? -(b * kBumpScale) : b * kBumpScale);
+    satGain = Both(kSatGain * b);
 }
 
 template <int Waveform>
@@ -169,15 +171,19 @@ inline Pair DynShaper::Bump(Pair f)
 template <int Waveform>
 inline Pair DynShaper::Apply(const Transfer& t, Pair x)
 {
-    const PairMask keep = ((x < 0.0) & t.keepNegative) | ((x >= 0.0) & t.keepPositive);
-    const Pair sign = Select(x < 0.0, Both(-1.0), Both(1.0));
+    const PairMask negative = x < 0.0;
     const Pair m = AbsPair(x);
     const Pair q = m - t.low;
     const Pair inside = t.exactInverse ? q * t.inverse : q / t.width;
     const Pair f = Select((t.low < m) & (m < t.high), inside, Both(0.0));
     Pair bump = Bump<Waveform>(f) * t.scale;
-    bump = Select(t.saturate, MinPair(t.satGain * bump, Both(1.0)), bump);
-    return Select(keep, x, (bump + m) * sign);
+    if (t.saturates) bump = MinPair(t.satGain * bump, Both(1.0));
+    // Times -1 below zero, else times 1.
+    const Pair sign = (Pair)((PairMask)Both(1.0) | (negative & (PairMask)Both(-0.0)));
+    const Pair y = (bump + m) * sign;
+    if (!t.polar) return y;
+    const PairMask keep = (negative & t.keepNegative) | ((x >= 0.0) & t.keepPositive);
+    return Select(keep, x, y);
 }
 
 inline Pair DynShaper::ShapePair(Pair x, double b) const
