@@ -38,16 +38,17 @@ Pair TruncPair(Pair v)
 Pair GatePair(Pair x, double threshold, double width, double end)
 {
     const Pair m = AbsPair(x);
-    const PairMask cut = m < threshold;
-    const PairMask settled = cut | (m >= end);
-    const Pair y = Select(cut, Both(0.0), x);
+    // In SSE2 terms, so that the masks stay in registers for the test.
+    const __m128d cut = _mm_cmplt_pd((__m128d)m, _mm_set1_pd(threshold));
+    const __m128d settled = _mm_or_pd(cut, _mm_cmpge_pd((__m128d)m, _mm_set1_pd(end)));
+    const Pair y = (Pair)_mm_andnot_pd(cut, (__m128d)x);  // +0 where cut
     // Most frames lie outside the knee in both channels (NaN lies in it):
     // its division is left out for them.
-    if (_mm_movemask_pd((__m128d)settled) == 3) return y;
+    if (_mm_movemask_pd(settled) == 3) return y;
     const Pair q = (m - threshold) / width;
     const Pair factor = MinPair(q, Both(1.0));
     const Pair lifted = factor * end + m;
-    return Select(settled, y, Select(x < 0.0, -lifted, lifted));
+    return Select((PairMask)settled, y, Select(x < 0.0, -lifted, lifted));
 }
 
 } // namespace
