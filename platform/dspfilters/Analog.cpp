@@ -34,11 +34,6 @@ const AngleTable& Angles()
     return table;
 }
 
-Pair Sqrt2(Pair v)
-{
-    return (Pair)_mm_sqrt_pd((__m128d)v);
-}
-
 int ClampOrder(int order)
 {
     return order < 1 ? 1 : (order > kMaxTableOrder ? kMaxTableOrder : order);
@@ -360,17 +355,17 @@ void ChebyshevIWindow(int order, const double* rippleDb, int n, PairedPrototype*
     const int pairs = (n + 1) / 2;
     Pair eps[kDesignWindow / 2], base[kDesignWindow / 2];
     for (int j = 0; j < pairs; ++j) {
-        eps[j] = Sqrt2(LanesAt(x, 2 * j));
+        eps[j] = SqrtPair(LanesAt(x, 2 * j));
         const Pair y = 1.0 / eps[j];
-        base[j] = y + Sqrt2(y * y + 1.0);
+        base[j] = y + SqrtPair(y * y + 1.0);
     }
     // The order's root of base: a library call per lane where it takes one.
     Pair e[kDesignWindow / 2];
     for (int j = 0; j < pairs; ++j) {
         switch (order) {
         case 1: e[j] = base[j]; break;
-        case 2: e[j] = Sqrt2(base[j]); break;
-        case 4: e[j] = Sqrt2(Sqrt2(base[j])); break;
+        case 2: e[j] = SqrtPair(base[j]); break;
+        case 4: e[j] = SqrtPair(SqrtPair(base[j])); break;
         case 3: e[j] = Pair{std::cbrt(base[j][0]), std::cbrt(base[j][1])}; break;
         default: e[j] = Pair{std::pow(base[j][0], 1.0 / order), std::pow(base[j][1], 1.0 / order)}; break;
         }
@@ -390,7 +385,7 @@ void ChebyshevIWindow(int order, const double* rippleDb, int n, PairedPrototype*
         o.hasReal = hasReal;
         o.real = -sh;
         // Even orders start the pass band at the bottom of the ripple.
-        o.gain = hasReal ? Both(1.0) : 1.0 / Sqrt2(1.0 + eps[j] * eps[j]);
+        o.gain = hasReal ? Both(1.0) : 1.0 / SqrtPair(1.0 + eps[j] * eps[j]);
     }
 }
 
@@ -468,93 +463,6 @@ int HighPassLanes(const PairedPrototype& p, Pair wc, const WindowSections& out, 
     return n;
 }
 
-PairedComplex Lanes(Complex a)
-{
-    return {Both(a.re), Both(a.im)};
-}
-
-PairedComplex operator+(PairedComplex a, PairedComplex b)
-{
-    return {a.re + b.re, a.im + b.im};
-}
-
-PairedComplex operator*(PairedComplex a, PairedComplex b)
-{
-    return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
-}
-
-PairedComplex operator*(PairedComplex a, Pair b)
-{
-    return {a.re * b, a.im * b};
-}
-
-PairedComplex operator/(PairedComplex a, PairedComplex b)
-{
-    const Pair d = 1.0 / (b.re * b.re + b.im * b.im);
-    return {(a.re * b.re + a.im * b.im) * d, (a.im * b.re - a.re * b.im) * d};
-}
-
-PairedComplex RealOver(Pair b, PairedComplex a)
-{
-    return PairedComplex{b, Both(0.0)} / a;
-}
-
-PairedComplex Conj(PairedComplex a)
-{
-    return {a.re, -a.im};
-}
-
-Pair Abs(PairedComplex a)
-{
-    return Sqrt2(a.re * a.re + a.im * a.im);
-}
-
-// Both branches of Sqrt, each lane taking its own.
-PairedComplex Sqrt(PairedComplex a)
-{
-    const Pair m = Abs(a);
-    const PairMask upper = a.re >= 0.0;
-    const Pair t = Sqrt2(0.5 * Select(upper, m + a.re, m - a.re));
-    const Pair q = Select(upper, a.im, AbsPair(a.im)) / (2.0 * t);
-    const PairMask sign = (PairMask)Both(-0.0);
-    const Pair signedT = (Pair)(((PairMask)t & ~sign) | ((PairMask)a.im & sign));
-    const PairMask zero = m == 0.0;
-    return {Select(zero, Both(0.0), Select(upper, t, q)), Select(zero, Both(0.0), Select(upper, q, signedT))};
-}
-
-void QuadraticRoots(PairedComplex a, Pair w0sq, PairedComplex& first, PairedComplex& second)
-{
-    const PairedComplex square = a * a;
-    PairedComplex d = Sqrt({square.re - 4.0 * w0sq, square.im - 0.0});
-    const PairedComplex test = Conj(a) * d;
-    const PairMask flip = test.re < 0.0;
-    d = {Select(flip, -d.re, d.re), Select(flip, -d.im, d.im)};
-    first = {0.5 * (a.re + d.re), 0.5 * (a.im + d.im)};
-    second = RealOver(w0sq, first);
-}
-
-PairedBiquad Bilinear(const PairedSection& s)
-{
-    const Pair sum = (s.poles[0] + s.poles[1]).re;
-    const Pair product = (s.poles[0] * s.poles[1]).re;
-    const Pair den0 = 1.0 - sum + product;
-    Pair num[3] = {Both(1.0), Both(2.0), Both(1.0)};
-    if (s.numZeros >= 2) {
-        const Pair zs = (s.zeros[0] + s.zeros[1]).re;
-        const Pair zp = (s.zeros[0] * s.zeros[1]).re;
-        num[0] = 1.0 - zs + zp;
-        num[1] = 2.0 * zp - 2.0;
-        num[2] = 1.0 + zs + zp;
-    } else if (s.numZeros == 1) {
-        const Pair z = s.zeros[0].re;
-        num[0] = 1.0 - z;
-        num[1] = -2.0 * z;
-        num[2] = -(1.0 + z);
-    }
-    const Pair g = s.gain / den0;
-    return {g * num[0], g * num[1], g * num[2], (2.0 * product - 2.0) / den0, (1.0 + sum + product) / den0};
-}
-
 int BandPassLanes(const Prototype& p, Pair w1, Pair w2, const WindowSections& out, int k)
 {
     const Pair bw = w2 - w1;
@@ -580,7 +488,7 @@ int BandStopLanes(const Prototype& p, Pair w1, Pair w2, const WindowSections& ou
 {
     const Pair bw = w2 - w1;
     const Pair w0sq = w1 * w2;
-    const PairedComplex notch{Both(0.0), Sqrt2(w0sq)};
+    const PairedComplex notch{Both(0.0), SqrtPair(w0sq)};
     int n = 0;
     for (int j = 0; j < p.numPairs; ++j) {
         PairedComplex roots[2];

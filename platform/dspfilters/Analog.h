@@ -194,26 +194,102 @@ struct PairedComplex {
     Pair im{};
 };
 
-PairedComplex Lanes(Complex a);
-PairedComplex operator+(PairedComplex a, PairedComplex b);
-PairedComplex operator*(PairedComplex a, PairedComplex b);
-PairedComplex operator*(PairedComplex a, Pair b);
-PairedComplex operator/(PairedComplex a, PairedComplex b);
-// (b + 0i) / a, as a double converted to Complex and divided.
-PairedComplex RealOver(Pair b, PairedComplex a);
-PairedComplex Conj(PairedComplex a);
-Pair Abs(PairedComplex a);
-PairedComplex Sqrt(PairedComplex a);
-void QuadraticRoots(PairedComplex a, Pair w0sq, PairedComplex& first, PairedComplex& second);
-
-// Bilinear of a section with two poles, lane by lane.
+// A section with two poles, for Bilinear lane by lane.
 struct PairedSection {
     PairedComplex poles[2];
     PairedComplex zeros[2];
     int numZeros = 0;
     Pair gain = Both(1.0);
 };
-PairedBiquad Bilinear(const PairedSection& s);
+
+// Complex's operations and the helpers above, each lane with the same
+// formulas in the same order (inline: they run at every frame of a glide).
+inline PairedComplex Lanes(Complex a)
+{
+    return {Both(a.re), Both(a.im)};
+}
+
+inline PairedComplex operator+(PairedComplex a, PairedComplex b)
+{
+    return {a.re + b.re, a.im + b.im};
+}
+
+inline PairedComplex operator*(PairedComplex a, PairedComplex b)
+{
+    return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+}
+
+inline PairedComplex operator*(PairedComplex a, Pair b)
+{
+    return {a.re * b, a.im * b};
+}
+
+inline PairedComplex operator/(PairedComplex a, PairedComplex b)
+{
+    const Pair d = 1.0 / (b.re * b.re + b.im * b.im);
+    return {(a.re * b.re + a.im * b.im) * d, (a.im * b.re - a.re * b.im) * d};
+}
+
+inline PairedComplex RealOver(Pair b, PairedComplex a)
+{
+    return PairedComplex{b, Both(0.0)} / a;
+}
+
+inline PairedComplex Conj(PairedComplex a)
+{
+    return {a.re, -a.im};
+}
+
+inline Pair Abs(PairedComplex a)
+{
+    return SqrtPair(a.re * a.re + a.im * a.im);
+}
+
+// Both branches of Sqrt, each lane taking its own.
+inline PairedComplex Sqrt(PairedComplex a)
+{
+    const Pair m = Abs(a);
+    const PairMask upper = a.re >= 0.0;
+    const Pair t = SqrtPair(0.5 * Select(upper, m + a.re, m - a.re));
+    const Pair q = Select(upper, a.im, AbsPair(a.im)) / (2.0 * t);
+    const PairMask sign = (PairMask)Both(-0.0);
+    const Pair signedT = (Pair)(((PairMask)t & ~sign) | ((PairMask)a.im & sign));
+    const PairMask zero = m == 0.0;
+    return {Select(zero, Both(0.0), Select(upper, t, q)), Select(zero, Both(0.0), Select(upper, q, signedT))};
+}
+
+inline void QuadraticRoots(PairedComplex a, Pair w0sq, PairedComplex& first, PairedComplex& second)
+{
+    const PairedComplex square = a * a;
+    PairedComplex d = Sqrt({square.re - 4.0 * w0sq, square.im - 0.0});
+    const PairedComplex test = Conj(a) * d;
+    const PairMask flip = test.re < 0.0;
+    d = {Select(flip, -d.re, d.re), Select(flip, -d.im, d.im)};
+    first = {0.5 * (a.re + d.re), 0.5 * (a.im + d.im)};
+    second = RealOver(w0sq, first);
+}
+
+inline PairedBiquad Bilinear(const PairedSection& s)
+{
+    const Pair sum = (s.poles[0] + s.poles[1]).re;
+    const Pair product = (s.poles[0] * s.poles[1]).re;
+    const Pair den0 = 1.0 - sum + product;
+    Pair num[3] = {Both(1.0), Both(2.0), Both(1.0)};
+    if (s.numZeros >= 2) {
+        const Pair zs = (s.zeros[0] + s.zeros[1]).re;
+        const Pair zp = (s.zeros[0] * s.zeros[1]).re;
+        num[0] = 1.0 - zs + zp;
+        num[1] = 2.0 * zp - 2.0;
+        num[2] = 1.0 + zs + zp;
+    } else if (s.numZeros == 1) {
+        const Pair z = s.zeros[0].re;
+        num[0] = 1.0 - z;
+        num[1] = -2.0 * z;
+        num[2] = -(1.0 + z);
+    }
+    const Pair g = s.gain / den0;
+    return {g * num[0], g * num[1], g * num[2], (2.0 * product - 2.0) / den0, (1.0 + sum + product) / den0};
+}
 
 // BandPass and BandStop of an even-order prototype for two frames at once,
 // each lane exactly as those give it; the sections go to frames k, k + 1.

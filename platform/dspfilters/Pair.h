@@ -54,6 +54,12 @@ inline Pair ClampPair(Pair v, double lo, double hi)
     return MinPair(Both(hi), MaxPair(Both(lo), v));
 }
 
+// The correctly rounded square root of each lane, as std::sqrt gives it.
+inline Pair SqrtPair(Pair v)
+{
+    return (Pair)_mm_sqrt_pd((__m128d)v);
+}
+
 inline Pair AbsPair(Pair v)
 {
     const PairMask sign = (PairMask)Both(-0.0);
