@@ -69,7 +69,7 @@ private:
     struct Chains;
 
     Sweep StartSweep() const;
-    // Process on the source's frames.
+    // Process, each frame first taken through source.Apply.
     template <class Source>
     void Filter(StereoBuffer& block, int n, Source& source);
     // Runs (xL, xR) through the six stages of each channel with coefficient a.
