@@ -58,7 +58,6 @@ void CosineBatch::Compute(int n)
         sizes += std::uint64_t{1} << (8 * range[i]);
     }
     std::uint64_t next = (sizes << 8) * 0x0101010101010101u;
-    int place[kLanes];
     for (int i = 0; i < count; ++i) {
         const int shift = 8 * range[i];
         place[i] = static_cast<int>((next >> shift) & 0xFF);
@@ -67,7 +66,6 @@ void CosineBatch::Compute(int n)
     }
 
     for (int i = 0; i < count; ++i) grouped[i] = std::cos(grouped[i]);
-    for (int j = 0; j < 2 * n; ++j) slot[j] = place[slot[j]];
 }
 
 } // namespace Morvane

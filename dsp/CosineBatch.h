@@ -23,16 +23,18 @@ public:
 
     void Compute(int n);
     // The cosines of frame k's two angles.
-    Pair Cosine(int k) const { return Pair{grouped[slot[2 * k]], grouped[slot[2 * k + 1]]}; }
+    Pair Cosine(int k) const { return Pair{grouped[place[slot[2 * k]]], grouped[place[slot[2 * k + 1]]]}; }
 
 private:
     static constexpr int kLanes = 2 * kFrames;
 
-    // The distinct angles in the order met, then the cosines grouped by range;
-    // slot[2k + lane] is where frame k's lane finds its cosine.
+    // The distinct angles in the order met, and their cosines grouped by
+    // range: frame k's lane finds its distinct angle at slot[2k + lane] and
+    // the cosine of distinct angle i at place[i].
     double distinct[kLanes + 1];
     double grouped[kLanes];
     int slot[kLanes];
+    int place[kLanes];
 };
 
 } // namespace Morvane
