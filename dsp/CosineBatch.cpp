@@ -1,5 +1,6 @@
 #include "dsp/CosineBatch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -19,8 +20,9 @@ constexpr unsigned char kRangeOfBin[kBins + 1] = {
 
 int RangeOf(double angle)
 {
-    const double bin = angle * (kBins / std::numbers::pi);
-    return kRangeOfBin[bin >= 0.0 && bin <= kBins ? static_cast<int>(bin) : 0];
+    // Without a branch; NaN reads bin 0.
+    const double bin = std::max(0.0, std::min(angle * (kBins / std::numbers::pi), static_cast<double>(kBins)));
+    return kRangeOfBin[static_cast<int>(bin)];
 }
 
 } // namespace
