@@ -87,13 +87,21 @@ struct SteppedMix {
     }
 };
 
+// A settled drive: one gain, right in front of the clip, for the block.
+template <DriveGain G>
+struct SettledMix {
+    double clipGain;
+    double drive;
+
+    Pair operator()(Pair shaped, Pair x) const { return DriveShaping::Mix<G>(shaped, x, clipGain, drive); }
+};
+
 template <DriveGain G>
 void DriveShaping::Run(const DistortionCurve& curve, SmoothedValue& smoother, StereoBuffer& block, int n) const
 {
     if (smoother.Settled(target)) {
         const double d = smoother.state;
-        const double g = Gain<G>(d);
-        curve.ShapeWith(block.left, block.right, n, [g, d](Pair shaped, Pair x) { return Mix<G>(shaped, x, g, d); });
+        curve.ShapeWith(block.left, block.right, n, SettledMix<G>{Gain<G>(d), d});
         return;
     }
     smoother = curve.ShapeWith(block.left, block.right, n, SteppedMix<G>{*this, smoother}).drive;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -77,6 +78,18 @@ private:
     // The pairs (t[i0], t[i1]) and (t[i0 + 1], t[i1 + 1]) of the padded table.
     static void Neighbours(const double* table, std::uint64_t whole, Pair& below, Pair& above);
 
+    // The lanes where ClampPair(gain * (w * above + (1 - w) * below), -1, 1),
+    // computed as the cosine lookup does, is exactly 1 or exactly -1 for
+    // every weight w within 0 ... 1: both points on one side of zero and far
+    // enough from it that no rounding brings the blend back inside the clip.
+    // gain must be positive and finite.
+    static __m128d ClipsWhateverTheWeight(Pair below, Pair above, double gain);
+    // The angle pair a frame adds to the cosine batch: a lane whose weight
+    // goes unused takes the other lane's angle, a frame whose two weights go
+    // unused takes 0 in both, so that the batch spends at most one call on a
+    // run of such frames.
+    static Pair SpareUnusedAngles(Pair angle, __m128d unused);
+
     template <class Pairs, class Post>
     Post ShapePairs(Pairs io, int n, Post post) const
     {
@@ -115,6 +128,32 @@ inline void DistortionCurve::Neighbours(const double* table, std::uint64_t whole
     above = (Pair)_mm_unpackhi_pd(a, b);
 }
 
+// With both points of one sign, w * above + (1 - w) * below adds two terms
+// of that sign, each off by at most two roundings of 2^-53, and the sum by
+// one more: the blend stays within (1 - 2^-53)^3 of the nearer point's
+// magnitude at least. A margin of 2^-30 on the clip covers that with the
+// product's own rounding; finite points keep every term finite.
+inline __m128d DistortionCurve::ClipsWhateverTheWeight(Pair below, Pair above, double gain)
+{
+    // In SSE2 terms throughout, so that the masks stay in registers. A
+    // positive product puts both points on one side of zero (one too small
+    // to show only leaves the weight in use).
+    const __m128d a = (__m128d)AbsPair(below);
+    const __m128d b = (__m128d)AbsPair(above);
+    const __m128d oneSide = _mm_cmpgt_pd(_mm_mul_pd((__m128d)below, (__m128d)above), _mm_setzero_pd());
+    const __m128d clips = _mm_cmpge_pd(_mm_mul_pd(_mm_set1_pd(gain), _mm_min_pd(a, b)), _mm_set1_pd(1.0 + 0x1p-30));
+    const __m128d finite = _mm_cmple_pd(_mm_max_pd(a, b), _mm_set1_pd(1e300));
+    return _mm_and_pd(_mm_and_pd(oneSide, clips), finite);
+}
+
+inline Pair DistortionCurve::SpareUnusedAngles(Pair angle, __m128d unused)
+{
+    const __m128d a = (__m128d)angle;
+    const __m128d both = _mm_and_pd(unused, _mm_shuffle_pd(unused, unused, 1));
+    const __m128d own = _mm_or_pd(_mm_and_pd(unused, _mm_shuffle_pd(a, a, 1)), _mm_andnot_pd(unused, a));
+    return (Pair)_mm_andnot_pd(both, own);
+}
+
 // Lookup of both lanes of every pair, the interpolation chosen once for the
 // block; only the table reads are per lane. A position at most at the last point reads the
 // padding point as its upper neighbour, which repeats the last point.
@@ -150,6 +189,11 @@ template <class Pairs, class Post>
 Post DistortionCurve::ShapeCosineFrames(Pairs io, int frames, const double* table, Post post) const
 {
     const double halfTop = 0.5 * maxIndex;
+    // A post that clips right after a constant gain says so: where the clip
+    // gives the same whatever the weight, the weight's call is spared.
+    double clipGain = 0.0;
+    if constexpr (requires { post.clipGain; }) clipGain = post.clipGain;
+    const bool spare = clipGain > 0.0 && clipGain < std::numeric_limits<double>::infinity();
     CosineBatch batch;
     std::uint64_t whole[CosineBatch::kFrames];
     for (int done = 0; done < frames; done += CosineBatch::kFrames) {
@@ -158,7 +202,13 @@ Post DistortionCurve::ShapeCosineFrames(Pairs io, int frames, const double* tabl
         for (int k = 0; k < n; ++k) {
             const Position at = Locate(part.Load(k), halfTop);
             whole[k] = at.whole;
-            batch.angle[k] = at.fraction * std::numbers::pi;
+            Pair angle = at.fraction * std::numbers::pi;
+            if (spare) {
+                Pair below, above;
+                Neighbours(table, at.whole, below, above);
+                angle = SpareUnusedAngles(angle, ClipsWhateverTheWeight(below, above, clipGain));
+            }
+            batch.angle[k] = angle;
         }
         batch.Compute(n);
         for (int k = 0; k < n; ++k) {

@@ -1,12 +1,15 @@
 #include "dsp/Distortion.h"
 
 #include "dsp/DistortionDataProvider.h"
+#include "dsp/FastSine.h"
 #include "dsp/Random.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -150,6 +153,53 @@ TEST_F(DistortionTest, SettledGainPerLoudnessModeAndType)
         const double y = ProcessOne(x);
         EXPECT_NEAR((y - 0.5 * x) / (0.5 * x), c.gain, 1e-9) << c.type;
     }
+}
+
+// Where the clip decides a sample whatever the cosine weight, the block path
+// spares the weight's library call; every sample still comes out, bit for
+// bit, as the lookup, gain, clip and mix of that sample. The curve's points
+// sit right at the clip's edge and just beyond it, on both sides of zero,
+// tiny, huge and far apart from their neighbours.
+TEST_F(DistortionTest, SettledCosineLookupIsThePerSampleFormulaAtAndBeyondTheClip)
+{
+    unit.SetType(0.0);  // a type gain of 1
+    unit.SetInterpolation(1.0);
+    DistortionCurve& curve = *unit.currentCurve;
+    for (int mode : {0, 1, 2})
+        for (double drive : {0.1, 0.6, 1.0}) {
+            unit.loudnessMode = mode;
+            Settle(drive);
+            ASSERT_TRUE(unit.driveSmoother.Settled(unit.drive));
+            const double d = unit.driveSmoother.state;
+            const double g = mode == 0 ? 2.0 * d : d * Distortion::kGainRange + 1.0;
+            const double edge = 1.0 / g;
+            const double points[] = {
+                edge, edge * (1.0 + 0x1p-30), edge * (1.0 + 0x1p-29), edge * (1.0 - 1e-15), -edge,
+                -edge * (1.0 + 0x1p-29), 0.0, 1e-300, -1e-300, 5.0, -5.0, 1e300, edge * 0x1p21, 0.7, -0.7, 2.0 * edge,
+            };
+            Srand(11);
+            for (int i = 0; i < curve.length; ++i)
+                curve.points.data[i] = i % 3 == 2 ? Rand() / 8192.0 - 2.0 : points[(i * 7 + i / 16) % std::size(points)];
+            StereoBuffer b;
+            b.EnsureSize(1000);
+            for (int i = 0; i < 1000; ++i) {
+                b.left[i] = i % 4 == 1 ? b.left[i - 1] : Rand() / 14894.0 - 1.1;
+                b.right[i] = i % 5 == 0 ? b.left[i] : Rand() / 14894.0 - 1.1;
+            }
+            const std::vector<double> l(b.left, b.left + 1000), r(b.right, b.right + 1000);
+            unit.Process(b, 1000);
+            const auto want = [&](double x) {
+                double y = std::clamp(g * curve.Lookup(x, curve.workingPoints.data), -1.0, 1.0);
+                if (mode == 2) y = 2.0 * SinPi(0.5 * y);
+                const double h = d * 0.5;
+                return (1.0 - h) * x + h * y;
+            };
+            for (int i = 0; i < 1000; ++i) {
+                const double wl = want(l[i]), wr = want(r[i]);
+                ASSERT_EQ(std::memcmp(&b.left[i], &wl, sizeof wl), 0) << mode << ' ' << drive << ' ' << l[i];
+                ASSERT_EQ(std::memcmp(&b.right[i], &wr, sizeof wr), 0) << mode << ' ' << drive << ' ' << r[i];
+            }
+        }
 }
 
 TEST_F(DistortionTest, LoudnessModeZeroMixesHalfDryHalfDoubledAndClipped)
