@@ -6,8 +6,8 @@
 #include "platform/dspfilters/PairedSeries.h"
 
 #include <algorithm>
-#include <utility>
 #include <type_traits>
+#include <utility>
 
 namespace Dsp {
 
