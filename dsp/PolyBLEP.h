@@ -40,8 +40,9 @@ private:
 
     static double Frac(double y) { return y - std::trunc(y); }
     // Frac, with the common cases as branches that give its values exactly
-    // (y - 0.0 is y for y > 0, trunc is 1 on [1, 2)): the phase is a
-    // recursion, and these take a fraction of the truncation's latency.
+    // (y - 0.0 is y for y > 0, trunc is 1 on [1, 2)). They take a fraction of
+    // the truncation's latency, which the phase's recursion would wait for,
+    // and of its instructions, which the waveforms spend per frame.
     static double Wrap(double y)
     {
         if (y < 1.0) {
@@ -77,9 +78,9 @@ inline double PolyBLEP::ValueOf() const
         return amplitude * std::sin(kTwoPi * t);
     } else if constexpr (W == kSquare) {
         const double s = t < 0.5 ? 1.0 : -1.0;
-        return amplitude * (s + Blep(t) - Blep(Frac(t + 0.5)));
+        return amplitude * (s + Blep(t) - Blep(Wrap(t + 0.5)));
     } else if constexpr (W == kSawtooth) {
-        const double u = Frac(t + 0.5);
+        const double u = Wrap(t + 0.5);
         return amplitude * (2.0 * u - 1.0 - Blep(u));
     } else {
         return 0.0;
