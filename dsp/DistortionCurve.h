@@ -195,28 +195,23 @@ Post DistortionCurve::ShapeCosineFrames(Pairs io, int frames, const double* tabl
     if constexpr (requires { post.clipGain; }) clipGain = post.clipGain;
     const bool spare = clipGain > 0.0 && clipGain < std::numeric_limits<double>::infinity();
     CosineBatch batch;
-    std::uint64_t whole[CosineBatch::kFrames];
+    // Each frame's neighbours, read in the first pass.
+    Pair below[CosineBatch::kFrames];
+    Pair above[CosineBatch::kFrames];
     for (int done = 0; done < frames; done += CosineBatch::kFrames) {
         const Pairs part = io.From(done);
         const int n = std::min(CosineBatch::kFrames, frames - done);
         for (int k = 0; k < n; ++k) {
             const Position at = Locate(part.Load(k), halfTop);
-            whole[k] = at.whole;
+            Neighbours(table, at.whole, below[k], above[k]);
             Pair angle = at.fraction * std::numbers::pi;
-            if (spare) {
-                Pair below, above;
-                Neighbours(table, at.whole, below, above);
-                angle = SpareUnusedAngles(angle, ClipsWhateverTheWeight(below, above, clipGain));
-            }
+            if (spare) angle = SpareUnusedAngles(angle, ClipsWhateverTheWeight(below[k], above[k], clipGain));
             batch.angle[k] = angle;
         }
         batch.Compute(n);
         for (int k = 0; k < n; ++k) {
-            const Pair in = part.Load(k);
-            Pair below, above;
-            Neighbours(table, whole[k], below, above);
             const Pair w = (1.0 - batch.Cosine(k)) * 0.5;
-            part.Store(k, post(w * above + (1.0 - w) * below, in));
+            part.Store(k, post(w * above[k] + (1.0 - w) * below[k], part.Load(k)));
         }
     }
     return post;
