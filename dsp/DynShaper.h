@@ -155,10 +155,11 @@ template <int Waveform>
 inline Pair DynShaper::Bump(Pair f)
 {
     if constexpr (Waveform == kSine) {
-        // Most frames lie outside the window in both channels.
-        const PairMask outside = f == 0.0;
-        if (outside[0] && outside[1]) return Both(0.0);
-        return Select(outside, Both(0.0), SinPi(f));
+        // Most frames lie outside the window in both channels. (The mask
+        // in SSE2 terms stays in a register for the test.)
+        const __m128d outside = _mm_cmpeq_pd((__m128d)f, _mm_setzero_pd());
+        if (_mm_movemask_pd(outside) == 3) return Both(0.0);
+        return (Pair)_mm_andnot_pd(outside, (__m128d)SinPi(f));
     } else if constexpr (Waveform == kTriangle) {
         return Select(f < 0.5, 2.0 * f, 1.0 - 2.0 * (f - 0.5));
     } else if constexpr (Waveform == kPulse) {
@@ -182,8 +183,9 @@ inline Pair DynShaper::Apply(const Transfer& t, Pair x)
     const Pair sign = (Pair)((PairMask)Both(1.0) | (negative & (PairMask)Both(-0.0)));
     const Pair y = (bump + m) * sign;
     if (!t.polar) return y;
-    const PairMask keep = (negative & t.keepNegative) | ((x >= 0.0) & t.keepPositive);
-    return Select(keep, x, y);
+    const __m128d keep = _mm_or_pd(_mm_and_pd((__m128d)negative, (__m128d)t.keepNegative),
+                                   _mm_and_pd(_mm_cmpge_pd((__m128d)x, _mm_setzero_pd()), (__m128d)t.keepPositive));
+    return (Pair)_mm_or_pd(_mm_and_pd(keep, (__m128d)x), _mm_andnot_pd(keep, (__m128d)y));
 }
 
 inline Pair DynShaper::ShapePair(Pair x, double b) const
