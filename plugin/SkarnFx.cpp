@@ -64,7 +64,6 @@ SkarnFx::~SkarnFx()
     editorGraphics = nullptr;
     SetGraphicsContext(nullptr);
     dryBuffer.Free();
-    workBuffer.Free();
 }
 
 // Until the editor's section builders exist, the effect parameters are

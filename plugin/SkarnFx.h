@@ -203,7 +203,9 @@ public:
     const Morvane::Equalizer& EqualizerUnit() const { return equalizer; }
     const Morvane::OutputLimiter& Limiter() const { return outputLimiter; }
     const Morvane::Oversampler& OversamplerUnit(int i) const { return oversamplers[i]; }
-    int WorkFrames() const { return workBuffer.size; }
+    // The most frames a block is processed in (the units work on the outputs
+    // in place; the dry copy is the one block-sized buffer of the chain).
+    int WorkFrames() const { return dryBuffer.size; }
 
 private:
     // Called once, by the constructor.
@@ -288,7 +290,6 @@ private:
     std::atomic<double> peakLeft{0.0};
     std::atomic<double> peakRight{0.0};
     Morvane::StereoBuffer dryBuffer;
-    Morvane::StereoBuffer workBuffer;
     std::atomic<bool> curveDrawn{false};
     double lastTempo = 120.0;
     std::atomic<bool> scopeFrozen{false};

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -40,7 +39,7 @@ void SkarnFx::ProcessBlock(double** inputs, double** outputs, int n)
     if (n <= 0 || !outputs || !outputs[0] || !outputs[1]) return;
     // Only a host that skipped the set-up gets here without buffers: the
     // input passes through.
-    if (n > dryBuffer.size || n > workBuffer.size) {
+    if (n > dryBuffer.size) {
         for (int c = 0; c < 2; ++c) {
             const double* in = inputs ? inputs[c] : nullptr;
             for (int i = 0; i < n; ++i) outputs[c][i] = in ? FiniteSample(in[i]) : 0.0;
@@ -99,19 +98,6 @@ void SkarnFx::ProcessEqualizerStage(Morvane::StereoBuffer& block, int n)
 
 namespace {
 
-// Two consecutive samples of one channel as a pair.
-Morvane::Pair LoadTwo(const double* p)
-{
-    Morvane::Pair v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-void StoreTwo(Morvane::Pair v, double* p)
-{
-    std::memcpy(p, &v, sizeof v);
-}
-
 // The pan factors of both channels for a smoothed pan p.
 Morvane::Pair PanGains(double p)
 {
@@ -123,14 +109,15 @@ Morvane::Pair PanGains(double p)
 void PanAndMixChannel(double* dry, double* out, int n, double g, double w)
 {
     using namespace Morvane;
-    int i = 0;
-    for (; i + 2 <= n; i += 2) {
-        const Pair d = LoadTwo(dry + i) * g;
-        const Pair wet = LoadTwo(out + i) * g;
-        StoreTwo(d, dry + i);
-        StoreTwo(Both(1.0 - w) * d + Both(w) * wet, out + i);
+    const SamplePairs drys{dry};
+    const SamplePairs outs{out};
+    for (int k = 0; k < n / 2; ++k) {
+        const Pair d = drys.Load(k) * g;
+        const Pair wet = outs.Load(k) * g;
+        drys.Store(k, d);
+        outs.Store(k, Both(1.0 - w) * d + Both(w) * wet);
     }
-    for (; i < n; ++i) {
+    for (int i = n - n % 2; i < n; ++i) {
         dry[i] *= g;
         out[i] = (1.0 - w) * dry[i] + w * (out[i] * g);
     }
@@ -142,13 +129,13 @@ double VolumeClipChannel(double* out, int n, double g, double peak)
 {
     using namespace Morvane;
     Pair high = Both(0.0);
-    int i = 0;
-    for (; i + 2 <= n; i += 2) {
-        const Pair y = ClipPair(LoadTwo(out + i) * g);
-        StoreTwo(y, out + i);
+    const SamplePairs outs{out};
+    for (int k = 0; k < n / 2; ++k) {
+        const Pair y = ClipPair(outs.Load(k) * g);
+        outs.Store(k, y);
         high = MaxPair(AbsPair(y), high);
     }
-    for (; i < n; ++i) {
+    for (int i = n - n % 2; i < n; ++i) {
         const Pair y = ClipPair(Both(out[i] * g));
         out[i] = y[0];
         high = MaxPair(AbsPair(y), high);

@@ -36,7 +36,6 @@ void SkarnFx::ApplyStreamFormat()
     const int oversampled = oversamplers[2].OversampledBlockSize();
 
     dryBuffer.EnsureSize(frames);
-    workBuffer.EnsureSize(frames);
     inputStage.scratch.EnsureSize(oversampled);
     PrepareSaturator(inputStage.saturator, oversampled);
     ringModulator.SetSampleRate(rate);
