@@ -204,14 +204,16 @@ void DesignBandWindow(bool stop, int maxOrder, const Params* settings, int n, co
     }
 }
 
-void DesignLowShelfWindow(int maxOrder, const Params* settings, int n, const WindowSections& out,
-                          Analog::PrewarpCache& cache)
+void DesignShelfWindow(bool high, int maxOrder, const Params* settings, int n, const WindowSections& out,
+                       Analog::PrewarpCache& cache)
 {
     int order = 0;
     if (!EvenOrderThroughout(settings, n, maxOrder, order)) {
         for (int k = 0; k < n; ++k) {
             const Params& p = settings[k];
-            out.counts[k] = DesignLowShelf(p[0], OrderOf(p[1], maxOrder), p[2], p[3], out.At(k), cache);
+            const int o = OrderOf(p[1], maxOrder);
+            out.counts[k] = high ? DesignHighShelf(p[0], o, p[2], p[3], out.At(k), cache)
+                                 : DesignLowShelf(p[0], o, p[2], p[3], out.At(k), cache);
             out.Alongside();
         }
         return;
@@ -226,45 +228,21 @@ void DesignLowShelfWindow(int maxOrder, const Params* settings, int n, const Win
     for (int k = 0; k < n; k += 2) {
         const Pair zeroScale = LanesAt(zeroScales, k);
         const Pair poleScale = 1.0 / zeroScale;
-        int count = 0;
-        for (int j = 0; j < poles.numPairs; ++j) {
-            const PairedComplex b = Lanes(poles.pairs[j]) * LanesAt(wc, k);
-            PairSection(b * zeroScale, b * poleScale, Both(1.0)).StoreLanes(out, k, count++);
-        }
-        out.counts[k] = count;
-        out.counts[k + 1] = count;
-    }
-}
-
-void DesignHighShelfWindow(int maxOrder, const Params* settings, int n, const WindowSections& out,
-                           Analog::PrewarpCache& cache)
-{
-    int order = 0;
-    if (!EvenOrderThroughout(settings, n, maxOrder, order)) {
-        for (int k = 0; k < n; ++k) {
-            const Params& p = settings[k];
-            out.counts[k] = DesignHighShelf(p[0], OrderOf(p[1], maxOrder), p[2], p[3], out.At(k), cache);
-            out.Alongside();
-        }
-        return;
-    }
-    double wc[kDesignWindow], zeroScales[kDesignWindow];
-    Cutoffs(settings, n, wc, cache, out);
-    Analog::Prototype poles;
-    Analog::Butterworth(order, poles);
-    ZeroScales(settings, n, 3, poles, zeroScales, out);
-    PadWindow(wc, n);
-    PadWindow(zeroScales, n);
-    for (int k = 0; k < n; k += 2) {
-        const Pair zeroScale = LanesAt(zeroScales, k);
-        const Pair poleScale = 1.0 / zeroScale;
-        const Pair ratio = zeroScale / poleScale;
         const Pair w = LanesAt(wc, k);
         int count = 0;
-        for (int j = 0; j < poles.numPairs; ++j) {
-            const PairedComplex b = Lanes(poles.pairs[j]);
-            PairSection(RealOver(w, b * zeroScale), RealOver(w, b * poleScale), ratio * ratio)
-                .StoreLanes(out, k, count++);
+        if (high) {
+            // The low shelf's roots mirrored: w over each, the gain squared.
+            const Pair ratio = zeroScale / poleScale;
+            for (int j = 0; j < poles.numPairs; ++j) {
+                const PairedComplex b = Lanes(poles.pairs[j]);
+                PairSection(RealOver(w, b * zeroScale), RealOver(w, b * poleScale), ratio * ratio)
+                    .StoreLanes(out, k, count++);
+            }
+        } else {
+            for (int j = 0; j < poles.numPairs; ++j) {
+                const PairedComplex b = Lanes(poles.pairs[j]) * w;
+                PairSection(b * zeroScale, b * poleScale, Both(1.0)).StoreLanes(out, k, count++);
+            }
         }
         out.counts[k] = count;
         out.counts[k + 1] = count;

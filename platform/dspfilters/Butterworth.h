@@ -34,10 +34,8 @@ int DesignBandShelf(double rate, int order, double centre, double widthHz, doubl
                     Analog::BandPrewarpCache& cache);
 // The shelves of a window's n frames designed together, each exactly as the
 // functions above give it.
-void DesignLowShelfWindow(int maxOrder, const Params* settings, int n, const WindowSections& out,
-                          Analog::PrewarpCache& cache);
-void DesignHighShelfWindow(int maxOrder, const Params* settings, int n, const WindowSections& out,
-                           Analog::PrewarpCache& cache);
+void DesignShelfWindow(bool high, int maxOrder, const Params* settings, int n, const WindowSections& out,
+                       Analog::PrewarpCache& cache);
 void DesignBandShelfWindow(int maxOrder, const Params* settings, int n, const WindowSections& out,
                            Analog::BandPrewarpCache& cache);
 
@@ -126,7 +124,7 @@ struct LowShelf {
     }
     static void SetupWindow(const Params* p, int n, const WindowSections& out, Cache& cache)
     {
-        DesignLowShelfWindow(MaxOrder, p, n, out, cache);
+        DesignShelfWindow(false, MaxOrder, p, n, out, cache);
     }
 };
 
@@ -146,7 +144,7 @@ struct HighShelf {
     }
     static void SetupWindow(const Params* p, int n, const WindowSections& out, Cache& cache)
     {
-        DesignHighShelfWindow(MaxOrder, p, n, out, cache);
+        DesignShelfWindow(true, MaxOrder, p, n, out, cache);
     }
 };
 
