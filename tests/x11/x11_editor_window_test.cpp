@@ -5,6 +5,7 @@
 #include <xkbcommon/xkbcommon-keysyms.h>
 
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 using namespace SkarnTest;
@@ -42,12 +43,17 @@ TEST_F(IdleDrivenWindowTest, IdleCallsRunTheEditorWithoutAHostLoop)
     EXPECT_EQ(PixelsDifferingFromRender(x->WindowId(), plug->Graphics()), 0);
 
     const IRect& r = TestEditorPlug::kSwitchRect;
+    IGraphics& g = plug->Graphics();
+    const std::uint32_t switchOff = g.PixelAt((r.L + r.R) / 2, (r.T + r.B) / 2);
+    const int presents = x->PresentCount();
     host->Click((r.L + r.R) / 2, (r.T + r.B) / 2);
     ASSERT_TRUE(IdleUntil(window, [&] { return Param(TestEditorPlug::kSwitchParam) == 1.0; }));
-    // The redraw comes with the next tick, once 1/25 s has passed.
-    const int presents = x->PresentCount();
-    ASSERT_TRUE(IdleUntil(window, [&] { return x->PresentCount() > presents; }));
-    EXPECT_EQ(PixelsDifferingFromRender(x->WindowId(), plug->Graphics()), 0);
+    // The redraw comes with a tick once 1/25 s has passed: a later idle call,
+    // or the very one that took the click when the timer was already due.
+    ASSERT_TRUE(IdleUntil(window, [&] {
+        return g.PixelAt((r.L + r.R) / 2, (r.T + r.B) / 2) != switchOff && x->PresentCount() > presents;
+    }));
+    EXPECT_EQ(PixelsDifferingFromRender(x->WindowId(), g), 0);
 
     window.Close();
     EXPECT_EQ(plug->closed, 1);
