@@ -57,24 +57,33 @@ void Close(IPlugVST3View* view)
     view->release();
 }
 
+// A host window on an Xvfb of its own, with the host's run loop.
+struct HostDisplay {
+    XvfbServer xvfb;
+    X11TestHost host;
+    PollRunLoop loop;
+    TestPlugFrame frame{&loop};
+
+    bool Ready(benchmark::State& state)
+    {
+        if (xvfb.Running()) return true;
+        state.SkipWithError("Xvfb did not start");
+        return false;
+    }
+};
+
 // Opens a fresh instance's editor in every iteration; with coldImages the
 // image cache is emptied first, as in a process whose first editor this is.
 void OpenFreshInstances(benchmark::State& state, bool coldImages)
 {
-    XvfbServer xvfb;
-    if (!xvfb.Running()) {
-        state.SkipWithError("Xvfb did not start");
-        return;
-    }
-    X11TestHost host;
-    PollRunLoop loop;
-    TestPlugFrame frame{&loop};
+    HostDisplay display;
+    if (!display.Ready(state)) return;
     for (auto _ : state) {
         state.PauseTiming();
         if (coldImages) Morvane::ClearImageCache();
         IPlugVST3* fx = NewInstance();
         state.ResumeTiming();
-        IPlugVST3View* view = Open(*fx, host, loop, frame);
+        IPlugVST3View* view = Open(*fx, display.host, display.loop, display.frame);
         state.PauseTiming();
         if (!view) {
             Dispose(fx);
@@ -102,17 +111,11 @@ BENCHMARK(BM_OpenEditorFirstWindowOfProcess)->Unit(benchmark::kMillisecond)->Ite
 
 void BM_ReopenEditor(benchmark::State& state)
 {
-    XvfbServer xvfb;
-    if (!xvfb.Running()) {
-        state.SkipWithError("Xvfb did not start");
-        return;
-    }
-    X11TestHost host;
-    PollRunLoop loop;
-    TestPlugFrame frame{&loop};
+    HostDisplay display;
+    if (!display.Ready(state)) return;
     IPlugVST3* fx = NewInstance();
     for (auto _ : state) {
-        IPlugVST3View* view = Open(*fx, host, loop, frame);
+        IPlugVST3View* view = Open(*fx, display.host, display.loop, display.frame);
         state.PauseTiming();
         if (view) Close(view);
         state.ResumeTiming();

@@ -168,10 +168,12 @@ int DesignBandStop(double rate, int order, double centre, double widthHz, Biquad
     return Analog::BandStop(p, Analog::Prewarp(b.low, rate), Analog::Prewarp(b.high, rate), stages);
 }
 
-void DesignBandWindow(bool stop, int maxOrder, const Params* settings, int n, const WindowSections& out)
+namespace {
+
+// The prewarped band edges of every frame (centre and width in parameters 2
+// and 3), their tangents back to back.
+void BandEdges(const Params* settings, int n, double* w1, double* w2, const WindowSections& out)
 {
-    // The band edges' tangents first, every frame's back to back.
-    double w1[kDesignWindow], w2[kDesignWindow];
     for (int k = 0; k < n; ++k) {
         const double rate = Analog::SafeRate(settings[k][0]);
         const Analog::Band b = Analog::ClampBand(settings[k][2], settings[k][3], rate);
@@ -179,6 +181,14 @@ void DesignBandWindow(bool stop, int maxOrder, const Params* settings, int n, co
         w2[k] = Analog::Prewarp(b.high, rate);
         out.Alongside();
     }
+}
+
+} // namespace
+
+void DesignBandWindow(bool stop, int maxOrder, const Params* settings, int n, const WindowSections& out)
+{
+    double w1[kDesignWindow], w2[kDesignWindow];
+    BandEdges(settings, n, w1, w2, out);
     Analog::Prototype p;
     int order = 0;
     if (EvenOrderThroughout(settings, n, maxOrder, order)) {
@@ -270,13 +280,7 @@ void DesignBandShelfWindow(int maxOrder, const Params* settings, int n, const Wi
             w2[k] = b;
         }
     } else {
-        for (int k = 0; k < n; ++k) {
-            const double rate = Analog::SafeRate(settings[k][0]);
-            const Analog::Band band = Analog::ClampBand(settings[k][2], settings[k][3], rate);
-            w1[k] = Analog::Prewarp(band.low, rate);
-            w2[k] = Analog::Prewarp(band.high, rate);
-            out.Alongside();
-        }
+        BandEdges(settings, n, w1, w2, out);
     }
     Analog::Prototype poles;
     Analog::Butterworth(order, poles);
