@@ -4,6 +4,7 @@
 #include "editor/IMvTabButton.h"
 #include "editor/SectionBuilders.h"
 #include "editor/scope/ScopeControls.h"
+#include "parameters/ParameterTable.h"
 #include "platform/igraphics/IGraphics.h"
 
 namespace Morvane {
@@ -81,7 +82,7 @@ void EditorShell::BuildSections(IGraphics& graphics, const EditorPlugin& plugin)
 void EditorShell::GreyOversampling(IGraphics& graphics)
 {
     for (int index : tabs.plugin.Indexes())
-        if (IControl* control = graphics.GetControl(index)) control->SetGrayed(control->ParamIdx() == kOversamplingParam);
+        if (IControl* control = graphics.GetControl(index)) control->SetGrayed(control->ParamIdx() == Param::kOversampling);
 }
 
 void EditorShell::ShowTab(IGraphics& graphics, int tab)

@@ -18,7 +18,6 @@ public:
     static constexpr int kWidth = 580;
     static constexpr int kHeight = 750;
     static constexpr int kFps = 25;
-    static constexpr int kOversamplingParam = 44;
 
     // The window background, the controls background, the text styles, the
     // three tab buttons, the ten sections, the greyed Oversampling switch and

@@ -4,12 +4,12 @@
 #include "editor/controls/CaptionNumber.h"
 #include "editor/curve/IMvDistortionCurveEditor.h"
 #include "editor/menus/IMvFilterUnitMenu.h"
-#include "editor/sections/ParamIds.h"
+#include "parameters/ParameterTable.h"
 #include "platform/base/Clamp.h"
 #include "platform/igraphics/IGraphics.h"
 #include "platform/igraphics/IKnobMultiControl.h"
 #include "platform/igraphics/ITextControl.h"
-#include "plugin/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,68 +17,8 @@
 
 namespace {
 
-// The editor names the parameter ids on its own; they must be the table's.
-constexpr int kEditorIds[][2] = {
-    {Morvane::EditorParam::kInputVolume, Morvane::Param::kInputVolume},
-    {Morvane::EditorParam::kInputDCOffset, Morvane::Param::kInputDCOffset},
-    {Morvane::EditorParam::kInputSaturation, Morvane::Param::kInputSaturation},
-    {Morvane::EditorParam::kInputMode, Morvane::Param::kInputMode},
-    {Morvane::EditorParam::kFilterOnOff, Morvane::Param::kFilterOnOff},
-    {Morvane::EditorParam::kFilterInputDrive, Morvane::Param::kFilterInputDrive},
-    {Morvane::EditorParam::kFilterBalance, Morvane::Param::kFilterType},
-    {Morvane::EditorParam::kFilterCutoff, Morvane::Param::kFilterCutoff},
-    {Morvane::EditorParam::kFilterResonance, Morvane::Param::kFilterResonance},
-    {Morvane::EditorParam::kFilterMode1, Morvane::Param::kFilterMode1},
-    {Morvane::EditorParam::kFilterMode2, Morvane::Param::kFilterMode2},
-    {Morvane::EditorParam::kFilterTransition, Morvane::Param::kFilterTransition},
-    {Morvane::EditorParam::kModulationOnOff, Morvane::Param::kModulationOnOff},
-    {Morvane::EditorParam::kRingModulationAmount, Morvane::Param::kRingModulationAmount},
-    {Morvane::EditorParam::kRingModulationFrequency, Morvane::Param::kRingModulationFrequency},
-    {Morvane::EditorParam::kRingModulationWaveForm, Morvane::Param::kRingModulationWaveForm},
-    {Morvane::EditorParam::kPhaserDepth, Morvane::Param::kPhaserDepth},
-    {Morvane::EditorParam::kPhaserFeedback, Morvane::Param::kPhaserFeedback},
-    {Morvane::EditorParam::kPhaserRate, Morvane::Param::kPhaserRate},
-    {Morvane::EditorParam::kPhaserTempoSync, Morvane::Param::kPhaserTempoSync},
-    {Morvane::EditorParam::kSampleRate, Morvane::Param::kSampleRate},
-    {Morvane::EditorParam::kQuantization, Morvane::Param::kQuantization},
-    {Morvane::EditorParam::kGate, Morvane::Param::kGate},
-    {Morvane::EditorParam::kDistortion, Morvane::Param::kDistortion},
-    {Morvane::EditorParam::kDistortionType, Morvane::Param::kDistortionType},
-    {Morvane::EditorParam::kDistortionLoudness, Morvane::Param::kDistortionLoudness},
-    {Morvane::EditorParam::kDistortionInterpMode, Morvane::Param::kDistortionInterpMode},
-    {Morvane::EditorParam::kDistortionOnOff, Morvane::Param::kDistortionOnOff},
-    {Morvane::EditorParam::kDynShaper, Morvane::Param::kDynShaper},
-    {Morvane::EditorParam::kDynShaperInvert, Morvane::Param::kDynShaperInvert},
-    {Morvane::EditorParam::kDynShaperType, Morvane::Param::kDynShaperType},
-    {Morvane::EditorParam::kDynShaperMode, Morvane::Param::kDynShaperMode},
-    {Morvane::EditorParam::kDynShaperPosNegBoth, Morvane::Param::kDynShaperPosNegBoth},
-    {Morvane::EditorParam::kBassAmount, Morvane::Param::kBassAmount},
-    {Morvane::EditorParam::kMidAmount, Morvane::Param::kMidAmount},
-    {Morvane::EditorParam::kHighAmount, Morvane::Param::kHighAmount},
-    {Morvane::EditorParam::kDumpExpand, Morvane::Param::kDumpExpand},
-    {Morvane::EditorParam::kBypassFX, Morvane::Param::kBypassFX},
-    {Morvane::EditorParam::kPan, Morvane::Param::kPan},
-    {Morvane::EditorParam::kSaturation, Morvane::Param::kSaturation},
-    {Morvane::EditorParam::kDryWet, Morvane::Param::kDryWet},
-    {Morvane::EditorParam::kLimiterLevel, Morvane::Param::kLimiterLevel},
-    {Morvane::EditorParam::kLimiterMode, Morvane::Param::kLimiterMode},
-    {Morvane::EditorParam::kVolume, Morvane::Param::kVolume},
-    {Morvane::EditorParam::kOversampling, Morvane::Param::kOversampling},
-};
-
-constexpr bool EditorIdsMatchTheTable()
-{
-    for (const auto& ids : kEditorIds)
-        if (ids[0] != ids[1]) return false;
-    return sizeof kEditorIds / sizeof kEditorIds[0] == Morvane::kProgramParameterCount;
-}
-static_assert(EditorIdsMatchTheTable());
-
 // Feedback texts are formatted into a buffer of this size (255 characters).
 constexpr std::size_t kTextSize = 256;
-// The reserved parameter that refreshes the curve previews in the VST 3
-// module; the VST 2 module leaves it without feedback.
-constexpr int kPreviewRefreshParam = 55;
 
 // A fixed-point number in the C locale, as the captions show them.
 struct Number {
@@ -150,115 +90,138 @@ double DesignParameter(const Dsp::Filter* filter, Dsp::ParamId kind)
 // Every parameter change ends here, on whatever thread applied it, under the
 // plug-in mutex: texts, tooltips, grey states, trace modes and previews are
 // written into the controls' fixed storage, nothing is allocated, and the
-// editor's timer redraws what was marked.
+// editor's timer redraws what was marked. Ids without a row have no feedback
+// beyond their controls' values.
 void SkarnFx::UpdateEditorForParameter(int id)
 {
     using namespace Morvane::Param;
+    using Morvane::EditorControls;
+    struct Feedback {
+        int id;
+        void (*show)(SkarnFx& fx, EditorControls& c);
+    };
+    static constexpr Feedback kFeedback[] = {
+        {kInputMode,
+         [](SkarnFx& fx, EditorControls& c) {
+             if (!c.InputModeSwitch) return;
+             char tip[kTextSize];
+             std::snprintf(tip, sizeof tip, "Input Channel Mode: %s", ChannelModeName(fx.inputStage.channelMode));
+             c.InputModeSwitch->SetTooltipText(tip);
+         }},
+        {kFilterBalance,
+         [](SkarnFx& fx, EditorControls& c) {
+             const double b = fx.programValues.Value(kFilterBalance);
+             char text[kTextSize];
+             std::snprintf(text, sizeof text, "%s%% / %s%%", Number((1.0 - b) * 100.0, 3, 1).text,
+                           Number(b * 100.0, 3, 1).text);
+             SetFeedbackText(c.BalanceText, text);
+         }},
+        {kFilterCutoff,
+         [](SkarnFx& fx, EditorControls& c) {
+             SetFeedbackText(c.CutoffText,
+                             Number(DesignParameter(fx.filterUnit.filter1, Dsp::kParamFrequency), 0, 1).text, "Hz");
+         }},
+        {kFilterMode1,
+         [](SkarnFx&, EditorControls& c) {
+             if (c.Filter1TypeMenu) c.Filter1TypeMenu->MarkDirty(true);
+         }},
+        {kFilterMode2,
+         [](SkarnFx&, EditorControls& c) {
+             if (c.Filter2TypeMenu) c.Filter2TypeMenu->MarkDirty(true);
+         }},
+        {kFilterTransition,
+         [](SkarnFx& fx, EditorControls& c) {
+             const int speed = fx.filterUnit.transitionSpeed;
+             SetFeedbackText(c.TransitionText,
+                             Morvane::FilterUnit::TransitionSpeedName(speed == 0 ? 0 : speed == 1 ? 1 : 2));
+         }},
+        {kRingModulationWaveForm,
+         [](SkarnFx& fx, EditorControls& c) {
+             SetFeedbackText(c.RingWaveformText, RingWaveformName(fx.ringModulator.waveform));
+         }},
+        {kPhaserTempoSync,
+         [](SkarnFx& fx, EditorControls& c) {
+             if (c.PhaserRateKnob) c.PhaserRateKnob->SetGrayed(fx.programValues.Value(kPhaserTempoSync) > 0.0);
+         }},
+        {kSampleRate, [](SkarnFx& fx, EditorControls& c) { fx.ShowReducedSampleRate(c.SampleRateText); }},
+        {kQuantization,
+         [](SkarnFx& fx, EditorControls& c) {
+             SetFeedbackText(c.BitDepthText, Number(fx.distortion.preview.quantizerBits, 2, 1).text, "bit");
+         }},
+        {kGate,
+         [](SkarnFx& fx, EditorControls& c) {
+             if (fx.programValues.Value(kGate) > 0.0)
+                 SetFeedbackText(c.GateLevelText,
+                                 Number(20.0 * std::log10(fx.distortion.preview.gateThreshold), 3, 1).text, "dB");
+             else
+                 SetFeedbackText(c.GateLevelText, "-oodB");
+         }},
+        {kDistortion, [](SkarnFx& fx, EditorControls&) { fx.ShowCurvePreviews(); }},
+        {kDistortionType,
+         [](SkarnFx& fx, EditorControls& c) {
+             if (c.InterpolationText) fx.RefreshCurveDisplay();
+         }},
+        {kDistortionInterpMode,
+         [](SkarnFx& fx, EditorControls& c) {
+             if (!c.InterpolationText) return;
+             const Morvane::DistortionCurve* curve = fx.distortion.preview.distortion.currentCurve;
+             SetFeedbackText(c.InterpolationText, InterpolationName(curve ? curve->interpolation : -1));
+             fx.ShowCurvePreviews();
+         }},
+        {kDynShaper, [](SkarnFx& fx, EditorControls&) { fx.ShowShaperPreviews(); }},
+        {kDynShaperInvert, [](SkarnFx& fx, EditorControls&) { fx.ShowShaperPreviews(); }},
+        {kDynShaperType,
+         [](SkarnFx& fx, EditorControls& c) {
+             SetFeedbackText(c.ShaperWaveformText, ShaperWaveformName(fx.distortion.preview.shaper.waveform));
+             SetFeedbackText(c.ShaperModeText, ShaperModeName(fx.distortion.preview.shaper.mode));
+             fx.ShowShaperPreviews();
+         }},
+        {kDynShaperMode,
+         [](SkarnFx& fx, EditorControls& c) {
+             SetFeedbackText(c.ShaperModeText, ShaperModeName(fx.distortion.preview.shaper.mode));
+             fx.ShowShaperPreviews();
+         }},
+        {kDynShaperPosNegBoth, [](SkarnFx& fx, EditorControls&) { fx.ShowShaperPreviews(); }},
+        {kBassAmount,
+         [](SkarnFx& fx, EditorControls& c) {
+             SetFeedbackText(c.BassGainText,
+                             Number(DesignParameter(&fx.equalizer.lowShelf, Dsp::kParamGain), 3, 1).text, "dB");
+         }},
+        {kMidAmount,
+         [](SkarnFx& fx, EditorControls& c) {
+             SetFeedbackText(c.MidGainText,
+                             Number(DesignParameter(&fx.equalizer.bandShelf, Dsp::kParamGain), 3, 1).text, "dB");
+         }},
+        {kHighAmount,
+         [](SkarnFx& fx, EditorControls& c) {
+             SetFeedbackText(c.HighGainText,
+                             Number(DesignParameter(&fx.equalizer.highShelf, Dsp::kParamGain), 3, 1).text, "dB");
+         }},
+        {kDumpExpand,
+         [](SkarnFx& fx, EditorControls& c) {
+             char text[kTextSize];
+             std::snprintf(text, sizeof text, "%d Hz (%s)", Morvane::SafeToInt(fx.sweep.ActiveCutoff()),
+                           fx.sweep.HighPassActive() ? "HP" : "LP");
+             SetFeedbackText(c.SweepFrequencyText, text);
+         }},
+        {kLimiterMode,
+         [](SkarnFx& fx, EditorControls& c) {
+             if (c.LimiterLevelKnob) c.LimiterLevelKnob->SetGrayed(!fx.outputLimiter.IsOn());
+             fx.ResetPeaksFromEditor();
+         }},
+        {kVolume, [](SkarnFx& fx, EditorControls&) { fx.ResetPeaksFromEditor(); }},
+        // The VST 2 module leaves it without feedback.
+        {kPreviewRefresh,
+         [](SkarnFx& fx, EditorControls&) {
+             if (fx.GetFormat() == EPlugFormat::VST3) fx.ShowCurvePreviews();
+         }},
+    };
+
     IGraphics* graphics = EditorGraphics();
     if (!graphics) return;
-    Morvane::EditorControls& c = editorShell.Controls();
-    const Morvane::DistortionChain& chain = distortion.preview;
-
-    switch (id) {
-    case kInputMode:
-        if (c.InputModeSwitch) {
-            char tip[kTextSize];
-            std::snprintf(tip, sizeof tip, "Input Channel Mode: %s", ChannelModeName(inputStage.channelMode));
-            c.InputModeSwitch->SetTooltipText(tip);
-        }
-        break;
-    case kFilterType: {
-        const double b = programValues.Value(kFilterType);
-        char text[kTextSize];
-        std::snprintf(text, sizeof text, "%s%% / %s%%", Number((1.0 - b) * 100.0, 3, 1).text,
-                      Number(b * 100.0, 3, 1).text);
-        SetFeedbackText(c.BalanceText, text);
-        break;
-    }
-    case kFilterCutoff:
-        SetFeedbackText(c.CutoffText, Number(DesignParameter(filterUnit.filter1, Dsp::kParamFrequency), 0, 1).text,
-                        "Hz");
-        break;
-    case kFilterMode1:
-        if (c.Filter1TypeMenu) c.Filter1TypeMenu->MarkDirty(true);
-        break;
-    case kFilterMode2:
-        if (c.Filter2TypeMenu) c.Filter2TypeMenu->MarkDirty(true);
-        break;
-    case kFilterTransition: {
-        const int speed = filterUnit.transitionSpeed;
-        SetFeedbackText(c.TransitionText, Morvane::FilterUnit::TransitionSpeedName(speed == 0 ? 0 : speed == 1 ? 1 : 2));
-        break;
-    }
-    case kRingModulationWaveForm:
-        SetFeedbackText(c.RingWaveformText, RingWaveformName(ringModulator.waveform));
-        break;
-    case kPhaserTempoSync:
-        if (c.PhaserRateKnob) c.PhaserRateKnob->SetGrayed(programValues.Value(kPhaserTempoSync) > 0.0);
-        break;
-    case kSampleRate:
-        ShowReducedSampleRate(c.SampleRateText);
-        break;
-    case kQuantization:
-        SetFeedbackText(c.BitDepthText, Number(chain.quantizerBits, 2, 1).text, "bit");
-        break;
-    case kGate:
-        if (programValues.Value(kGate) > 0.0)
-            SetFeedbackText(c.GateLevelText, Number(20.0 * std::log10(chain.gateThreshold), 3, 1).text, "dB");
-        else
-            SetFeedbackText(c.GateLevelText, "-oodB");
-        break;
-    case kDistortion:
-        ShowCurvePreviews();
-        break;
-    case kDistortionType:
-        if (c.InterpolationText) RefreshCurveDisplay();
-        break;
-    case kDistortionInterpMode:
-        if (!c.InterpolationText) break;
-        SetFeedbackText(c.InterpolationText, InterpolationName(chain.distortion.currentCurve
-                                                                   ? chain.distortion.currentCurve->interpolation
-                                                                   : -1));
-        ShowCurvePreviews();
-        break;
-    case kDynShaperType:
-        SetFeedbackText(c.ShaperWaveformText, ShaperWaveformName(chain.shaper.waveform));
-        [[fallthrough]];
-    case kDynShaperMode:
-        SetFeedbackText(c.ShaperModeText, ShaperModeName(chain.shaper.mode));
-        [[fallthrough]];
-    case kDynShaper:
-    case kDynShaperInvert:
-    case kDynShaperPosNegBoth:
-        ShowShaperPreviews();
-        break;
-    case kBassAmount:
-        SetFeedbackText(c.BassGainText, Number(DesignParameter(&equalizer.lowShelf, Dsp::kParamGain), 3, 1).text, "dB");
-        break;
-    case kMidAmount:
-        SetFeedbackText(c.MidGainText, Number(DesignParameter(&equalizer.bandShelf, Dsp::kParamGain), 3, 1).text, "dB");
-        break;
-    case kHighAmount:
-        SetFeedbackText(c.HighGainText, Number(DesignParameter(&equalizer.highShelf, Dsp::kParamGain), 3, 1).text,
-                        "dB");
-        break;
-    case kDumpExpand: {
-        char text[kTextSize];
-        std::snprintf(text, sizeof text, "%d Hz (%s)", Morvane::SafeToInt(sweep.ActiveCutoff()),
-                      sweep.HighPassActive() ? "HP" : "LP");
-        SetFeedbackText(c.SweepFrequencyText, text);
-        break;
-    }
-    case kLimiterMode:
-        if (c.LimiterLevelKnob) c.LimiterLevelKnob->SetGrayed(!outputLimiter.IsOn());
-        [[fallthrough]];
-    case kVolume:
-        ResetPeaksFromEditor();
-        break;
-    case kPreviewRefreshParam:
-        if (GetFormat() == EPlugFormat::VST3) ShowCurvePreviews();
-        break;
-    default:
+    for (const Feedback& feedback : kFeedback) {
+        if (feedback.id != id) continue;
+        feedback.show(*this, editorShell.Controls());
         break;
     }
     if (const IParam* param = GetParam(id)) graphics->ApplyParameterToControls(id, param->Value(), false);

@@ -1,7 +1,7 @@
 #include "plugin/SkarnFx.h"
 
 #include "platform/base/Clamp.h"
-#include "plugin/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 
 namespace {
 
@@ -25,62 +25,79 @@ void SkarnFx::ApplyAllParameters()
     for (int id = 0; id < NParams(); ++id) ApplyParameter(id);
 }
 
-// Every chain setting goes into the preview chain first, then the audio
-// chain, so the editor's previews and the sound agree.
+// What each id sets, in id order: a setting of the two distortion chains
+// (the preview chain first, then the audio chain, so the editor's previews
+// and the sound agree) or of another unit.
 void SkarnFx::ApplyParameter(int id)
 {
     using namespace Morvane::Param;
     using Morvane::DistortionChain;
+    struct Effect {
+        int id;
+        void (*apply)(SkarnFx& fx, double v) = nullptr;
+        void (DistortionChain::*chain)(double v) = nullptr;
+    };
+    static constexpr Effect kEffects[Morvane::kProgramParameterCount] = {
+        {kInputVolume, [](SkarnFx& fx, double v) { fx.inputStage.gainTarget = v; }},
+        {kInputDCOffset, [](SkarnFx& fx, double v) { fx.inputStage.offsetAmount = v; }},
+        {kInputSaturation, [](SkarnFx& fx, double v) { fx.inputStage.saturator.drive = v; }},
+        {kInputMode, [](SkarnFx& fx, double v) { fx.inputStage.channelMode = Morvane::SteppedValue(v, 4); }},
+        {kFilterOnOff, [](SkarnFx& fx, double v) { fx.filterUnit.SetBypass(IsOff(v)); }},
+        {kFilterInputDrive, [](SkarnFx& fx, double v) { fx.filterUnit.saturator.drive = v; }},
+        {kFilterBalance, [](SkarnFx& fx, double v) { fx.filterUnit.balance = v; }},
+        {kFilterCutoff, [](SkarnFx& fx, double v) { fx.filterUnit.SetCutoff(v); }},
+        {kFilterResonance, [](SkarnFx& fx, double v) { fx.filterUnit.SetResonance(v); }},
+        {kFilterMode1, [](SkarnFx& fx, double v) { fx.filterUnit.SetFilter1Type(v); }},
+        {kFilterMode2, [](SkarnFx& fx, double v) { fx.filterUnit.SetFilter2Type(v); }},
+        {kFilterTransition, [](SkarnFx& fx, double v) { fx.filterUnit.SetTransitionSpeed(v); }},
+        {kModulationOnOff, [](SkarnFx& fx, double v) { fx.ringModulator.SetBypass(IsOff(v)); fx.phaser.SetBypass(IsOff(v)); }},
+        {kRingModulationAmount, [](SkarnFx& fx, double v) { fx.ringModulator.SetAmount(v); }},
+        {kRingModulationFrequency, [](SkarnFx& fx, double v) { fx.ringModulator.SetFrequency(v); }},
+        {kRingModulationWaveForm, [](SkarnFx& fx, double v) { fx.ringModulator.SetWaveform(v); }},
+        {kPhaserDepth, [](SkarnFx& fx, double v) { fx.phaser.SetDepth(v); }},
+        {kPhaserFeedback, [](SkarnFx& fx, double v) { fx.phaser.SetFeedback(v); }},
+        {kPhaserRate, [](SkarnFx& fx, double v) { fx.phaser.SetRate(v); }},
+        {kPhaserTempoSync, [](SkarnFx& fx, double) { fx.UpdatePhaserTempoSync(); }},
+        {kSampleRate, nullptr, &DistortionChain::SetSampleRateReduction},
+        {kQuantization, nullptr, &DistortionChain::SetQuantization},
+        {kGate, nullptr, &DistortionChain::SetGateLevel},
+        {kDistortion, nullptr, &DistortionChain::SetDrive},
+        {kDistortionType, nullptr, &DistortionChain::SetDistortionType},
+        {kDistortionLoudness, nullptr, &DistortionChain::SetLoudness},
+        {kDistortionInterpMode, nullptr, &DistortionChain::SetInterpolation},
+        {kDistortionOnOff, nullptr, &DistortionChain::SetUnitOn},
+        {kDynShaper, nullptr, &DistortionChain::SetShaperAmount},
+        {kDynShaperInvert, nullptr, &DistortionChain::SetShaperInvert},
+        {kDynShaperType, nullptr, &DistortionChain::SetShaperWaveform},
+        {kDynShaperMode, nullptr, &DistortionChain::SetShaperMode},
+        {kDynShaperPosNegBoth, nullptr, &DistortionChain::SetShaperPolarity},
+        {kBassAmount, [](SkarnFx& fx, double v) { fx.equalizer.SetBassAmount(v); }},
+        {kMidAmount, [](SkarnFx& fx, double v) { fx.equalizer.SetMidAmount(v); }},
+        {kHighAmount, [](SkarnFx& fx, double v) { fx.equalizer.SetHighAmount(v); }},
+        {kDumpExpand, [](SkarnFx& fx, double v) { fx.sweep.SetAmount(v); }},
+        {kBypassFX},  // read by every block
+        {kPan},  // read by every block
+        {kSaturation, [](SkarnFx& fx, double v) { fx.outputSaturator.drive = v; }},
+        {kDryWet},  // read by every block
+        {kLimiterLevel, [](SkarnFx& fx, double v) { fx.outputLimiter.SetLevel(v); }},
+        {kLimiterMode, [](SkarnFx& fx, double v) { fx.outputLimiter.SetMode(v); }},
+        {kVolume},  // read by every block
+        {kOversampling},  // read by every block
+    };
+    static_assert([] {
+        for (int n = 0; n < Morvane::kProgramParameterCount; ++n)
+            if (kEffects[n].id != n) return false;
+        return true;
+    }());
+
     const IParam* param = GetParam(id);
     if (!param) return;
     const double v = Morvane::NanToZero(param->Value());
     if (id < kOversampling) programValues.SetValue(id, v);
-
-    switch (id) {
-    case kInputVolume: inputStage.gainTarget = v; break;
-    case kInputDCOffset: inputStage.offsetAmount = v; break;
-    case kInputSaturation: inputStage.saturator.drive = v; break;
-    case kInputMode: inputStage.channelMode = Morvane::SteppedValue(v, 4); break;
-    case kFilterOnOff: filterUnit.SetBypass(IsOff(v)); break;
-    case kFilterInputDrive: filterUnit.saturator.drive = v; break;
-    case kFilterType: filterUnit.balance = v; break;
-    case kFilterCutoff: filterUnit.SetCutoff(v); break;
-    case kFilterResonance: filterUnit.SetResonance(v); break;
-    case kFilterMode1: filterUnit.SetFilter1Type(v); break;
-    case kFilterMode2: filterUnit.SetFilter2Type(v); break;
-    case kFilterTransition: filterUnit.SetTransitionSpeed(v); break;
-    case kModulationOnOff:
-        ringModulator.SetBypass(IsOff(v));
-        phaser.SetBypass(IsOff(v));
-        break;
-    case kRingModulationAmount: ringModulator.SetAmount(v); break;
-    case kRingModulationFrequency: ringModulator.SetFrequency(v); break;
-    case kRingModulationWaveForm: ringModulator.SetWaveform(v); break;
-    case kPhaserDepth: phaser.SetDepth(v); break;
-    case kPhaserFeedback: phaser.SetFeedback(v); break;
-    case kPhaserRate: phaser.SetRate(v); break;
-    case kPhaserTempoSync: UpdatePhaserTempoSync(); break;
-    case kSampleRate: distortion.ForEachChain([v](DistortionChain& c) { c.SetSampleRateReduction(v); }); break;
-    case kQuantization: distortion.ForEachChain([v](DistortionChain& c) { c.SetQuantization(v); }); break;
-    case kGate: distortion.ForEachChain([v](DistortionChain& c) { c.SetGateLevel(v); }); break;
-    case kDistortion: distortion.ForEachChain([v](DistortionChain& c) { c.SetDrive(v); }); break;
-    case kDistortionType: distortion.ForEachChain([v](DistortionChain& c) { c.SetDistortionType(v); }); break;
-    case kDistortionLoudness: distortion.ForEachChain([v](DistortionChain& c) { c.SetLoudness(v); }); break;
-    case kDistortionInterpMode: distortion.ForEachChain([v](DistortionChain& c) { c.SetInterpolation(v); }); break;
-    case kDistortionOnOff: distortion.ForEachChain([v](DistortionChain& c) { c.SetUnitOn(v); }); break;
-    case kDynShaper: distortion.ForEachChain([v](DistortionChain& c) { c.SetShaperAmount(v); }); break;
-    case kDynShaperInvert: distortion.ForEachChain([v](DistortionChain& c) { c.SetShaperInvert(v); }); break;
-    case kDynShaperType: distortion.ForEachChain([v](DistortionChain& c) { c.SetShaperWaveform(v); }); break;
-    case kDynShaperMode: distortion.ForEachChain([v](DistortionChain& c) { c.SetShaperMode(v); }); break;
-    case kDynShaperPosNegBoth: distortion.ForEachChain([v](DistortionChain& c) { c.SetShaperPolarity(v); }); break;
-    case kBassAmount: equalizer.SetBassAmount(v); break;
-    case kMidAmount: equalizer.SetMidAmount(v); break;
-    case kHighAmount: equalizer.SetHighAmount(v); break;
-    case kDumpExpand: sweep.SetAmount(v); break;
-    case kSaturation: outputSaturator.drive = v; break;
-    case kLimiterLevel: outputLimiter.SetLevel(v); break;
-    case kLimiterMode: outputLimiter.SetMode(v); break;
-    default: break;  // read by every block, or reserved
+    if (id < Morvane::kProgramParameterCount) {  // the reserved ids set nothing
+        const Effect& effect = kEffects[id];
+        if (effect.chain) distortion.ForEachChain([&](DistortionChain& c) { (c.*effect.chain)(v); });
+        if (effect.apply) effect.apply(*this, v);
     }
     UpdateEditorForParameter(id);
 }

@@ -4,7 +4,7 @@
 #include "editor/scope/IMvWaveDrawer.h"
 #include "dsp/Pair.h"
 #include "platform/base/Clamp.h"
-#include "plugin/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 
 #include <algorithm>
 #include <cmath>

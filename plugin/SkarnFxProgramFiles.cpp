@@ -1,7 +1,7 @@
 #include "plugin/SkarnFx.h"
 
 #include "dsp/CurveText.h"
-#include "plugin/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 #include "plugin/program/ProgramFile.h"
 
 #include <algorithm>

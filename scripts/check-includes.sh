@@ -7,7 +7,8 @@
 #   platform/igraphics    base (the images are handed to it)
 #   platform/iplug        base, igraphics; its VST 3 adapter (IPlugVST3*) also platform/vst3
 #   dsp/                  base, dspfilters
-#   editor/               dsp, igraphics, base
+#   parameters/           dsp, base (the parameter list the plug-in and editor share)
+#   editor/               parameters, dsp, igraphics, base
 #   resources/            the image table's shape in igraphics
 #   plugin/               all of the above, not the format wrappers or their SDK headers
 #   platform/vst3, vst2/  everything (the module entries)
@@ -16,7 +17,7 @@ root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 cd "$root" || exit 2
 
 # The folders of ours an include may name; anything else is a system or SDK header.
-ours='^(platform/(base|dspfilters|igraphics|iplug|vst3)|dsp|editor|plugin|resources|vst2|tests|tools)/'
+ours='^(platform/(base|dspfilters|igraphics|iplug|vst3)|dsp|parameters|editor|plugin|resources|vst2|tests|tools)/'
 # SDK headers of the two formats.
 sdk='^(pluginterfaces|public\.sdk|base/source|base/thread|fst)/|^aeffectx?\.h$'
 
@@ -29,10 +30,11 @@ allowed() {  # allowed <file> <included path>
     platform/iplug/IPlugVST3*) [[ $inc =~ ^platform/(base|igraphics|iplug|vst3)/ ]] ;;
     platform/iplug/*) [[ $inc =~ ^platform/(base|igraphics|iplug)/ ]] ;;
     dsp/*) [[ $inc =~ ^(platform/(base|dspfilters)|dsp)/ ]] ;;
-    editor/*) [[ $inc =~ ^(platform/(base|igraphics)|dsp|editor)/ ]] ;;
+    parameters/*) [[ $inc =~ ^(platform/(base|dspfilters)|dsp|parameters)/ ]] ;;
+    editor/*) [[ $inc =~ ^(platform/(base|igraphics)|dsp|parameters|editor)/ ]] ;;
     resources/*) [[ $inc =~ ^(resources/|platform/igraphics/ImageTable\.h$) ]] ;;
     plugin/*)
-        [[ $inc =~ ^(platform/(base|dspfilters|igraphics|iplug)|dsp|editor|plugin|resources)/ ]] &&
+        [[ $inc =~ ^(platform/(base|dspfilters|igraphics|iplug)|dsp|parameters|editor|plugin|resources)/ ]] &&
             [[ ! $inc =~ ^platform/iplug/IPlugVST ]] ;;
     *) true ;;
     esac
@@ -53,7 +55,7 @@ while IFS= read -r file; do
     while IFS= read -r inc; do
         if [[ $inc =~ $sdk ]]; then
             case "$file" in
-            plugin/* | editor/* | dsp/* | resources/* | platform/base/* | platform/dspfilters/* | platform/igraphics/*)
+            plugin/* | editor/* | parameters/* | dsp/* | resources/* | platform/base/* | platform/dspfilters/* | platform/igraphics/*)
                 echo "$file: includes $inc (a format SDK header)"
                 status=1
                 ;;
@@ -69,7 +71,7 @@ while IFS= read -r file; do
             status=1
         fi
     done < <(sed -n -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^>"]+)[>"].*/\1/p' "$file")
-done < <(find platform dsp editor plugin resources vst2 -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.c' \) 2>/dev/null | sort)
+done < <(find platform dsp parameters editor plugin resources vst2 -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.c' \) 2>/dev/null | sort)
 
 [[ $status -eq 0 ]] && echo "include directions: all files keep to the layer table"
 exit $status

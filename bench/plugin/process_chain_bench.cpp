@@ -1,6 +1,6 @@
 #include "plugin/SkarnFx.h"
 
-#include "plugin/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,7 +27,7 @@ std::unique_ptr<SkarnFx, Releaser> FullChain()
     fx->SetStreamFormat(kRate, kFrames);
     const std::pair<int, double> settings[] = {
         {kInputVolume, 0.8}, {kInputDCOffset, 0.6}, {kInputSaturation, 0.4}, {kFilterOnOff, 1.0},
-        {kFilterInputDrive, 0.3}, {kFilterType, 0.5}, {kFilterCutoff, 0.6}, {kFilterResonance, 0.4},
+        {kFilterInputDrive, 0.3}, {kFilterBalance, 0.5}, {kFilterCutoff, 0.6}, {kFilterResonance, 0.4},
         {kFilterMode1, 1.0 / 9.0}, {kFilterMode2, 4.0 / 9.0}, {kModulationOnOff, 1.0}, {kRingModulationAmount, 0.5},
         {kRingModulationFrequency, 0.2}, {kRingModulationWaveForm, 0.5}, {kPhaserDepth, 0.6}, {kPhaserFeedback, 0.5},
         {kPhaserRate, 0.2}, {kSampleRate, 0.7}, {kQuantization, 0.8}, {kGate, 0.1}, {kDistortion, 0.6},

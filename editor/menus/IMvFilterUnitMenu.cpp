@@ -2,6 +2,7 @@
 
 #include "dsp/FilterUnit.h"
 #include "editor/ControllerInterfaces.h"
+#include "parameters/ParameterTable.h"
 
 #include <string>
 
@@ -42,8 +43,8 @@ void IMvFilterUnitMenu::ApplyChoice()
 {
     const int k = mMenu.ChosenItemIdx();
     if (k < 0 || k >= kTypeCount) return;
-    if (mFilterIndex == 0) SetParameter(kFilter1TypeParam, k / 9.0);
-    if (mFilterIndex == 1) SetParameter(kFilter2TypeParam, k / 9.0);
+    if (mFilterIndex == 0) SetParameter(Param::kFilterMode1, k / 9.0);
+    if (mFilterIndex == 1) SetParameter(Param::kFilterMode2, k / 9.0);
 }
 
 } // namespace Morvane

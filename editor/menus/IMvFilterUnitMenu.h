@@ -12,8 +12,6 @@ class IMvFilterUnitMenu : public IMvDropDownMenu {
 public:
     static constexpr std::size_t kFaceTextLimit = 32;
     static constexpr int kTypeCount = 10;
-    static constexpr int kFilter1TypeParam = 9;
-    static constexpr int kFilter2TypeParam = 10;
 
     IMvFilterUnitMenu(int x, int y, const IText* style, const IBitmap& face, const IColor& background,
                       IFilterDataProvider* provider, int filterIndex);

@@ -2,6 +2,7 @@
 
 #include "dsp/DistortionType.h"
 #include "editor/ControllerInterfaces.h"
+#include "parameters/ParameterTable.h"
 
 #include <string>
 
@@ -80,7 +81,7 @@ void IMvSkarnPresetMenu::ApplyChoice()
         if (j >= static_cast<int>(category.items.size())) return;
         id = category.items[static_cast<std::size_t>(j)].id;
     }
-    SetParameter(kTypeParam, id / 41.0);
+    SetParameter(Param::kDistortionType, id / 41.0);
 }
 
 } // namespace Morvane

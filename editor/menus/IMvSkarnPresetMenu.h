@@ -14,7 +14,6 @@ class ISkarnDataProvider;
 class IMvSkarnPresetMenu : public IMvDropDownMenu {
 public:
     static constexpr std::size_t kFaceTextLimit = 40;
-    static constexpr int kTypeParam = 24;
 
     // The menu keeps the tree.
     IMvSkarnPresetMenu(int x, int y, const IText* style, const IBitmap& face, const IColor& background,

@@ -4,7 +4,7 @@
 #include "editor/curve/IMvDistortionCurveEditor.h"
 #include "editor/curve/IMvRestoreCurveButton.h"
 #include "editor/menus/IMvSkarnPresetMenu.h"
-#include "editor/sections/ParamIds.h"
+#include "parameters/ParameterTable.h"
 #include "editor/sections/SectionParts.h"
 #include "platform/igraphics/IBitmapControl.h"
 #include "platform/igraphics/IGraphics.h"
@@ -81,7 +81,7 @@ IMvModeSwitch* AddStepButton(const SectionBuild& build, int x, int y, const Bitm
 // plug-in rewrites them.
 void BuildDistortionSection(const SectionBuild& build)
 {
-    using namespace EditorParam;
+    using namespace Param;
     IGraphics& g = build.graphics;
     const IText& label = build.styles.label;
     const IBitmap curveDisplay = LoadBitmap(g, Bitmaps::kCurveDisplay);

@@ -1,5 +1,5 @@
 #include "dsp/Equalizer.h"
-#include "editor/sections/ParamIds.h"
+#include "parameters/ParameterTable.h"
 #include "editor/sections/SectionParts.h"
 #include "platform/base/NumberText.h"
 #include "platform/igraphics/IBitmapControl.h"
@@ -53,7 +53,7 @@ void AddBandText(const SectionBuild& build, int x, const IText& style, double hz
 // frequencies in the colours of the bands, written once.
 void BuildEqualizerSection(const SectionBuild& build)
 {
-    using namespace EditorParam;
+    using namespace Param;
     IGraphics& g = build.graphics;
     const IText& label = build.styles.label;
     EditorControls& stored = build.controls;

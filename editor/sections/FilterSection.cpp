@@ -1,6 +1,6 @@
 #include "editor/controls/IMvModeSwitch.h"
 #include "editor/menus/IMvFilterUnitMenu.h"
-#include "editor/sections/ParamIds.h"
+#include "parameters/ParameterTable.h"
 #include "editor/sections/SectionParts.h"
 #include "platform/igraphics/IBitmapControl.h"
 #include "platform/igraphics/IFaderControl.h"
@@ -25,7 +25,7 @@ constexpr IColor kTransparent(0, 0, 0, 0);
 // that the plug-in rewrites.
 void BuildFilterSection(const SectionBuild& build)
 {
-    using namespace EditorParam;
+    using namespace Param;
     IGraphics& g = build.graphics;
     const IText& label = build.styles.label;
     const IBitmap track = LoadBitmap(g, Bitmaps::kSliderBackground);

@@ -1,5 +1,5 @@
 #include "editor/controls/IMvCaptionControl.h"
-#include "editor/sections/ParamIds.h"
+#include "parameters/ParameterTable.h"
 #include "editor/sections/SectionParts.h"
 #include "platform/igraphics/IBitmapControl.h"
 #include "platform/igraphics/IGraphics.h"
@@ -20,7 +20,7 @@ constexpr int kBipolar = 7;
 // knob.
 void BuildInputSection(const SectionBuild& build)
 {
-    using namespace EditorParam;
+    using namespace Param;
     const IText& label = build.styles.label;
     const IBitmap volumeKnob = LoadBitmap(build.graphics, Bitmaps::kVolumeKnob);
     const IBitmap modeSwitch = LoadBitmap(build.graphics, Bitmaps::kChannelModeButton);

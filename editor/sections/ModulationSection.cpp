@@ -1,5 +1,5 @@
 #include "editor/controls/IMvCaptionControl.h"
-#include "editor/sections/ParamIds.h"
+#include "parameters/ParameterTable.h"
 #include "editor/sections/SectionParts.h"
 #include "platform/igraphics/IBitmapControl.h"
 #include "platform/igraphics/IGraphics.h"
@@ -21,7 +21,7 @@ constexpr int kTempoMultiplier = 8;
 // and its caption; the waveform shows its name in a feedback text.
 void BuildModulationSection(const SectionBuild& build)
 {
-    using namespace EditorParam;
+    using namespace Param;
     const IText& label = build.styles.label;
 
     AddText(build, IRect(321, 159, 381, 175), label, "Amount");

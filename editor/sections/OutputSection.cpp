@@ -1,5 +1,5 @@
 #include "editor/controls/IMvCaptionControl.h"
-#include "editor/sections/ParamIds.h"
+#include "parameters/ParameterTable.h"
 #include "editor/sections/SectionParts.h"
 #include "platform/igraphics/IBitmapControl.h"
 #include "platform/igraphics/IGraphics.h"
@@ -20,7 +20,7 @@ constexpr int kCentred = 4;
 // Oversampling switch (greyed by the editor construction) under the volume.
 void BuildOutputSection(const SectionBuild& build)
 {
-    using namespace EditorParam;
+    using namespace Param;
     IGraphics& g = build.graphics;
     const IText& label = build.styles.label;
     const IBitmap volumeKnob = LoadBitmap(g, Bitmaps::kVolumeKnob);

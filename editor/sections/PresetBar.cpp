@@ -1,7 +1,7 @@
 #include "editor/controls/IMvFileSelector.h"
 #include "editor/controls/IMvPresetSwitch.h"
 #include "editor/menus/IMvPresetMenu.h"
-#include "editor/sections/ParamIds.h"
+#include "parameters/ParameterTable.h"
 #include "editor/sections/SectionParts.h"
 #include "platform/igraphics/IBitmapControl.h"
 #include "platform/igraphics/IGraphics.h"
@@ -40,7 +40,7 @@ void BuildPresetBar(const SectionBuild& build)
                                           IMvPresetSwitch::kPrevious));
     AddControl(build, new IMvPresetSwitch(kMenuX + menuFace.W, kTopRow, next, build.plugin.plugin,
                                           IMvPresetSwitch::kNext));
-    AddSwitch(build, 239 - 20, 459, EditorParam::kBypassFX, Bitmaps::kBypassFxButton);
+    AddSwitch(build, 239 - 20, 459, Param::kBypassFX, Bitmaps::kBypassFxButton);
     auto* loadButton = AddControl(build, new IMvFileSelector(kMenuX - 20, kButtonRow, load, EFileAction::Open,
                                                              extensions, build.plugin.files));
     loadButton->SetTooltipText("Program Load Button");

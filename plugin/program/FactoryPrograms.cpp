@@ -1,7 +1,7 @@
 #include "plugin/program/FactoryPrograms.h"
 
 #include "dsp/DistortionType.h"
-#include "plugin/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 
 #include <initializer_list>
 
@@ -21,7 +21,7 @@ constexpr int InOffset = Param::kInputDCOffset;
 constexpr int InSat = Param::kInputSaturation;
 constexpr int FilterOn = Param::kFilterOnOff;
 constexpr int FilterDrive = Param::kFilterInputDrive;
-constexpr int Balance = Param::kFilterType;
+constexpr int Balance = Param::kFilterBalance;
 constexpr int Cutoff = Param::kFilterCutoff;
 constexpr int Reso = Param::kFilterResonance;
 constexpr int Filter1 = Param::kFilterMode1;

@@ -1,7 +1,7 @@
 #include "plugin/program/ProgramParameters.h"
 
 #include "platform/base/Clamp.h"
-#include "plugin/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 
 #include <cstring>
 
@@ -17,6 +17,76 @@ void ProgramParameters::SetDefaults()
     for (int id = 0; id < kProgramParameterCount; ++id) SetValue(id, ParameterDefault(id));
 }
 
+namespace {
+
+using P = ProgramParameters;
+
+// Where each id's value lives: a plain field or the value of a named one.
+struct Field {
+    int id;
+    double P::*plain = nullptr;
+    NamedParameter P::*named = nullptr;
+};
+
+// Ids 0 ... 44 in id order.
+constexpr Field kFields[kProgramParameterCount] = {
+    {Param::kInputVolume, &P::inputVolume},
+    {Param::kInputDCOffset, &P::inputOffset},
+    {Param::kInputSaturation, &P::inputSaturation},
+    {Param::kInputMode, &P::inputMode},
+    {Param::kFilterOnOff, &P::filterOnOff},
+    {Param::kFilterInputDrive, &P::filterInputDrive},
+    {Param::kFilterBalance, &P::filterBalance},
+    {Param::kFilterCutoff, &P::filterCutoff},
+    {Param::kFilterResonance, &P::filterResonance},
+    {Param::kFilterMode1, &P::filterType1},
+    {Param::kFilterMode2, &P::filterType2},
+    {Param::kFilterTransition, &P::filterTransition},
+    {Param::kModulationOnOff, &P::modulationOnOff},
+    {Param::kRingModulationAmount, &P::ringModAmount},
+    {Param::kRingModulationFrequency, &P::ringModFrequency},
+    {Param::kRingModulationWaveForm, &P::ringModWaveform},
+    {Param::kPhaserDepth, nullptr, &P::phaserDepth},
+    {Param::kPhaserFeedback, nullptr, &P::phaserFeedback},
+    {Param::kPhaserRate, nullptr, &P::phaserRate},
+    {Param::kPhaserTempoSync, nullptr, &P::phaserTempoSync},
+    {Param::kSampleRate, &P::sampleRate},
+    {Param::kQuantization, &P::quantization},
+    {Param::kGate, &P::gate},
+    {Param::kDistortion, &P::distortion},
+    {Param::kDistortionType, &P::distortionType},
+    {Param::kDistortionLoudness, &P::distortionMode},
+    {Param::kDistortionInterpMode, &P::curveInterpolation},
+    {Param::kDistortionOnOff, &P::distortionOnOff},
+    {Param::kDynShaper, &P::dynShaper},
+    {Param::kDynShaperInvert, &P::dynShaperInvert},
+    {Param::kDynShaperType, &P::dynShaperWaveform},
+    {Param::kDynShaperMode, &P::dynShaperMode},
+    {Param::kDynShaperPosNegBoth, &P::dynShaperPolarity},
+    {Param::kBassAmount, &P::eqBass},
+    {Param::kMidAmount, &P::eqMid},
+    {Param::kHighAmount, &P::eqHigh},
+    {Param::kDumpExpand, &P::eqLowHighPass},
+    {Param::kBypassFX, &P::bypass},
+    {Param::kPan, &P::pan},
+    {Param::kSaturation, &P::saturation},
+    {Param::kDryWet, &P::dryWet},
+    {Param::kLimiterLevel, nullptr, &P::limiterLevel},
+    {Param::kLimiterMode, nullptr, &P::limiterMode},
+    {Param::kVolume, nullptr, &P::volume},
+    {Param::kOversampling, nullptr, &P::oversampling},
+};
+
+constexpr bool FieldsInIdOrder()
+{
+    for (int id = 0; id < kProgramParameterCount; ++id)
+        if (kFields[id].id != id || !kFields[id].plain == !kFields[id].named) return false;
+    return true;
+}
+static_assert(FieldsInIdOrder());
+
+} // namespace
+
 double* ProgramParameters::ValueAddress(int id)
 {
     return const_cast<double*>(static_cast<const ProgramParameters*>(this)->ValueAddress(id));
@@ -24,54 +94,9 @@ double* ProgramParameters::ValueAddress(int id)
 
 const double* ProgramParameters::ValueAddress(int id) const
 {
-    switch (id) {
-    case Param::kInputVolume: return &inputVolume;
-    case Param::kInputDCOffset: return &inputOffset;
-    case Param::kInputSaturation: return &inputSaturation;
-    case Param::kInputMode: return &inputMode;
-    case Param::kFilterOnOff: return &filterOnOff;
-    case Param::kFilterInputDrive: return &filterInputDrive;
-    case Param::kFilterType: return &filterBalance;
-    case Param::kFilterCutoff: return &filterCutoff;
-    case Param::kFilterResonance: return &filterResonance;
-    case Param::kFilterMode1: return &filterType1;
-    case Param::kFilterMode2: return &filterType2;
-    case Param::kFilterTransition: return &filterTransition;
-    case Param::kModulationOnOff: return &modulationOnOff;
-    case Param::kRingModulationAmount: return &ringModAmount;
-    case Param::kRingModulationFrequency: return &ringModFrequency;
-    case Param::kRingModulationWaveForm: return &ringModWaveform;
-    case Param::kPhaserDepth: return &phaserDepth.value;
-    case Param::kPhaserFeedback: return &phaserFeedback.value;
-    case Param::kPhaserRate: return &phaserRate.value;
-    case Param::kPhaserTempoSync: return &phaserTempoSync.value;
-    case Param::kSampleRate: return &sampleRate;
-    case Param::kQuantization: return &quantization;
-    case Param::kGate: return &gate;
-    case Param::kDistortion: return &distortion;
-    case Param::kDistortionType: return &distortionType;
-    case Param::kDistortionLoudness: return &distortionMode;
-    case Param::kDistortionInterpMode: return &curveInterpolation;
-    case Param::kDistortionOnOff: return &distortionOnOff;
-    case Param::kDynShaper: return &dynShaper;
-    case Param::kDynShaperInvert: return &dynShaperInvert;
-    case Param::kDynShaperType: return &dynShaperWaveform;
-    case Param::kDynShaperMode: return &dynShaperMode;
-    case Param::kDynShaperPosNegBoth: return &dynShaperPolarity;
-    case Param::kBassAmount: return &eqBass;
-    case Param::kMidAmount: return &eqMid;
-    case Param::kHighAmount: return &eqHigh;
-    case Param::kDumpExpand: return &eqLowHighPass;
-    case Param::kBypassFX: return &bypass;
-    case Param::kPan: return &pan;
-    case Param::kSaturation: return &saturation;
-    case Param::kDryWet: return &dryWet;
-    case Param::kLimiterLevel: return &limiterLevel.value;
-    case Param::kLimiterMode: return &limiterMode.value;
-    case Param::kVolume: return &volume.value;
-    case Param::kOversampling: return &oversampling.value;
-    default: return nullptr;
-    }
+    if (id < 0 || id >= kProgramParameterCount) return nullptr;
+    const Field& field = kFields[id];
+    return field.plain ? &(this->*field.plain) : &(this->*field.named).value;
 }
 
 double ProgramParameters::Value(int id) const

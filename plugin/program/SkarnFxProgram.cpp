@@ -5,7 +5,7 @@
 #include "platform/base/Clamp.h"
 #include "platform/base/FileIo.h"
 #include "platform/base/NumberText.h"
-#include "plugin/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 #include "plugin/program/ConfigurationSection.h"
 #include "plugin/program/ProgramFile.h"
 

@@ -4,7 +4,7 @@
 #include "dsp/DistortionDataProvider.h"
 #include "editor/curve/DrawnCurve.h"
 #include "editor/curve/IMvDistortionCurveEditor.h"
-#include "plugin/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 
 #include <atomic>
 #include <cstdio>

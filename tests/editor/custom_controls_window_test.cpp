@@ -3,7 +3,7 @@
 #include "editor/IMvTabButton.h"
 #include "editor/curve/IMvDistortionCurveEditor.h"
 #include "editor/menus/IMvSkarnPresetMenu.h"
-#include "plugin/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "editor/menus/IMvFilterUnitMenu.h"
 #include "platform/igraphics/IKnobMultiControl.h"
 #include "platform/igraphics/ITextControl.h"
-#include "plugin/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -146,7 +146,7 @@ std::vector<FeedbackCase> AllParameters()
     std::vector<FeedbackCase> cases;
     for (int id = 0; id < kParameterCount; ++id) cases.push_back({id, 0.5, {}, -1, false});
     auto at = [&](int id) -> FeedbackCase& { return cases[static_cast<std::size_t>(id)]; };
-    at(Param::kFilterType).texts = {&C::BalanceText};
+    at(Param::kFilterBalance).texts = {&C::BalanceText};
     at(Param::kFilterCutoff).texts = {&C::CutoffText};
     at(Param::kFilterTransition).texts = {&C::TransitionText};
     at(Param::kRingModulationWaveForm).texts = {&C::RingWaveformText};
@@ -198,8 +198,8 @@ TEST_P(FeedbackTexts, ShowTheValueInTheirFormat)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FeedbackTexts,
-    ::testing::Values(TextCase{Param::kFilterType, 0.25, &C::BalanceText, "75.0% / 25.0%"},
-                      TextCase{Param::kFilterType, 0.0, &C::BalanceText, "100.0% / 0.0%"},
+    ::testing::Values(TextCase{Param::kFilterBalance, 0.25, &C::BalanceText, "75.0% / 25.0%"},
+                      TextCase{Param::kFilterBalance, 0.0, &C::BalanceText, "100.0% / 0.0%"},
                       TextCase{Param::kFilterTransition, 0.0, &C::TransitionText, "Slow"},
                       TextCase{Param::kFilterTransition, 0.5, &C::TransitionText, "Medium"},
                       TextCase{Param::kFilterTransition, 1.0, &C::TransitionText, "Fast"},

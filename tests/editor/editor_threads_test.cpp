@@ -4,7 +4,7 @@
 
 #include "editor/IMvTabButton.h"
 #include "editor/curve/IMvDistortionCurveEditor.h"
-#include "plugin/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 
 #include <gtest/gtest.h>
 

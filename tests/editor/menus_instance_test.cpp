@@ -3,7 +3,7 @@
 
 #include "editor/menus/IMvFilterUnitMenu.h"
 #include "editor/menus/IMvPresetMenu.h"
-#include "plugin/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 
 #include <algorithm>
 

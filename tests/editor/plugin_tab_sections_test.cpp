@@ -10,7 +10,7 @@
 #include "platform/igraphics/IBitmapControl.h"
 #include "platform/igraphics/IFaderControl.h"
 #include "platform/igraphics/IKnobMultiControl.h"
-#include "plugin/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 
 #include <gtest/gtest.h>
 
@@ -94,15 +94,15 @@ TEST_F(PluginTabSections, TheLimiterModeSwitchTogglesBetweenOffAndFull)
 TEST_F(PluginTabSections, TheBalanceFaderReachesBothEndsAndPlacesItsHandleByValue)
 {
     auto& fader = dynamic_cast<IFaderControl&>(At(kBalanceFader));
-    ASSERT_EQ(fader.ParamIdx(), Param::kFilterType);
+    ASSERT_EQ(fader.ParamIdx(), Param::kFilterBalance);
     const IRect r = fader.Rect();
     driver.Click(r.L, CentreY(fader));
-    EXPECT_EQ(Param(Param::kFilterType), 0.0);
+    EXPECT_EQ(Param(Param::kFilterBalance), 0.0);
     EXPECT_EQ(fader.HandleRect(), IRect(110, 174, 127, 187));
     driver.Click(r.R - 1, CentreY(fader));
-    EXPECT_EQ(Param(Param::kFilterType), 1.0);
+    EXPECT_EQ(Param(Param::kFilterBalance), 1.0);
     EXPECT_EQ(fader.HandleRect(), IRect(197, 174, 214, 187));
-    SetFromHost(Param::kFilterType, 0.5);
+    SetFromHost(Param::kFilterBalance, 0.5);
     EXPECT_EQ(fader.HandleRect().L, 110 + (104 - 17) / 2);
     EXPECT_EQ(TextOf(*Controls().BalanceText), "50.0% / 50.0%");
 }

@@ -3,7 +3,7 @@
 #include "ProcessCall.h"
 #include "editor/curve/IMvDistortionCurveEditor.h"
 #include "editor/menus/IMvSkarnPresetMenu.h"
-#include "plugin/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 
 #include <gtest/gtest.h>
 

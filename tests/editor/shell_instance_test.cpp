@@ -6,7 +6,7 @@
 #include "editor/scope/ScopeControls.h"
 #include "platform/igraphics/IGraphics.h"
 #include "plugin/SkarnFx.h"
-#include "plugin/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "FuzzTargets.h"
 
 #include "platform/base/Clamp.h"
-#include "plugin/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 #include "plugin/program/ConfigurationSection.h"
 #include "plugin/program/SkarnFxProgram.h"
 #include "plugin/SkarnFx.h"

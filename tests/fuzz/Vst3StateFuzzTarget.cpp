@@ -9,7 +9,7 @@
 #include "FuzzTargets.h"
 
 #include "platform/base/Clamp.h"
-#include "plugin/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 
 #include <cstring>
 #include <vector>

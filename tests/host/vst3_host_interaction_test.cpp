@@ -3,7 +3,7 @@
 // tempo the host marks invalid, and one state load.
 #include "Vst3Fixture.h"
 
-#include "plugin/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 #include "plugin/program/FactoryPrograms.h"
 #include "public.sdk/source/common/memorystream.h"
 

@@ -1,6 +1,6 @@
 #include "Vst3Fixture.h"
 
-#include "plugin/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 #include "pluginterfaces/base/ustring.h"
 
 #include <cmath>

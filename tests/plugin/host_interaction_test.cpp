@@ -5,7 +5,7 @@
 
 #include "ProcessCall.h"
 #include "SkarnFxVst3.h"
-#include "plugin/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "LockingComponentHandler.h"
 #include "ProcessCall.h"
 #include "platform/iplug/IPlugVST3.h"
-#include "plugin/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 #include "public.sdk/source/common/memorystream.h"
 

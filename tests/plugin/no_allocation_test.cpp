@@ -5,7 +5,7 @@
 #include "ProcessCall.h"
 
 #include "platform/iplug/IPlugVST3.h"
-#include "plugin/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 

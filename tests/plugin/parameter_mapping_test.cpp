@@ -1,6 +1,6 @@
 #include "plugin/SkarnFx.h"
 
-#include "plugin/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 
 #include <gtest/gtest.h>
 

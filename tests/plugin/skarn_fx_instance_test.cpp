@@ -1,7 +1,7 @@
 #include "plugin/SkarnFx.h"
 
 #include "platform/iplug/IPlugVST3.h"
-#include "plugin/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 
 #include <gtest/gtest.h>

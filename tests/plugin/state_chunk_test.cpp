@@ -1,6 +1,6 @@
 #include "plugin/SkarnFx.h"
 
-#include "plugin/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 #include "plugin/program/FactoryPrograms.h"
 
 #include <gtest/gtest.h>

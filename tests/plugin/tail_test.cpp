@@ -3,7 +3,7 @@
 // within it; a phaser that rings on without end makes it infinite.
 #include "plugin/SkarnFx.h"
 
-#include "plugin/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 
 #include <gtest/gtest.h>
 

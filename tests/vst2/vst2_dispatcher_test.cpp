@@ -1,6 +1,6 @@
 #include "Vst2Fixture.h"
 
-#include "plugin/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 
 #include <cstring>
 #include <initializer_list>

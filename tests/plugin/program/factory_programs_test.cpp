@@ -1,6 +1,6 @@
 #include "platform/base/Clamp.h"
 #include "platform/base/NumberText.h"
-#include "plugin/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 #include "plugin/program/FactoryPrograms.h"
 
 #include <gtest/gtest.h>

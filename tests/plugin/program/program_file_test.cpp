@@ -1,7 +1,7 @@
 #include "dsp/CurveText.h"
 #include "dsp/DistortionType.h"
 #include "platform/base/NumberText.h"
-#include "plugin/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 #include "plugin/program/ConfigurationSection.h"
 #include "plugin/program/FactoryPrograms.h"
 #include "plugin/program/ProgramFile.h"
@@ -96,7 +96,7 @@ TEST(SkarnFxProgram, ConstructedProgram)
     for (int id = 0; id < kParameterCount; ++id) {
         double expected = 0.0;
         switch (id) {
-        case Param::kInputVolume: case Param::kFilterOnOff: case Param::kFilterType:
+        case Param::kInputVolume: case Param::kFilterOnOff: case Param::kFilterBalance:
         case Param::kFilterTransition: case Param::kModulationOnOff: case Param::kSampleRate:
         case Param::kDistortionOnOff: case Param::kDryWet: case Param::kLimiterMode:
             expected = 1.0;

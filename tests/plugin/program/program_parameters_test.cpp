@@ -1,4 +1,4 @@
-#include "plugin/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 #include "plugin/program/ProgramParameters.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +44,7 @@ TEST(ProgramParameters, FieldsFollowTheirIds)
     ProgramParameters p;
     EXPECT_EQ(p.ValueAddress(Param::kQuantization), &p.quantization);
     EXPECT_EQ(p.ValueAddress(Param::kSampleRate), &p.sampleRate);
-    EXPECT_EQ(p.ValueAddress(Param::kFilterType), &p.filterBalance);
+    EXPECT_EQ(p.ValueAddress(Param::kFilterBalance), &p.filterBalance);
     EXPECT_EQ(p.ValueAddress(Param::kFilterMode2), &p.filterType2);
     EXPECT_EQ(p.ValueAddress(Param::kDistortionLoudness), &p.distortionMode);
     EXPECT_EQ(p.ValueAddress(Param::kPhaserTempoSync), &p.phaserTempoSync.value);

@@ -1,4 +1,4 @@
-#include "plugin/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 namespace Morvane {
 
 // The 63 host parameters. Plain data: no dependency on the plug-in framework,
-// so the framework, the program files and the editor all read the same table.
+// so the plug-in, its program files and the editor all read the same table.
 namespace Param {
 enum Id : int {
     kInputVolume = 0,
@@ -16,7 +16,7 @@ enum Id : int {
     kInputMode = 3,
     kFilterOnOff = 4,
     kFilterInputDrive = 5,
-    kFilterType = 6,  // the balance between the two filters
+    kFilterBalance = 6,  // program file key "FilterType"
     kFilterCutoff = 7,
     kFilterResonance = 8,
     kFilterMode1 = 9,
@@ -56,6 +56,8 @@ enum Id : int {
     kVolume = 43,
     kOversampling = 44,
     kFirstReserved = 45,  // 45 ... 62: declared for a fixed count, read by no unit
+    // The reserved id that refreshes the curve previews in the VST 3 module.
+    kPreviewRefresh = 55,
 };
 } // namespace Param
 
@@ -80,6 +82,7 @@ struct ParameterInfo {
     const char* label;        // unit label: "Hz" or ""
     double step;
     double defaultValue;
+    int stepCount;            // see ParameterStepCount
     int displayPrecision;     // decimals of the value text, from the step
 };
 
