@@ -20,6 +20,7 @@ public:
     void HandleMouseWheel(int x, int y, const IMouseMod& mod, double notches) override;
     bool Render(IGraphics& g) override;
 
+    const IBitmap& Handle() const { return mHandle; }
     int Length() const { return mLength; }
     int Headroom() const { return mHeadroom; }
     // Where the handle is drawn for the current value.

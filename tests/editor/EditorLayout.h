@@ -100,7 +100,7 @@ inline constexpr std::array<ControlRow, 152> kEditorLayout{{
     {"IKnobMultiControl", At(235, 124, 30, 30), 11, 3017, 3, nullptr, nullptr, kPluginTab, nullptr},
     {"ISwitchControl", At(47, 82, 20, 20), 4, 1028, 2, nullptr, nullptr, kPluginTab, nullptr},
     {"IBitmapControl", At(110, 175, 104, 10), -1, 4000, 1, nullptr, nullptr, kPluginTab, nullptr},
-    {"IFaderControl", IRect(110, 174, 214, 187), 6, 0, 0, nullptr, nullptr, kPluginTab, nullptr},
+    {"IFaderControl", IRect(110, 174, 214, 187), 6, 4001, 1, nullptr, nullptr, kPluginTab, nullptr},
     {"IMvModeSwitch", At(51, 170, 48, 20), -1, 5002, 2, nullptr, nullptr, kPluginTab, nullptr},
     {"IMvModeSwitch", At(225, 170, 48, 20), -1, 5002, 2, nullptr, nullptr, kPluginTab, nullptr},
     {"ICaptionControl", IRect(45, 154, 105, 170), 5, 0, 0, &TextStyles::label, nullptr, kPluginTab, nullptr},

@@ -5,7 +5,8 @@
 #include "editor/controls/IMvHostInfoText.h"
 #include "editor/controls/IMvMaxLevelText.h"
 #include "platform/igraphics/IBitmapControl.h"
-#include "plugin/ParameterTable.h"
+#include "platform/igraphics/IFaderControl.h"
+#include "parameters/ParameterTable.h"
 
 #include <cxxabi.h>
 
@@ -57,6 +58,10 @@ TEST_F(EditorLayoutTest, EveryControlStandsWhereTheLayoutPutsIt)
         if (const auto* bitmapControl = dynamic_cast<const IBitmapControl*>(&control); bitmapControl && row.bitmap) {
             EXPECT_EQ(bitmapControl->Bitmap().id, row.bitmap);
             EXPECT_EQ(bitmapControl->Bitmap().N, row.frames);
+        }
+        if (const auto* fader = dynamic_cast<const IFaderControl*>(&control)) {
+            EXPECT_EQ(fader->Handle().id, row.bitmap);
+            EXPECT_EQ(fader->Handle().N, row.frames);
         }
         if (row.style) {
             const IText& expected = styles.*row.style;
