@@ -2,7 +2,7 @@
 
 #include "TestFiles.h"
 #include "platform/iplug/DenormalGuard.h"
-#include "plugin/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ private:
 // stepped controls now and then.
 constexpr int kContinuous[] = {
     Param::kInputVolume,  Param::kInputDCOffset,    Param::kInputSaturation,     Param::kFilterInputDrive,
-    Param::kFilterType,   Param::kFilterCutoff,     Param::kFilterResonance,     Param::kRingModulationAmount,
+    Param::kFilterBalance,   Param::kFilterCutoff,     Param::kFilterResonance,     Param::kRingModulationAmount,
     Param::kRingModulationFrequency, Param::kPhaserDepth, Param::kPhaserFeedback, Param::kPhaserRate,
     Param::kSampleRate,   Param::kQuantization,     Param::kGate,                Param::kDistortion,
     Param::kDynShaper,    Param::kBassAmount,       Param::kMidAmount,           Param::kHighAmount,
