@@ -26,10 +26,12 @@ void ShowTrace(IMvScopeWaveSwitch* traceSwitch, const IScopeController& scope)
     traceSwitch->MarkDirty(false);
 }
 
-void Release(IMvTabButton* button)
+// The button of the visible tab is lit, the other two are not, however the
+// tab came to show (a click, the stored configuration, a program file).
+void ShowLit(IMvTabButton* button, bool lit)
 {
     if (!button) return;
-    button->SetValue(0.0);
+    button->SetValue(lit ? 1.0 : 0.0);
     button->MarkDirty(false);
 }
 
@@ -91,20 +93,9 @@ void EditorShell::ShowTab(IGraphics& graphics, int tab)
     tabs.plugin.SetHidden(graphics, tab != EditorTabs::kPlugin);
     tabs.scope.SetHidden(graphics, tab != EditorTabs::kScope);
     tabs.about.SetHidden(graphics, tab != EditorTabs::kAbout);
-    switch (tab) {
-    case EditorTabs::kPlugin:
-        Release(controls.AboutTabButton);
-        Release(controls.ScopeTabButton);
-        break;
-    case EditorTabs::kScope:
-        Release(controls.PluginTabButton);
-        Release(controls.AboutTabButton);
-        break;
-    default:
-        Release(controls.PluginTabButton);
-        Release(controls.ScopeTabButton);
-        break;
-    }
+    ShowLit(controls.PluginTabButton, tab == EditorTabs::kPlugin);
+    ShowLit(controls.ScopeTabButton, tab == EditorTabs::kScope);
+    ShowLit(controls.AboutTabButton, tab == EditorTabs::kAbout);
 }
 
 void EditorShell::RefreshScopeButtons(const IScopeController& scope)

@@ -7,7 +7,7 @@ namespace Morvane {
 class ITabController;
 
 // A tab button at the editor's bottom edge: a click shows it pressed and
-// switches to its tab, whose show operation releases the other two buttons.
+// switches to its tab, whose show operation lights it and releases the other two.
 class IMvTabButton : public ISwitchControl {
 public:
     IMvTabButton(ITabController* tabs, int tab, int x, int y, const IBitmap& bitmap);

@@ -53,8 +53,12 @@ SkarnFx::SkarnFx(const IPlugInstanceInfo& instanceInfo) : IPlugBase(SkarnFxConfi
     SetupUnits();
     TakeInitialProgram();
     DeclareEffectParameters();
-    ApplyAllParameters();
+    // The editor comes first, so applying the program also writes its
+    // feedback texts: the first frame shows the program's values. Both curve
+    // displays then show the curve in front, as after any recall.
     BuildEditor();
+    ApplyAllParameters();
+    ShowTraceInFront(0);
     RegisterFactoryPresets();
 }
 

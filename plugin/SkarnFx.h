@@ -227,6 +227,7 @@ private:
     void WatchTempo();
     // Editor feedback; they act once the editor's controls exist.
     void UpdateEditorForParameter(int id);
+    void ShowStreamRate();
     void ShowReducedSampleRate(ITextControl* text);
     void ShowCurvePreviews();
     void ShowShaperPreviews();

@@ -11,9 +11,6 @@ void SkarnFx::BuildEditor()
     auto* graphics = new IGraphics(&editorBridge, Morvane::EditorShell::kWidth, Morvane::EditorShell::kHeight,
                                    Morvane::EditorShell::kFps);
     editorGraphics = graphics;
-    // Both curve displays have their traces before they first draw.
-    RenderShaperPreviews();
-    RenderCurvePreviews();
     editorShell.Build(*graphics, EditorPluginView());
     SetGraphicsContext(graphics);
     for (int i = 0; i < graphics->NControls(); ++i) {

@@ -2,6 +2,7 @@
 
 #include "editor/EditorControls.h"
 #include "editor/controls/CaptionNumber.h"
+#include "editor/controls/IMvHostInfoText.h"
 #include "editor/curve/IMvDistortionCurveEditor.h"
 #include "editor/menus/IMvFilterUnitMenu.h"
 #include "parameters/ParameterTable.h"
@@ -225,6 +226,16 @@ void SkarnFx::UpdateEditorForParameter(int id)
         break;
     }
     if (const IParam* param = GetParam(id)) graphics->ApplyParameterToControls(id, param->Value(), false);
+}
+
+// The texts that show a rate in Hz, and the info line, after the host
+// changed the sample rate; the caller holds the mutex.
+void SkarnFx::ShowStreamRate()
+{
+    using namespace Morvane::Param;
+    if (!EditorGraphics()) return;
+    for (int id : {kSampleRate, kFilterCutoff, kDumpExpand}) UpdateEditorForParameter(id);
+    if (IMvHostInfoText* info = editorShell.Controls().HostInfoTextControl) info->SetInfo(GetSampleRate(), HostTempo());
 }
 
 // "%dHz" of the rate the reducer keeps: m of its n hold frames at the rate r.

@@ -54,6 +54,7 @@ void SkarnFx::ApplyStreamFormat()
     sweep.Reset(rate, frames);
     levelFollower.SetSampleRate(rate);
     PrepareSaturator(outputSaturator, oversampled);
+    ShowStreamRate();
 }
 
 // Switching on: the tempo sync takes the host's tempo. Switching off: once the

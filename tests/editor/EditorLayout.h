@@ -10,9 +10,10 @@ namespace Morvane::Testing {
 // One control of the editor as the construction adds it: class (without its
 // namespace), rectangle, bound parameter (-1 none), bitmap id and frame count
 // (0 for a control without a bitmap of its own), text style (null when the
-// control draws no text), first text (null when the text is computed or
-// none), tab (-1: always shown) and the tooltip the builder sets (null when
-// it sets none).
+// control draws no text), first text (a feedback text shows the first
+// program's value at 44.1 kHz; null when the text is computed or none), tab
+// (-1: always shown) and the tooltip (null: the bound parameter's name, or
+// none).
 struct ControlRow {
     const char* cls;
     IRect rect;
@@ -55,7 +56,8 @@ inline constexpr std::array<ControlRow, 152> kEditorLayout{{
     {"ITextControl", IRect(162, 549, 222, 565), -1, 0, 0, &TextStyles::label, "In-Sat", kPluginTab, nullptr},
     {"IKnobMultiControl", At(175, 563, 35, 35), 2, 3032, 128, nullptr, nullptr, kPluginTab, nullptr},
     {"IMvCaptionControl", IRect(162, 598, 222, 614), 2, 0, 0, &TextStyles::label, nullptr, kPluginTab, nullptr},
-    {"ISwitchControl", At(61, 615, 48, 20), 3, 1001, 5, nullptr, nullptr, kPluginTab, nullptr},
+    {"ISwitchControl", At(61, 615, 48, 20), 3, 1001, 5, nullptr, nullptr, kPluginTab,
+     "Input Channel Mode: Stereo"},
     // Info display.
     {"IBitmapControl", At(30, 625, 520, 60), -1, 2007, 1, nullptr, nullptr, kPluginTab, nullptr},
     {"IMvHostInfoText", IRect(50, 650, 310, 666), -1, 0, 0, &TextStyles::hostInfo, nullptr, kPluginTab, nullptr},
@@ -104,10 +106,10 @@ inline constexpr std::array<ControlRow, 152> kEditorLayout{{
     {"IMvModeSwitch", At(51, 170, 48, 20), -1, 5002, 2, nullptr, nullptr, kPluginTab, nullptr},
     {"IMvModeSwitch", At(225, 170, 48, 20), -1, 5002, 2, nullptr, nullptr, kPluginTab, nullptr},
     {"ICaptionControl", IRect(45, 154, 105, 170), 5, 0, 0, &TextStyles::label, nullptr, kPluginTab, nullptr},
-    {"ITextControl", IRect(105, 154, 165, 170), -1, 0, 0, &TextStyles::label, "cutoff", kPluginTab, nullptr},
+    {"ITextControl", IRect(105, 154, 165, 170), -1, 0, 0, &TextStyles::label, "22040.0Hz", kPluginTab, nullptr},
     {"ICaptionControl", IRect(160, 154, 220, 170), 8, 0, 0, &TextStyles::label, nullptr, kPluginTab, nullptr},
-    {"ITextControl", IRect(220, 154, 280, 170), -1, 0, 0, &TextStyles::label, "transition", kPluginTab, nullptr},
-    {"ITextControl", IRect(110, 194, 214, 210), -1, 0, 0, &TextStyles::label, "filter balance text", kPluginTab,
+    {"ITextControl", IRect(220, 154, 280, 170), -1, 0, 0, &TextStyles::label, "Fast", kPluginTab, nullptr},
+    {"ITextControl", IRect(110, 194, 214, 210), -1, 0, 0, &TextStyles::label, "100.0% / 0.0%", kPluginTab,
      nullptr},
     {"IMvFilterUnitMenu", At(44, 191, 62, 20), -1, 2006, 1, &TextStyles::label, nullptr, kPluginTab,
      "Filter 1 Type Selection"},
@@ -118,7 +120,7 @@ inline constexpr std::array<ControlRow, 152> kEditorLayout{{
     {"ITextControl", IRect(297, 101, 357, 117), -1, 0, 0, &TextStyles::label, "Rate", kPluginTab, nullptr},
     {"ITextControl", IRect(355, 101, 415, 117), -1, 0, 0, &TextStyles::label, "Waveform", kPluginTab, nullptr},
     {"IMvCaptionControl", IRect(297, 144, 357, 160), 14, 0, 0, &TextStyles::label, nullptr, kPluginTab, nullptr},
-    {"ITextControl", IRect(355, 144, 415, 160), -1, 0, 0, &TextStyles::label, "ring form", kPluginTab, nullptr},
+    {"ITextControl", IRect(355, 144, 415, 160), -1, 0, 0, &TextStyles::label, "Sine", kPluginTab, nullptr},
     {"ITextControl", IRect(425, 101, 485, 117), -1, 0, 0, &TextStyles::label, "Rate", kPluginTab, nullptr},
     {"ITextControl", IRect(485, 101, 545, 117), -1, 0, 0, &TextStyles::label, "Feedb.", kPluginTab, nullptr},
     {"ITextControl", IRect(425, 159, 485, 175), -1, 0, 0, &TextStyles::label, "Sync.", kPluginTab, nullptr},
@@ -143,17 +145,17 @@ inline constexpr std::array<ControlRow, 152> kEditorLayout{{
      "Distortion Curve Signal Preview"},
     {"ITextControl", IRect(234, 409, 362, 425), -1, 0, 0, &TextStyles::label, "Distortion Curve", kPluginTab, nullptr},
     {"ITextControl", IRect(46, 316, 175, 332), -1, 0, 0, &TextStyles::label, "Curve Preview", kPluginTab, nullptr},
-    {"ITextControl", IRect(46, 331, 175, 347), -1, 0, 0, &TextStyles::label, "interpolation", kPluginTab, nullptr},
+    {"ITextControl", IRect(46, 331, 175, 347), -1, 0, 0, &TextStyles::label, "[cosine interpolation]", kPluginTab, nullptr},
     {"IMvSkarnPresetMenu", At(227, 244, 140, 20), -1, 2003, 1, &TextStyles::label, nullptr, kPluginTab,
      "Drop-Down Distortion Curve Selection"},
     {"ITextControl", IRect(174, 355, 234, 371), -1, 0, 0, &TextStyles::label, "Amount", kPluginTab, nullptr},
     {"ICaptionControl", IRect(174, 410, 234, 426), 23, 0, 0, &TextStyles::label, nullptr, kPluginTab, nullptr},
     {"ITextControl", IRect(34, 366, 94, 382), -1, 0, 0, &TextStyles::label, "BitCrash", kPluginTab, nullptr},
-    {"ITextControl", IRect(34, 410, 94, 426), -1, 0, 0, &TextStyles::label, "64 bit", kPluginTab, nullptr},
+    {"ITextControl", IRect(34, 410, 94, 426), -1, 0, 0, &TextStyles::label, "64.0bit", kPluginTab, nullptr},
     {"ITextControl", IRect(78, 366, 138, 382), -1, 0, 0, &TextStyles::label, "SmpRate", kPluginTab, nullptr},
-    {"ITextControl", IRect(78, 410, 138, 426), -1, 0, 0, &TextStyles::label, "44100 Hz", kPluginTab, nullptr},
+    {"ITextControl", IRect(78, 410, 138, 426), -1, 0, 0, &TextStyles::label, "44100Hz", kPluginTab, nullptr},
     {"ITextControl", IRect(122, 366, 182, 382), -1, 0, 0, &TextStyles::label, "Gate", kPluginTab, nullptr},
-    {"ITextControl", IRect(122, 410, 182, 426), -1, 0, 0, &TextStyles::label, "-oo dB", kPluginTab, nullptr},
+    {"ITextControl", IRect(122, 410, 182, 426), -1, 0, 0, &TextStyles::label, "-oodB", kPluginTab, nullptr},
     {"ISwitchControl", At(47, 228, 20, 20), 27, 1028, 2, nullptr, nullptr, kPluginTab, nullptr},
     {"IKnobMultiControl", At(184, 370, 40, 40), 23, 3006, 128, nullptr, nullptr, kPluginTab, nullptr},
     {"IMvModeSwitch", At(207, 244, 20, 20), -1, 1019, 2, nullptr, nullptr, kPluginTab, nullptr},
@@ -174,22 +176,22 @@ inline constexpr std::array<ControlRow, 152> kEditorLayout{{
     {"ISwitchControl", At(369, 310, 48, 20), 32, 1018, 3, nullptr, nullptr, kPluginTab, nullptr},
     {"ITextControl", IRect(419, 355, 479, 371), -1, 0, 0, &TextStyles::label, "Shape", kPluginTab, nullptr},
     {"IKnobMultiControl", At(429, 370, 40, 40), 30, 3010, 3, nullptr, nullptr, kPluginTab, nullptr},
-    {"ITextControl", IRect(419, 410, 479, 426), -1, 0, 0, &TextStyles::label, "shape", kPluginTab, nullptr},
-    {"ITextControl", IRect(228, 389, 357, 405), -1, 0, 0, &TextStyles::right, "shaper mode", kPluginTab, nullptr},
+    {"ITextControl", IRect(419, 410, 479, 426), -1, 0, 0, &TextStyles::label, "Sine", kPluginTab, nullptr},
+    {"ITextControl", IRect(228, 389, 357, 405), -1, 0, 0, &TextStyles::right, "Shaper", kPluginTab, nullptr},
     // Equalizer section.
     {"IBitmapControl", At(312, 502, 226, 20), -1, 2005, 1, nullptr, nullptr, kPluginTab, nullptr},
     {"IKnobMultiControl", At(322, 455, 30, 30), 33, 3014, 128, nullptr, nullptr, kPluginTab, nullptr},
     {"ITextControl", IRect(307, 441, 367, 457), -1, 0, 0, &TextStyles::label, "Bass", kPluginTab, nullptr},
-    {"ITextControl", IRect(307, 485, 367, 501), -1, 0, 0, &TextStyles::label, "0.0 dB", kPluginTab, nullptr},
+    {"ITextControl", IRect(307, 485, 367, 501), -1, 0, 0, &TextStyles::label, "0.0dB", kPluginTab, nullptr},
     {"IKnobMultiControl", At(372, 455, 30, 30), 34, 3015, 128, nullptr, nullptr, kPluginTab, nullptr},
     {"ITextControl", IRect(357, 441, 417, 457), -1, 0, 0, &TextStyles::label, "Mid", kPluginTab, nullptr},
-    {"ITextControl", IRect(357, 485, 417, 501), -1, 0, 0, &TextStyles::label, "0.0 dB", kPluginTab, nullptr},
+    {"ITextControl", IRect(357, 485, 417, 501), -1, 0, 0, &TextStyles::label, "0.0dB", kPluginTab, nullptr},
     {"IKnobMultiControl", At(422, 455, 30, 30), 35, 3013, 128, nullptr, nullptr, kPluginTab, nullptr},
     {"ITextControl", IRect(407, 441, 467, 457), -1, 0, 0, &TextStyles::label, "High", kPluginTab, nullptr},
-    {"ITextControl", IRect(407, 485, 467, 501), -1, 0, 0, &TextStyles::label, "0.0 dB", kPluginTab, nullptr},
+    {"ITextControl", IRect(407, 485, 467, 501), -1, 0, 0, &TextStyles::label, "0.0dB", kPluginTab, nullptr},
     {"IKnobMultiControl", At(475, 455, 30, 30), 36, 3009, 128, nullptr, nullptr, kPluginTab, nullptr},
     {"ITextControl", IRect(460, 441, 520, 457), -1, 0, 0, &TextStyles::label, "LP/HP", kPluginTab, nullptr},
-    {"ITextControl", IRect(460, 506, 540, 522), -1, 0, 0, &TextStyles::label, "freq.", kPluginTab, nullptr},
+    {"ITextControl", IRect(460, 506, 540, 522), -1, 0, 0, &TextStyles::label, "20 Hz (HP)", kPluginTab, nullptr},
     {"ITextControl", IRect(307, 506, 367, 522), -1, 0, 0, &TextStyles::red, "400 Hz", kPluginTab, nullptr},
     {"ITextControl", IRect(357, 506, 417, 522), -1, 0, 0, &TextStyles::orange, "2000 Hz", kPluginTab, nullptr},
     {"ITextControl", IRect(407, 506, 467, 522), -1, 0, 0, &TextStyles::yellow, "4000 Hz", kPluginTab, nullptr},

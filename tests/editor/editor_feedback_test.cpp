@@ -160,7 +160,8 @@ std::vector<FeedbackCase> AllParameters()
     at(Param::kDistortionInterpMode).texts = {&C::InterpolationText};
     at(Param::kDistortionInterpMode).traceMode = 0;
     for (int id : {Param::kDynShaper, Param::kDynShaperInvert, Param::kDynShaperPosNegBoth}) at(id).traceMode = 1;
-    at(Param::kDynShaperType).texts = {&C::ShaperWaveformText, &C::ShaperModeText};
+    // The mode text is written again with the mode it already shows.
+    at(Param::kDynShaperType).texts = {&C::ShaperWaveformText};
     at(Param::kDynShaperType).traceMode = 1;
     at(Param::kDynShaperMode).texts = {&C::ShaperModeText};
     at(Param::kDynShaperMode).traceMode = 1;
@@ -168,6 +169,8 @@ std::vector<FeedbackCase> AllParameters()
     at(Param::kMidAmount).texts = {&C::MidGainText};
     at(Param::kHighAmount).texts = {&C::HighGainText};
     at(Param::kDumpExpand).texts = {&C::SweepFrequencyText};
+    // The first program has these at 0.5: its texts show already.
+    for (int id : {Param::kBassAmount, Param::kMidAmount, Param::kHighAmount, Param::kDumpExpand}) at(id).value = 0.75;
     at(Param::kLimiterMode).value = 0.0;  // limiter off: its level knob greys
     at(Param::kLimiterMode).peaksReset = true;
     at(Param::kVolume).peaksReset = true;
@@ -281,14 +284,6 @@ TEST_F(EditorFeedback, AVolumeChangeWhileProcessingResetsThePeaksAtTheNextBlock)
     EXPECT_EQ(fx->PeakLeft(), 0.0);
     EXPECT_EQ(fx->PeakRight(), 0.0);
     SetRunning(false);
-}
-
-TEST_F(EditorFeedback, WithoutAChangeThePlaceholdersStay)
-{
-    EXPECT_EQ(TextOf(*Controls().CutoffText), "cutoff");
-    EXPECT_EQ(TextOf(*Controls().SampleRateText), "44100 Hz");
-    EXPECT_EQ(TextOf(*Controls().SweepFrequencyText), "freq.");
-    EXPECT_EQ(TooltipOf(*Controls().InputModeSwitch), FindParameterInfo(Param::kInputMode)->displayName);
 }
 
 // Reserved parameter 55 refreshes the curve previews in the VST 3 module and

@@ -78,15 +78,15 @@ TEST_F(EditorLayoutTest, EveryControlStandsWhereTheLayoutPutsIt)
     }
 }
 
-// Bound controls name their parameter; the others keep what their builder
-// set, or nothing.
+// Bound controls name their parameter (the channel mode switch its mode);
+// the others keep what their builder set, or nothing.
 TEST_F(EditorLayoutTest, TooltipsNameTheBoundParameterOrTheControl)
 {
     for (int i = 0; i < graphics.NControls(); ++i) {
         const ControlRow& row = kEditorLayout[static_cast<std::size_t>(i)];
         const IControl& control = *graphics.GetControl(i);
         SCOPED_TRACE("control " + std::to_string(i) + " " + row.cls);
-        if (control.ParamIdx() >= 0)
+        if (control.ParamIdx() >= 0 && !row.tooltip)
             EXPECT_EQ(TooltipOf(control), FindParameterInfo(control.ParamIdx())->displayName);
         else
             EXPECT_EQ(TooltipOf(control), row.tooltip ? row.tooltip : "");

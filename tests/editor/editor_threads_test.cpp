@@ -18,6 +18,7 @@ namespace {
 constexpr int kWarmUpBlocks = 50;
 constexpr int kBlocks = 3000;
 constexpr int kFrames = 128;
+constexpr int kEditorRounds = 10;
 
 // A host that automates every parameter from its audio thread, one value per
 // block, and processes the block there through the framework's process path,
@@ -28,7 +29,8 @@ public:
 
     void Run(int blocks)
     {
-        for (int block = 0; block < blocks; ++block) {
+        for (const int end = next + blocks; next < end; ++next) {
+            const int block = next;
             for (int id = 0; id < kParameterCount; ++id)
                 fx.SetParameterFromHost(id, std::fmod(0.37 * (block + 1) * (id + 3), 1.0));
             const int program = block % 100;
@@ -54,6 +56,7 @@ private:
     }
 
     SkarnFx& fx;
+    int next = 0;
     double left[kFrames] = {};
     double right[kFrames] = {};
     double outLeft[kFrames] = {};
@@ -72,10 +75,15 @@ TEST_F(EditorThreads, HostAutomationWhileTheEditorDrawsAndTakesInput)
     AutomatingHost host(*fx);
     host.Run(kWarmUpBlocks);  // buffers and states settle
     std::atomic<bool> done{false};
+    std::atomic<int> rounds{0};
     long audioAllocations = -1;
+    // The audio thread runs its blocks and goes on until the editor thread
+    // has been through every kind of round a few times, however the two are
+    // scheduled.
     std::thread audio([&] {
         const long before = SkarnTest::ThreadAllocationCount();
         host.Run(kBlocks);
+        while (rounds.load() < kEditorRounds) host.Run(1);
         audioAllocations = SkarnTest::ThreadAllocationCount() - before;
         done.store(true);
     });
@@ -104,13 +112,13 @@ TEST_F(EditorThreads, HostAutomationWhileTheEditorDrawsAndTakesInput)
             graphics.Redraw();
             break;
         }
+        rounds.store(round);
     }
     audio.join();
     SetRunning(false);
     driver.Tick();
 
     EXPECT_EQ(audioAllocations, 0);
-    EXPECT_GT(round, 5);
     EXPECT_GT(graphics.RedrawCount(), 1);
 }
 

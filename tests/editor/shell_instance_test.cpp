@@ -49,6 +49,19 @@ protected:
         return shown;
     }
 
+    // The tab whose button is lit; -1 when none or more than one is.
+    int LitTab() const
+    {
+        const IControl* buttons[] = {Controls().PluginTabButton, Controls().ScopeTabButton, Controls().AboutTabButton};
+        int lit = -1;
+        for (int tab = 0; tab < 3; ++tab) {
+            if (buttons[tab]->Value() == 0.0) continue;
+            if (lit >= 0) return -1;
+            lit = tab;
+        }
+        return lit;
+    }
+
     void Click(const IControl* control)
     {
         const IRect& r = control->Rect();
@@ -92,7 +105,11 @@ TEST_F(EditorOfAnInstance, TooltipsOfParameterControlsAreTheParameterNamesAndOnl
         ++bound;
         char tip[IControl::kTooltipSize];
         control->GetTooltipText(tip, sizeof tip);
-        EXPECT_STREQ(tip, fx->GetParam(control->ParamIdx())->GetNameForHost()) << i;
+        // The channel mode switch names the running program's mode instead.
+        if (control == Controls().InputModeSwitch)
+            EXPECT_STREQ(tip, "Input Channel Mode: Stereo");
+        else
+            EXPECT_STREQ(tip, fx->GetParam(control->ParamIdx())->GetNameForHost()) << i;
     }
     EXPECT_GT(bound, 0);
 }
@@ -143,14 +160,17 @@ TEST_P(StoredEditorState, ComesBackWithTheProgramFileAndTheWindow)
 {
     const StoredCase& c = GetParam();
     fx->ShowScopeTab();
+    EXPECT_EQ(LitTab(), 1);
     LoadConfiguration(c.tab, c.drawMode);
     EXPECT_EQ(ShownTab(), c.shownTab);
+    EXPECT_EQ(LitTab(), c.shownTab);
     EXPECT_EQ(Controls().ScopeDrawModeButton->Value(), c.modeButton);
 
     fx->ShowPluginTab();
     fx->Configuration().SetVisibleTab(std::stod(c.tab));
     fx->EditorOpened();
     EXPECT_EQ(ShownTab(), c.reopenedTab);
+    EXPECT_EQ(LitTab(), c.reopenedTab);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StoredEditorState,

@@ -112,12 +112,20 @@ TEST_F(ShellTabsTest, ClickingATabButtonPressesItReleasesTheOthersAndSwitchesThe
     for (int i : {0, 2, 3, 4, graphics.NControls() - 1}) EXPECT_FALSE(graphics.GetControl(i)->IsHidden());
 }
 
-TEST_F(ShellTabsTest, ShowingATabLeavesItsOwnButtonAndIgnoresUnknownTabs)
+// However a tab comes to show (the stored configuration, a program file), its
+// button is the one lit.
+TEST_F(ShellTabsTest, ShowingATabLightsItsButtonAndIgnoresUnknownTabs)
 {
     shell.ShowTab(graphics, 1);
-    EXPECT_EQ(ButtonValues(), (std::vector<double>{0.0, 0.0, 0.0}));
+    EXPECT_EQ(ButtonValues(), (std::vector<double>{0.0, 1.0, 0.0}));
+    shell.ShowTab(graphics, 2);
+    EXPECT_EQ(ButtonValues(), (std::vector<double>{0.0, 0.0, 1.0}));
+    shell.ShowTab(graphics, 0);
+    EXPECT_EQ(ButtonValues(), (std::vector<double>{1.0, 0.0, 0.0}));
+    shell.ShowTab(graphics, 1);
     shell.ShowTab(graphics, 3);
     shell.ShowTab(graphics, -1);
+    EXPECT_EQ(ButtonValues(), (std::vector<double>{0.0, 1.0, 0.0}));
     EXPECT_TRUE(graphics.GetControl(1)->IsHidden());
 }
 

@@ -135,7 +135,9 @@ TEST_F(EditorInAWindow, OpensOnTheStoredTabAndKeepsItAcrossClosing)
 {
     fx->Configuration().SetVisibleTab(2.0);
     Attach();
-    EXPECT_EQ(Controls().AboutTabButton->Value(), 0.0) << "an opening releases the other buttons only";
+    EXPECT_EQ(Controls().AboutTabButton->Value(), 1.0) << "the visible tab's button is the one lit";
+    EXPECT_EQ(Controls().PluginTabButton->Value(), 0.0);
+    EXPECT_EQ(Controls().ScopeTabButton->Value(), 0.0);
     EXPECT_TRUE(fx->EditorGraphics()->GetControl(fx->Editor().Tabs().plugin.Indexes().front())->IsHidden());
     ExpectWindowShowsTheEditor();
 
