@@ -1,5 +1,7 @@
 #include "dsp/DistortionSection.h"
 
+#include "bench/support/PerFrame.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -53,9 +55,7 @@ void BM_AudioChainEveryStageOn(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kBlock);
-    state.counters["ns_per_frame"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kBlock,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    SkarnBench::ReportPerFrame(state, kBlock);
 }
 BENCHMARK(BM_AudioChainEveryStageOn)->ArgName("interpolation")->Arg(2)->Arg(1);
 
@@ -90,9 +90,7 @@ void BM_CosineLookup(benchmark::State& state)
         benchmark::DoNotOptimize(block.left);
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_frame"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kBlock,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    SkarnBench::ReportPerFrame(state, kBlock);
 }
 BENCHMARK(BM_CosineLookup)->ArgName("held")->Arg(0)->Arg(1);
 

@@ -1,6 +1,8 @@
 #include "dsp/DumpExpand.h"
 #include "dsp/Equalizer.h"
 
+#include "bench/support/PerFrame.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -8,13 +10,6 @@
 namespace {
 
 constexpr int kBlock = 512;
-
-void Report(benchmark::State& state)
-{
-    state.counters["ns_per_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kBlock,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
 
 // The equalizer stage as the chain runs it: the three shelves, then the
 // sweep; stereo at 48 kHz with settled settings.
@@ -40,7 +35,7 @@ void BM_EqualizerWithSweep(benchmark::State& state)
         benchmark::DoNotOptimize(l.data());
         benchmark::ClobberMemory();
     }
-    Report(state);
+    SkarnBench::ReportPerFrame(state, kBlock);
 }
 BENCHMARK(BM_EqualizerWithSweep);
 
@@ -66,7 +61,7 @@ void BM_EqualizerWithSweepGliding(benchmark::State& state)
         benchmark::DoNotOptimize(l.data());
         benchmark::ClobberMemory();
     }
-    Report(state);
+    SkarnBench::ReportPerFrame(state, kBlock);
 }
 BENCHMARK(BM_EqualizerWithSweepGliding);
 

@@ -3,6 +3,8 @@
 #include "dsp/DistortionDataProvider.h"
 #include "platform/iplug/DenormalGuard.h"
 
+#include "bench/support/PerFrame.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,12 +15,6 @@ namespace {
 
 constexpr int kBlock = 256;
 constexpr double kRate = 48000.0;
-
-void Report(benchmark::State& state)
-{
-    state.counters["ns_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBlock,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
 
 struct Input {
     std::vector<double> l, r, srcL, srcR;
@@ -72,7 +68,7 @@ void BM_FilterUnitSteady(benchmark::State& state)
         benchmark::DoNotOptimize(in.l.data());
         benchmark::ClobberMemory();
     }
-    Report(state);
+    SkarnBench::ReportPerFrame(state, kBlock);
 }
 BENCHMARK(BM_FilterUnitSteady)->Args({0, 4})->Args({7, 8})->Args({5, 9})->Args({2, 3});
 
@@ -98,7 +94,7 @@ void BM_FilterUnitSteadyDriven(benchmark::State& state)
         benchmark::DoNotOptimize(in.l.data());
         benchmark::ClobberMemory();
     }
-    Report(state);
+    SkarnBench::ReportPerFrame(state, kBlock);
 }
 BENCHMARK(BM_FilterUnitSteadyDriven)->Args({0, 4})->Args({7, 8});
 
@@ -121,7 +117,7 @@ void BM_FilterUnitGliding(benchmark::State& state)
     }
     if (u.filter1->getRemainingTransition() == 0 || u.filter2->getRemainingTransition() == 0)
         state.SkipWithError("the glide ended");
-    Report(state);
+    SkarnBench::ReportPerFrame(state, kBlock);
 }
 BENCHMARK(BM_FilterUnitGliding)->Args({0, 4})->Args({7, 8})->Args({5, 9})->Args({2, 3});
 

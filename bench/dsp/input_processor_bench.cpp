@@ -3,6 +3,8 @@
 #include "dsp/DistortionDataProvider.h"
 #include "platform/iplug/DenormalGuard.h"
 
+#include "bench/support/PerFrame.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,8 +17,7 @@ constexpr int kBlock = 256;
 
 void Report(benchmark::State& state)
 {
-    state.counters["ns_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBlock,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    SkarnBench::ReportPerFrame(state, kBlock);
 }
 
 // The input stage with every step active: mono mix, volume, offset and the

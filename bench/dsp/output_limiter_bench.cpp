@@ -1,5 +1,7 @@
 #include "dsp/OutputLimiter.h"
 
+#include "bench/support/PerFrame.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,9 +30,7 @@ void BM_OutputLimiter(benchmark::State& state)
         benchmark::DoNotOptimize(l.data());
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kBlock,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    SkarnBench::ReportPerFrame(state, kBlock);
 }
 BENCHMARK(BM_OutputLimiter);
 

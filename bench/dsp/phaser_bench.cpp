@@ -1,6 +1,8 @@
 #include "dsp/Phaser.h"
 #include "platform/iplug/DenormalGuard.h"
 
+#include "bench/support/PerFrame.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -24,9 +26,7 @@ void BM_Phaser(benchmark::State& state)
         benchmark::DoNotOptimize(l.data());
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kBlock,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    SkarnBench::ReportPerFrame(state, kBlock);
 }
 BENCHMARK(BM_Phaser);
 
@@ -52,9 +52,7 @@ void BM_RingModulatorThenPhaser(benchmark::State& state)
         benchmark::DoNotOptimize(l.data());
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kBlock,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    SkarnBench::ReportPerFrame(state, kBlock);
 }
 BENCHMARK(BM_RingModulatorThenPhaser);
 

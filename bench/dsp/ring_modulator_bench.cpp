@@ -1,6 +1,8 @@
 #include "dsp/RingModulator.h"
 #include "platform/iplug/DenormalGuard.h"
 
+#include "bench/support/PerFrame.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -27,9 +29,7 @@ void BM_RingModulator(benchmark::State& state)
         benchmark::DoNotOptimize(l.data());
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kBlock,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    SkarnBench::ReportPerFrame(state, kBlock);
 }
 // 0 Sine, 1 Pulse, 2 Saw, 3 Sine2, 4 Sine3
 BENCHMARK(BM_RingModulator)->DenseRange(0, 4);

@@ -1,6 +1,8 @@
 #include "dsp/DistortionDataProvider.h"
 #include "dsp/Saturator.h"
 
+#include "bench/support/PerFrame.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -42,8 +44,7 @@ struct Signal {
 
 void Report(benchmark::State& state)
 {
-    state.counters["ns_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBlock,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    SkarnBench::ReportPerFrame(state, kBlock);
 }
 
 // One saturator at a settled drive (per stereo frame): in the blend with the

@@ -2,6 +2,9 @@
 
 #include "parameters/ParameterTable.h"
 
+#include "bench/plugin/FullChainSettings.h"
+#include "bench/support/PerFrame.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -25,17 +28,7 @@ std::unique_ptr<SkarnFx, Releaser> FullChain()
 {
     std::unique_ptr<SkarnFx, Releaser> fx(new SkarnFx(IPlugInstanceInfo{}));
     fx->SetStreamFormat(kRate, kFrames);
-    const std::pair<int, double> settings[] = {
-        {kInputVolume, 0.8}, {kInputDCOffset, 0.6}, {kInputSaturation, 0.4}, {kFilterOnOff, 1.0},
-        {kFilterInputDrive, 0.3}, {kFilterBalance, 0.5}, {kFilterCutoff, 0.6}, {kFilterResonance, 0.4},
-        {kFilterMode1, 1.0 / 9.0}, {kFilterMode2, 4.0 / 9.0}, {kModulationOnOff, 1.0}, {kRingModulationAmount, 0.5},
-        {kRingModulationFrequency, 0.2}, {kRingModulationWaveForm, 0.5}, {kPhaserDepth, 0.6}, {kPhaserFeedback, 0.5},
-        {kPhaserRate, 0.2}, {kSampleRate, 0.7}, {kQuantization, 0.8}, {kGate, 0.1}, {kDistortion, 0.6},
-        {kDistortionType, 7.0 / 41.0}, {kDistortionOnOff, 1.0}, {kDynShaper, 0.5}, {kBassAmount, 0.7},
-        {kMidAmount, 0.4}, {kHighAmount, 0.6}, {kDumpExpand, 0.3}, {kBypassFX, 0.0}, {kPan, 0.4}, {kSaturation, 0.5},
-        {kDryWet, 0.8}, {kLimiterLevel, 0.6}, {kLimiterMode, 1.0}, {kVolume, 0.9},
-    };
-    for (auto [id, v] : settings) fx->SetParameterFromEditor(id, v);
+    for (auto [id, v] : SkarnBench::kEveryUnitOn) fx->SetParameterFromEditor(id, v);
     return fx;
 }
 
@@ -59,13 +52,6 @@ struct Signal {
     std::vector<double> out[2];
 };
 
-// Seconds per stereo frame: shown as e.g. "160n" for 160 ns.
-void Report(benchmark::State& state)
-{
-    state.counters["time_per_frame"] = benchmark::Counter(
-        kFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
 // Target: under 250 ns per stereo frame.
 void BM_FullChainSteady(benchmark::State& state)
 {
@@ -73,7 +59,7 @@ void BM_FullChainSteady(benchmark::State& state)
     Signal signal;
     for (int i = 0; i < 64; ++i) signal.Run(*fx);  // past every glide
     for (auto _ : state) signal.Run(*fx);
-    Report(state);
+    SkarnBench::ReportPerFrame(state, kFrames);
 }
 BENCHMARK(BM_FullChainSteady);
 
@@ -91,7 +77,7 @@ void BM_FullChainFiltersGliding(benchmark::State& state)
         ++block;
         signal.Run(*fx);
     }
-    Report(state);
+    SkarnBench::ReportPerFrame(state, kFrames);
 }
 BENCHMARK(BM_FullChainFiltersGliding);
 

@@ -1,5 +1,7 @@
 #include "platform/dspfilters/Dsp.h"
 
+#include "bench/support/PerFrame.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -54,8 +56,7 @@ void BM_Process(benchmark::State& state)
         benchmark::DoNotOptimize(l.data());
         benchmark::ClobberMemory();
     }
-    state.counters["ns_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBlock,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    SkarnBench::ReportPerFrame(state, kBlock);
 }
 BENCHMARK(BM_Process<Dsp::RBJ::Design::LowPass, Dsp::DirectFormII>);
 BENCHMARK(BM_Process<Dsp::ChebyshevI::Design::LowPass<4>, Dsp::DirectFormII>);
