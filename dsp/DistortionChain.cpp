@@ -158,7 +158,7 @@ void DistortionChain::RenderCurvePreview(double* curvePoints, double* signalPoin
         curve->Compose();
         for (int i = 0; i < kCurvePreviewPoints; ++i)
             curvePoints[i] = curve->Lookup(i * (2.0 / (kCurvePreviewPoints - 1)) - 1.0,
-                                           curve->workingPoints.data);
+                                           curve->points.data);
     }
     for (int j = 0; j < kSignalPreviewPoints; ++j) {
         previewBlock.left[j] = SinePeriodPoint(j);

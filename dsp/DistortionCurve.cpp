@@ -9,8 +9,7 @@ namespace Morvane {
 
 DistortionCurve::DistortionCurve()
 {
-    points.EnsureSize(length);
-    workingPoints.EnsureSize(length + 1);
+    Resize(length);
     Reset();
 }
 
@@ -21,11 +20,15 @@ void DistortionCurve::Reset()
     Compose();
 }
 
+// The buffer keeps the room of the longest curve it held, its size that
+// curve's length, and the repeat point in its last place.
 void DistortionCurve::Resize(std::uint16_t n)
 {
     length = std::max<std::uint16_t>(n, 1);
-    points.EnsureSize(length);
-    workingPoints.EnsureSize(length + 1);
+    if (points.capacity < length + 1) {
+        points.EnsureSize(length + 1);
+        points.size = length;
+    }
     maxIndex = length - 1;
 }
 
@@ -44,12 +47,6 @@ double DistortionCurve::Lookup(double x, const double* table) const
         return w * table[j] + (1.0 - w) * table[i];
     }
     return f * table[j] + (1.0 - f) * table[i];
-}
-
-void DistortionCurve::Compose()
-{
-    std::copy_n(points.data, length, workingPoints.data);
-    workingPoints.data[length] = workingPoints.data[length - 1];
 }
 
 void DistortionCurve::Shape(StereoBuffer& block, int n)

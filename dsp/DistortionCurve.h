@@ -17,10 +17,11 @@
 namespace Morvane {
 
 // A transfer curve over the inputs -1 ... +1, negative half first. `points` is
-// what is edited and stored; `workingPoints` is the copy shaping reads, taken
-// at the start of every shaping call so edits apply from the next block. The
-// working copy holds one point more than the curve, a repeat of its last, so
-// that the block paths read both neighbours of a position at once.
+// what is edited, stored and shaped with: its writers hold the plug-in's
+// lock, which a block holds too, so an edit applies from the next block.
+// Beyond its `length` points the buffer holds one more, a repeat of the
+// last (Compose sets it), so that the block paths read both neighbours of a
+// position at once.
 class DistortionCurve {
 public:
     static constexpr int kDefaultLength = 512;
@@ -32,13 +33,15 @@ public:
 
     void Reset();
     double Lookup(double x, const double* table) const;
-    void Compose();
+    // Readies the points for shaping after any edit: sets the repeat of the
+    // last point. One store, whatever changed.
+    void Compose() { points.data[length] = points.data[length - 1]; }
     void Shape(StereoBuffer& block, int n);
     // A curve of n points (at least 1); grown buffers start zeroed.
     void Resize(std::uint16_t n);
 
     // Shapes the first n frames of (left, right) in place through the
-    // working points (Compose first) and stores post(shaped, input) of each
+    // points (Compose first) and stores post(shaped, input) of each
     // frame's pair instead of the shaped pair, so a unit's own mix runs in
     // the same pass. post is called frame after frame, in order, on a copy
     // that is returned: a post that keeps state (a smoother, say) keeps it
@@ -60,8 +63,8 @@ public:
     std::uint16_t length = kDefaultLength;
     double maxIndex = kDefaultLength - 1;
     int interpolation = kCosine;
+    // `size` counts the curve's points; the repeat lies beyond it.
     SampleBuffer points;
-    SampleBuffer workingPoints;
     std::string name;
 
 private:
@@ -93,7 +96,7 @@ private:
     template <class Pairs, class Post>
     Post ShapePairs(Pairs io, int n, Post post) const
     {
-        const double* table = workingPoints.data;
+        const double* table = points.data;
         switch (interpolation) {
         case kNone: return ShapeFrames<kNone>(io, n, table, std::move(post));
         case kCosine: return ShapeCosineFrames(io, n, table, std::move(post));

@@ -22,7 +22,6 @@ TEST(DistortionCurve, NewCurveIsTheCosineIdentity)
     EXPECT_TRUE(c.name.empty());
     EXPECT_EQ(c.points.data[0], -1.0);
     EXPECT_EQ(c.points.data[511], 1.0);
-    for (int i = 0; i < 512; ++i) ASSERT_EQ(c.workingPoints.data[i], c.points.data[i]);
 }
 
 struct LookupCase {
@@ -43,7 +42,7 @@ TEST(DistortionCurve, LookupTable)
     for (const auto& c : cases) {
         DistortionCurve curve;
         curve.interpolation = c.interpolation;
-        EXPECT_NEAR(curve.Lookup(c.x, curve.workingPoints.data), c.expected, c.tolerance)
+        EXPECT_NEAR(curve.Lookup(c.x, curve.points.data), c.expected, c.tolerance)
             << "mode " << c.interpolation << " x " << c.x;
     }
     for (int mode : {0, 1, 2}) {
@@ -68,7 +67,7 @@ TEST(DistortionCurve, CosineIdentityStaysClose)
     double worst = 0.0;
     for (int k = -10000; k <= 10000; ++k) {
         const double x = k / 10000.0;
-        worst = std::max(worst, std::fabs(c.Lookup(x, c.workingPoints.data) - x));
+        worst = std::max(worst, std::fabs(c.Lookup(x, c.points.data) - x));
     }
     EXPECT_LT(worst, 0.000415);
 }
@@ -88,9 +87,26 @@ TEST(DistortionCurve, ShapeComposesFirstAndRespectsN)
         EXPECT_EQ(block.left[i], 0.25);
         EXPECT_EQ(block.right[i], 0.25);
     }
-    EXPECT_EQ(c.workingPoints.data[100], 0.25);
-    c.Reset();
-    EXPECT_EQ(c.workingPoints.data[0], -1.0);
+}
+
+// The top of the range reads the last point through its repeat: an edit of
+// the last point between blocks reaches it.
+TEST(DistortionCurve, TopOfTheRangeFollowsAnEditOfTheLastPoint)
+{
+    for (int mode : {DistortionCurve::kLinear, DistortionCurve::kCosine}) {
+        DistortionCurve c;
+        c.interpolation = mode;
+        double left[2] = {1.0, 1.5};
+        double right[2] = {1.0, 2.0};
+        StereoBuffer block = StereoBuffer::View(left, right, 2);
+        c.Shape(block, 2);
+        EXPECT_EQ(left[0], 1.0);
+        c.points.data[c.length - 1] = 0.75;
+        for (double& x : left) x = 1.0;
+        for (double& x : right) x = 1.5;
+        c.Shape(block, 2);
+        for (double y : {left[0], left[1], right[0], right[1]}) EXPECT_EQ(y, 0.75) << mode;
+    }
 }
 
 // The block path shares the weights of held frames and of frames whose two
@@ -109,8 +125,8 @@ TEST(DistortionCurve, CosineShapeOfHeldAndMonoFramesIsTheLookup)
     StereoBuffer block = StereoBuffer::View(left.data(), right.data(), static_cast<int>(left.size()));
     c.Shape(block, block.size);
     for (std::size_t i = 0; i < left.size(); ++i) {
-        const double l = c.Lookup(inLeft[i], c.workingPoints.data);
-        const double r = c.Lookup(inRight[i], c.workingPoints.data);
+        const double l = c.Lookup(inLeft[i], c.points.data);
+        const double r = c.Lookup(inRight[i], c.points.data);
         ASSERT_EQ(std::memcmp(&left[i], &l, sizeof l), 0) << i;
         ASSERT_EQ(std::memcmp(&right[i], &r, sizeof r), 0) << i;
     }
@@ -131,7 +147,7 @@ TEST(DistortionCurve, ShapeSamplesIsTheLookupOfEverySample)
             const std::vector<double> in = x;
             c.ShapeSamples(x.data(), n, [](Pair shaped, Pair) { return shaped; });
             for (int i = 0; i < n; ++i) {
-                const double want = c.Lookup(in[i], c.workingPoints.data);
+                const double want = c.Lookup(in[i], c.points.data);
                 ASSERT_EQ(std::memcmp(&x[i], &want, sizeof want), 0) << mode << ' ' << n << ' ' << i;
             }
         }

@@ -189,7 +189,7 @@ TEST_F(DistortionTest, SettledCosineLookupIsThePerSampleFormulaAtAndBeyondTheCli
             const std::vector<double> l(b.left, b.left + 1000), r(b.right, b.right + 1000);
             unit.Process(b, 1000);
             const auto want = [&](double x) {
-                double y = std::clamp(g * curve.Lookup(x, curve.workingPoints.data), -1.0, 1.0);
+                double y = std::clamp(g * curve.Lookup(x, curve.points.data), -1.0, 1.0);
                 if (mode == 2) y = 2.0 * SinPi(0.5 * y);
                 const double h = d * 0.5;
                 return (1.0 - h) * x + h * y;

@@ -65,8 +65,8 @@ TEST(PairedFrames, CurveShapeIsTheLookupOfEverySample)
         StereoBuffer block = StereoBuffer::View(left.data(), right.data(), static_cast<int>(x.size()));
         curve.Shape(block, block.size);
         for (std::size_t i = 0; i < x.size(); ++i) {
-            ASSERT_TRUE(SameBits(left[i], curve.Lookup(x[i], curve.workingPoints.data))) << mode << ' ' << x[i];
-            ASSERT_TRUE(SameBits(right[i], curve.Lookup(x[x.size() - 1 - i], curve.workingPoints.data)))
+            ASSERT_TRUE(SameBits(left[i], curve.Lookup(x[i], curve.points.data))) << mode << ' ' << x[i];
+            ASSERT_TRUE(SameBits(right[i], curve.Lookup(x[x.size() - 1 - i], curve.points.data)))
                 << mode << ' ' << x[x.size() - 1 - i];
         }
     }
