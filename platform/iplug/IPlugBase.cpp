@@ -49,6 +49,9 @@ IPlugBase::IPlugBase(const IPlugConfig& config)
         pendingHost[static_cast<std::size_t>(i)].store(0);
         gestureOpen[static_cast<std::size_t>(i)].store(false);
     }
+    pendingWordCount = (n + kPendingWordBits - 1) / kPendingWordBits;
+    pendingWords = std::make_unique<std::atomic<std::uint64_t>[]>(static_cast<std::size_t>(pendingWordCount));
+    for (int w = 0; w < pendingWordCount; ++w) pendingWords[static_cast<std::size_t>(w)].store(0);
     CopyText(effectName, sizeof(effectName), config.effectName);
     CopyText(productName, sizeof(productName), config.productName);
     CopyText(mfrName, sizeof(mfrName), config.mfrName);
@@ -191,7 +194,10 @@ bool IPlugBase::CanCallHost() const
 
 void IPlugBase::NotePending(int id, std::uint8_t kind)
 {
-    if (id >= 0 && id < NParams()) pendingHost[static_cast<std::size_t>(id)].fetch_or(kind, std::memory_order_acq_rel);
+    if (id < 0 || id >= NParams()) return;
+    pendingHost[static_cast<std::size_t>(id)].fetch_or(kind, std::memory_order_acq_rel);
+    pendingWords[static_cast<std::size_t>(id / kPendingWordBits)].fetch_or(std::uint64_t{1} << (id % kPendingWordBits),
+                                                                           std::memory_order_acq_rel);
 }
 
 void IPlugBase::TellHostOfEdit(int id)

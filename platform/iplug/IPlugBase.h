@@ -295,10 +295,17 @@ public:
     // True when no process call began within the last `quiet`, counting the
     // start of processing as one.
     bool ProcessCallsStalled(std::chrono::milliseconds quiet) const;
-    // For a process call's outputs: takes what the host is to learn about one
-    // parameter (true when something was waiting), and the program change.
-    bool TakePendingHostValue(int id);
-    bool TakePendingProgramChange() { return pendingProgram.exchange(false, std::memory_order_acq_rel); }
+    // For a process call's outputs: hands write(id) each parameter whose value
+    // the host is to learn, in id order, visiting only the parameters noted
+    // since the last call; one that write refuses (false) waits for a later
+    // call. Then the program change.
+    template <class Write>
+    void TakePendingHostValues(Write write);
+    bool TakePendingProgramChange()
+    {
+        return pendingProgram.load(std::memory_order_relaxed) &&
+               pendingProgram.exchange(false, std::memory_order_acq_rel);
+    }
     // A value the host is to learn with a later process call's outputs (or a
     // values-changed notice): one that found no room, or a recalled preset's.
     void RequeueHostValue(int id) { NotePending(id, kPendingDerived); }
@@ -317,6 +324,7 @@ private:
     bool CanCallHost() const;
     void ProcessSliceWithBypass(double** inputs, double** outputs, int n);
     void NotePending(int id, std::uint8_t kind);
+    bool TakePendingHostValue(int id);
     void TellHostOfEdit(int id);
 
     // What waits for the host, per parameter.
@@ -334,6 +342,12 @@ private:
 
     IPlugHost* host = nullptr;
     std::unique_ptr<std::atomic<std::uint8_t>[]> pendingHost;
+    // One bit per parameter, 64 to a word, set after its pendingHost entry
+    // (so a set entry always has its bit, or gets it); a bit whose entry
+    // another taker emptied meanwhile is harmless.
+    static constexpr int kPendingWordBits = 64;
+    std::unique_ptr<std::atomic<std::uint64_t>[]> pendingWords;
+    int pendingWordCount = 0;
     std::unique_ptr<std::atomic<bool>[]> gestureOpen;
     std::atomic<bool> pendingProgram{false};
     std::atomic<bool> pendingValuesChanged{false};
@@ -360,3 +374,16 @@ private:
     bool plugDoesChunks = true;
     EPlugFormat format;
 };
+
+template <class Write>
+void IPlugBase::TakePendingHostValues(Write write)
+{
+    for (int w = 0; w < pendingWordCount; ++w) {
+        std::atomic<std::uint64_t>& word = pendingWords[static_cast<std::size_t>(w)];
+        if (word.load(std::memory_order_relaxed) == 0) continue;
+        for (std::uint64_t bits = word.exchange(0, std::memory_order_acq_rel); bits != 0; bits &= bits - 1) {
+            const int id = w * kPendingWordBits + __builtin_ctzll(bits);
+            if (TakePendingHostValue(id) && !write(id)) RequeueHostValue(id);
+        }
+    }
+}

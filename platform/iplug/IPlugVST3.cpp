@@ -326,9 +326,7 @@ void IPlugVST3::WritePendingNotifications(IParameterChanges* changes)
         int32 pointIndex = 0;
         return queue && queue->addPoint(0, HostParamNormalized(tag), pointIndex) == kResultOk;
     };
-    for (int id = 0; id < NParams(); ++id) {
-        if (plug->TakePendingHostValue(id) && !write(id)) plug->RequeueHostValue(id);
-    }
+    plug->TakePendingHostValues(write);
     if (plug->TakePendingProgramChange()) {
         reportedProgram.store(plug->GetCurrentPresetIndex(), std::memory_order_relaxed);
         if (!write(static_cast<int>(PresetParamID()))) plug->NotifyHostProgramChanged();
