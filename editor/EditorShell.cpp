@@ -3,7 +3,6 @@
 #include "editor/Bitmaps.h"
 #include "editor/IMvTabButton.h"
 #include "editor/SectionBuilders.h"
-#include "editor/scope/ScopeControls.h"
 #include "parameters/ParameterTable.h"
 #include "platform/igraphics/IGraphics.h"
 
@@ -15,16 +14,6 @@ constexpr int kControlsBackgroundY = 43;
 constexpr int kTabButtonY = 705;
 constexpr int kBadgeX = 20;
 constexpr int kBadgeY = 705;
-
-void ShowTrace(IMvScopeWaveSwitch* traceSwitch, const IScopeController& scope)
-{
-    if (!traceSwitch) return;
-    if (traceSwitch->Target() == IMvScopeWaveSwitch::kInput)
-        traceSwitch->SetValue(scope.ShowsInput() ? 1.0 : 0.0);
-    else if (traceSwitch->Target() == IMvScopeWaveSwitch::kOutput)
-        traceSwitch->SetValue(scope.ShowsOutput() ? 1.0 : 0.0);
-    traceSwitch->MarkDirty(false);
-}
 
 // The button of the visible tab is lit, the other two are not, however the
 // tab came to show (a click, the stored configuration, a program file).
@@ -100,12 +89,7 @@ void EditorShell::ShowTab(IGraphics& graphics, int tab)
 
 void EditorShell::RefreshScopeButtons(const IScopeController& scope)
 {
-    if (IMvDrawModeButton* button = controls.ScopeDrawModeButton) {
-        button->SetValue(scope.DrawMode() * 0.5);
-        button->MarkDirty(false);
-    }
-    ShowTrace(controls.ScopeInputSwitch, scope);
-    ShowTrace(controls.ScopeOutputSwitch, scope);
+    Morvane::RefreshScopeButtons(controls, scope);
 }
 
 } // namespace Morvane

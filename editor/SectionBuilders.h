@@ -34,5 +34,8 @@ void BuildDistortionSection(const SectionBuild& build);
 void BuildEqualizerSection(const SectionBuild& build);
 void BuildAboutSection(const SectionBuild& build);
 void BuildScopeSection(const SectionBuild& build);
+// The scope's draw-mode button and trace switches take the scope's stored
+// settings.
+void RefreshScopeButtons(EditorControls& controls, const IScopeController& scope);
 
 } // namespace Morvane

@@ -17,7 +17,7 @@
 #include "dsp/SmoothedValue.h"
 #include "dsp/StereoBuffer.h"
 #include "editor/ControllerInterfaces.h"
-#include "editor/CurvePreviews.h"
+#include "editor/curve/CurvePreviews.h"
 #include "editor/EditorShell.h"
 #include "editor/about/VersionInfo.h"
 #include "editor/scope/ScopeRing.h"

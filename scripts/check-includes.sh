@@ -5,21 +5,44 @@
 #   platform/base         nothing else of ours
 #   platform/dspfilters   base
 #   platform/igraphics    base (the images are handed to it)
+#   platform/vst3         base (the SDK parts any VST 3 plug-in could use)
 #   platform/iplug        base, igraphics; its VST 3 adapter (IPlugVST3*) also platform/vst3
 #   dsp/                  base, dspfilters
 #   parameters/           dsp, base (the parameter list the plug-in and editor share)
 #   editor/               parameters, dsp, igraphics, base
 #   resources/            the image table's shape in igraphics
 #   plugin/               all of the above, not the format wrappers or their SDK headers
-#   platform/vst3, vst2/  everything (the module entries)
+#   vst3/, vst2/          everything (the module entries)
+#
+# Within a layer, a folder includes its own files and those of the folders
+# listed before it in the layer's sub-folder order below, never one after.
 set -u
 root="${1:-$(cd "$(dirname "$0")/.." && pwd)}"
 cd "$root" || exit 2
 
 # The folders of ours an include may name; anything else is a system or SDK header.
-ours='^(platform/(base|dspfilters|igraphics|iplug|vst3)|dsp|parameters|editor|plugin|resources|vst2|tests|tools)/'
+ours='^(platform/(base|dspfilters|igraphics|iplug|vst3)|dsp|parameters|editor|plugin|resources|vst3|vst2|tests|tools)/'
 # SDK headers of the two formats.
 sdk='^(pluginterfaces|public\.sdk|base/source|base/thread|fst)/|^aeffectx?\.h$'
+
+# Each layer with sub-folders: its folders from the bottom up.
+folder_orders=(
+    "platform/igraphics platform/igraphics/x11"
+    "plugin/program plugin"
+    "editor/interfaces editor editor/menus editor/controls editor/curve editor/scope editor/about editor/sections"
+)
+
+# rank <folder>: the folder's place in its layer's order; nothing when unlisted.
+rank() {
+    local order folder n
+    for order in "${folder_orders[@]}"; do
+        n=0
+        for folder in $order; do
+            [[ $folder == "$1" ]] && { echo "$n"; return; }
+            n=$((n + 1))
+        done
+    done
+}
 
 allowed() {  # allowed <file> <included path>
     local file="$1" inc="$2"
@@ -27,6 +50,7 @@ allowed() {  # allowed <file> <included path>
     platform/base/*) [[ $inc == platform/base/* ]] ;;
     platform/dspfilters/*) [[ $inc =~ ^platform/(base|dspfilters)/ ]] ;;
     platform/igraphics/*) [[ $inc =~ ^platform/(base|igraphics)/ ]] ;;
+    platform/vst3/*) [[ $inc =~ ^platform/(base|vst3)/ ]] ;;
     platform/iplug/IPlugVST3*) [[ $inc =~ ^platform/(base|igraphics|iplug|vst3)/ ]] ;;
     platform/iplug/*) [[ $inc =~ ^platform/(base|igraphics|iplug)/ ]] ;;
     dsp/*) [[ $inc =~ ^(platform/(base|dspfilters)|dsp)/ ]] ;;
@@ -36,7 +60,8 @@ allowed() {  # allowed <file> <included path>
     plugin/*)
         [[ $inc =~ ^(platform/(base|dspfilters|igraphics|iplug)|dsp|parameters|editor|plugin|resources)/ ]] &&
             [[ ! $inc =~ ^platform/iplug/IPlugVST ]] ;;
-    *) true ;;
+    vst3/* | vst2/*) true ;;
+    *) false ;;
     esac
 }
 
@@ -69,9 +94,19 @@ while IFS= read -r file; do
         elif ! allowed "$file" "$inc"; then
             echo "$file: includes $inc ($(layer "$file") may not include $(layer "$inc"))"
             status=1
+        elif [[ $(layer "$file") == "$(layer "$inc")" && $(dirname "$file") != "$(dirname "$inc")" ]]; then
+            from=$(dirname "$file") to=$(dirname "$inc")
+            rf=$(rank "$from") ri=$(rank "$to")
+            if [[ -z $rf || -z $ri ]]; then
+                echo "$file: includes $inc (${from} or ${to} has no place in its layer's sub-folder order)"
+                status=1
+            elif ((ri >= rf)); then
+                echo "$file: includes $inc (${from} may not include ${to}, which sits above it)"
+                status=1
+            fi
         fi
     done < <(sed -n -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^>"]+)[>"].*/\1/p' "$file")
-done < <(find platform dsp parameters editor plugin resources vst2 -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.c' \) 2>/dev/null | sort)
+done < <(find platform dsp parameters editor plugin resources vst3 vst2 -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.c' \) 2>/dev/null | sort)
 
 [[ $status -eq 0 ]] && echo "include directions: all files keep to the layer table"
 exit $status

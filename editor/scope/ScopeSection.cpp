@@ -14,6 +14,16 @@ constexpr int kDisplayTop = 85;
 constexpr int kButtonRow = 300;
 constexpr int kButtonSpacing = 64;
 
+void ShowTrace(IMvScopeWaveSwitch* traceSwitch, const IScopeController& scope)
+{
+    if (!traceSwitch) return;
+    if (traceSwitch->Target() == IMvScopeWaveSwitch::kInput)
+        traceSwitch->SetValue(scope.ShowsInput() ? 1.0 : 0.0);
+    else if (traceSwitch->Target() == IMvScopeWaveSwitch::kOutput)
+        traceSwitch->SetValue(scope.ShowsOutput() ? 1.0 : 0.0);
+    traceSwitch->MarkDirty(false);
+}
+
 } // namespace
 
 // The display centred over the buttons: freeze at its lower left corner, the
@@ -61,6 +71,16 @@ void BuildScopeSection(const SectionBuild& build)
     build.controls.ScopeDrawModeButton = build.tab.Add(g, mode);
 
     build.tab.SetHidden(g, true);
+}
+
+void RefreshScopeButtons(EditorControls& controls, const IScopeController& scope)
+{
+    if (IMvDrawModeButton* button = controls.ScopeDrawModeButton) {
+        button->SetValue(scope.DrawMode() * 0.5);
+        button->MarkDirty(false);
+    }
+    ShowTrace(controls.ScopeInputSwitch, scope);
+    ShowTrace(controls.ScopeOutputSwitch, scope);
 }
 
 } // namespace Morvane

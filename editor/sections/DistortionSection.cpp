@@ -1,5 +1,5 @@
 #include "dsp/DistortionTypeMenu.h"
-#include "editor/CurvePreviews.h"
+#include "editor/curve/CurvePreviews.h"
 #include "editor/controls/IMvModeSwitch.h"
 #include "editor/curve/IMvDistortionCurveEditor.h"
 #include "editor/curve/IMvRestoreCurveButton.h"

@@ -1,7 +1,7 @@
 #include "CustomControlsFixture.h"
 
 #include "editor/Bitmaps.h"
-#include "editor/CurvePreviews.h"
+#include "editor/curve/CurvePreviews.h"
 #include "editor/curve/CurveActionName.h"
 #include "editor/curve/IMvDistortionCurveEditor.h"
 #include "editor/curve/IMvRestoreCurveButton.h"
