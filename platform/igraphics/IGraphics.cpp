@@ -39,6 +39,15 @@ IGraphics::~IGraphics()
 
 bool IGraphics::EnsureSurface()
 {
+    // A context that a drawing call left in an error state would draw nothing
+    // ever again: it is made anew on the same pixels.
+    if (mCr && cairo_status(mCr) != CAIRO_STATUS_SUCCESS) {
+        cairo_destroy(mCr);
+        mCr = cairo_create(mSurface);
+        if (cairo_status(mCr) == CAIRO_STATUS_SUCCESS) return true;
+        ReleaseSurface();
+        return false;
+    }
     if (mCr) return true;
     if (mSurfaceMemory)
         mSurface = cairo_image_surface_create_for_data(mSurfaceMemory, CAIRO_FORMAT_ARGB32, mWidth, mHeight,

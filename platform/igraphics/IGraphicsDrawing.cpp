@@ -1,5 +1,6 @@
 #include "platform/igraphics/FontFaces.h"
 #include "platform/igraphics/IGraphics.h"
+#include "platform/igraphics/Utf8Text.h"
 
 #include "platform/base/Clamp.h"
 
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -78,8 +80,17 @@ void IGraphics::DrawBitmap(const IBitmap& bitmap, const IRect& dest, int srcX, i
     if (!pixels) return;
     cairo_save(mCr);
     cairo_set_operator(mCr, IsCopy(blend) ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
-    cairo_set_source_surface(mCr, pixels, dest.L - srcX, dest.T - srcY);
-    cairo_pattern_set_filter(cairo_get_source(mCr), CAIRO_FILTER_NEAREST);
+    // The pattern is ours to release: an image the library refuses (too
+    // large to draw) gives a pattern in an error state, which cairo's own
+    // surface-source call would leak. Setting it puts the context in an error
+    // state, which the next drawing call mends.
+    cairo_pattern_t* source = cairo_pattern_create_for_surface(pixels);
+    cairo_matrix_t toImage;
+    cairo_matrix_init_translate(&toImage, srcX - dest.L, srcY - dest.T);
+    cairo_pattern_set_matrix(source, &toImage);
+    cairo_pattern_set_filter(source, CAIRO_FILTER_NEAREST);
+    cairo_set_source(mCr, source);
+    cairo_pattern_destroy(source);
     cairo_rectangle(mCr, dest.L, dest.T, w, h);
     if (weight >= 1.0) {
         cairo_fill(mCr);
@@ -211,6 +222,24 @@ ScaledText SetUpFont(cairo_t* cr, const IText& style)
     return ScaledText{&face, cell * face.emPerCell, cell * face.ascentPerCell};
 }
 
+// A text as the drawing library takes it: the text itself when it is
+// drawable as it is, else its drawable reading. Text the library refuses
+// would leave the context in an error state.
+class DrawableText {
+public:
+    explicit DrawableText(const char* text) : mText(text)
+    {
+        if (Morvane::IsDrawableUtf8(text)) return;
+        mCopy = Morvane::ToDrawableUtf8(text);
+        mText = mCopy.c_str();
+    }
+    const char* Get() const { return mText; }
+
+private:
+    std::string mCopy;
+    const char* mText;
+};
+
 } // namespace
 
 int IGraphics::MeasureText(const IText& style, const char* text)
@@ -218,8 +247,9 @@ int IGraphics::MeasureText(const IText& style, const char* text)
     if (!text || !*text || !EnsureSurface()) return 0;
     const ScaledText font = SetUpFont(mCr, style);
     if (!font.face->face) return 0;
+    const DrawableText drawable(text);
     cairo_text_extents_t extents;
-    cairo_text_extents(mCr, text, &extents);
+    cairo_text_extents(mCr, drawable.Get(), &extents);
     return static_cast<int>(std::lround(extents.x_advance));
 }
 
@@ -228,8 +258,9 @@ bool IGraphics::DrawText(const IText& style, const char* text, const IRect& rect
     if (!text || !*text || !EnsureSurface()) return false;
     const ScaledText font = SetUpFont(mCr, style);
     if (!font.face->face) return false;
+    const DrawableText drawable(text);
     cairo_text_extents_t extents;
-    cairo_text_extents(mCr, text, &extents);
+    cairo_text_extents(mCr, drawable.Get(), &extents);
     const double width = extents.x_advance;
     double x = rect.L;
     if (style.align == IText::Align::Center)
@@ -239,7 +270,7 @@ bool IGraphics::DrawText(const IText& style, const char* text, const IRect& rect
     const double baseline = rect.T + std::round(font.ascent);
     PrepareSource(style.color, nullptr);
     cairo_move_to(mCr, std::floor(x), baseline);
-    cairo_show_text(mCr, text);
+    cairo_show_text(mCr, drawable.Get());
     cairo_new_path(mCr);
     return true;
 }
