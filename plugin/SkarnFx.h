@@ -98,6 +98,7 @@ public:
     int TailSamples() const override;
     bool WriteStateChunk(ByteChunk* chunk) override;
     int ReadStateChunk(const ByteChunk* chunk, int startPos) override;
+    int CopyStateChunk(const ByteChunk* chunk, int startPos, ByteChunk* out) const override;
     bool StateChunkMatches(const ByteChunk* chunk, int startPos) override;
 
     // The effect of one parameter's current framework value; the caller holds
@@ -292,7 +293,7 @@ private:
     std::atomic<double> peakRight{0.0};
     Morvane::StereoBuffer dryBuffer;
     std::atomic<bool> curveDrawn{false};
-    double lastTempo = 120.0;
+    double lastTempo = 0.0;
     std::atomic<bool> scopeFrozen{false};
     Morvane::ConfigurationSection configuration;
 

@@ -52,6 +52,22 @@ int SkarnFx::ReadStateChunk(const ByteChunk* chunk, int startPos)
     return pos;
 }
 
+// Refused where ReadStateChunk refuses; the curve is kept as it is and the
+// count written as WriteStateChunk writes it.
+int SkarnFx::CopyStateChunk(const ByteChunk* chunk, int startPos, ByteChunk* out) const
+{
+    if (!chunk || !out || startPos < 0 || chunk->Size() - startPos < kCountBytes + kCurveBytes) return -1;
+    out->PutInt32(kStateDoubleCount);
+    int pos = startPos + kCountBytes;
+    for (int i = 0; i < kCurvePoints; ++i) {
+        double v = 0.0;
+        pos = chunk->GetDouble(&v, pos);
+        if (pos < 0 || !std::isfinite(v)) return -1;
+        out->PutDouble(v);
+    }
+    return CopySerializedParams(chunk, pos, out);
+}
+
 bool SkarnFx::StageStateCurve(const ByteChunk& chunk, int startPos)
 {
     if (startPos < 0 || chunk.Size() - startPos < kCountBytes + kCurveBytes) return false;

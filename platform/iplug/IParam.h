@@ -32,6 +32,8 @@ public:
     double Value() const { return value.load(std::memory_order_relaxed); }
     // NaN becomes 0, then the value is clamped to the range. Not rounded to the step.
     void Set(double v);
+    // The value Set(v) would store.
+    double Bounded(double v) const;
 
     double GetNormalized() const { return ToNormalized(Value()); }
     void SetNormalized(double normalized) { Set(FromNormalized(normalized)); }
@@ -70,8 +72,6 @@ public:
     static int DisplayPrecisionOfStep(double step);
 
 private:
-    double Bounded(double v) const;
-
     EParamType type = kTypeNone;
     std::atomic<double> value{0.0};
     char name[kMaxNameLength] = {};

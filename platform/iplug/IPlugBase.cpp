@@ -114,6 +114,11 @@ bool IPlugBase::StateChunkMatches(const ByteChunk* chunk, int startPos)
     return std::memcmp(chunk->Bytes() + startPos, current.Bytes(), static_cast<std::size_t>(current.Size())) == 0;
 }
 
+int IPlugBase::CopyStateChunk(const ByteChunk* chunk, int startPos, ByteChunk* out) const
+{
+    return CopySerializedParams(chunk, startPos, out);
+}
+
 IParam* IPlugBase::GetParam(int id)
 {
     return id >= 0 && id < NParams() ? params[static_cast<std::size_t>(id)].get() : nullptr;
@@ -281,6 +286,19 @@ int IPlugBase::UnserializeParams(const ByteChunk* chunk, int startPos)
     return pos;
 }
 
+int IPlugBase::CopySerializedParams(const ByteChunk* chunk, int startPos, ByteChunk* out) const
+{
+    if (!chunk || !out) return -1;
+    int pos = startPos;
+    for (const auto& param : params) {
+        double v = 0.0;
+        pos = pos >= 0 ? chunk->GetDouble(&v, pos) : -1;
+        if (pos < 0) return -1;
+        out->PutDouble(param->Bounded(v));
+    }
+    return pos;
+}
+
 const char* IPlugBase::GetPresetName(int index) const
 {
     return index >= 0 && index < NPresets() ? presets[static_cast<std::size_t>(index)].name : "";
@@ -402,6 +420,25 @@ int IPlugBase::UnserializePresets(const ByteChunk* chunk, int startPos)
     }
     RecallPreset(GetCurrentPresetIndex());
     return pos;
+}
+
+// Slot by slot, so the name buffers stay where readers found them.
+bool IPlugBase::SwapPresets(std::vector<IPreset>& slots)
+{
+    if (slots.size() != presets.size()) return false;
+    IMutexLock lock(mutex);
+    for (std::size_t i = 0; i < presets.size(); ++i) {
+        IPreset& preset = presets[i];
+        IPreset& slot = slots[i];
+        char name[IPreset::kMaxNameLength];
+        std::memcpy(name, preset.name, sizeof name);
+        std::memcpy(preset.name, slot.name, sizeof name);
+        std::memcpy(slot.name, name, sizeof name);
+        std::swap(preset.filled, slot.filled);
+        preset.chunk.swap(slot.chunk);
+    }
+    RecallPreset(GetCurrentPresetIndex());
+    return true;
 }
 
 void IPlugBase::SetGraphicsContext(IGraphicsContext* graphics)

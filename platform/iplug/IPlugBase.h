@@ -114,6 +114,11 @@ public:
     // ran out.
     virtual int ReadStateChunk(const ByteChunk* chunk, int startPos);
     virtual bool StateChunkMatches(const ByteChunk* chunk, int startPos);
+    // Appends the state at startPos to out as ReadStateChunk followed by
+    // WriteStateChunk would leave it, without changing the instance: the
+    // position after it, or -1 for a state ReadStateChunk refuses or that is
+    // cut short. By default every parameter's value, as Set stores it.
+    virtual int CopyStateChunk(const ByteChunk* chunk, int startPos, ByteChunk* out) const;
     virtual void HostDetected() {}
     virtual void StateRestored() {}
     // The longest ring-out after the input fell silent, in frames at the
@@ -156,6 +161,9 @@ public:
     // id. The first id without data gets 0 and ends the reading (later ids
     // keep their values); returns the position after the last value, or -1.
     int UnserializeParams(const ByteChunk* chunk, int startPos);
+    // Appends every value at startPos to out as Set stores it, changing
+    // nothing; the position after the last value, or -1 when one is missing.
+    int CopySerializedParams(const ByteChunk* chunk, int startPos, ByteChunk* out) const;
 
     // ---- Presets -----------------------------------------------------------
     int NPresets() const { return static_cast<int>(presets.size()); }
@@ -188,6 +196,11 @@ public:
     // chunk. Then recalls the current preset. Returns the position after the
     // last slot read, or -1 when the data ran out.
     int UnserializePresets(const ByteChunk* chunk, int startPos);
+    // Puts slots made beforehand in place of the instance's, one for each, and
+    // recalls the current preset: the only work done under the mutex. The
+    // given slots receive the old ones (let go of by the caller, outside the
+    // mutex). False, nothing changed, when the count differs.
+    bool SwapPresets(std::vector<IPreset>& slots);
 
     // ---- Stream, host, editor ----------------------------------------------
     double GetSampleRate() const { return sampleRate.load(std::memory_order_relaxed); }

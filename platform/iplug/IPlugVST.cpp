@@ -54,6 +54,9 @@ IPlugVST::IPlugVST(std::unique_ptr<IPlugBase> plugIn, audioMasterCallback callba
     : plug(std::move(plugIn)), hostCallback(callback), editorWindow(std::make_unique<IPlugEditorWindow>(*plug))
 {
     for (auto& scratch : accumulateScratch) scratch.assign(IPlugBase::kLargestPreparedBlock, 0.0f);
+    // A VST 2 host tells its tempo only when asked, with a process call:
+    // until then it is unknown, so nothing is derived from a tempo it never gave.
+    plug->SetHostTempo(0.0);
     editorWindow->SetIdleHook([this] { plug->DeliverHostNotifications(); });
     FillRecord();
     plug->AttachHost(this);
@@ -128,11 +131,18 @@ VstIntPtr VSTCALLBACK IPlugVST::Dispatcher(AEffect* effect, int opcode, int inde
     }
 }
 
+// A host that writes back the value it read (restoring a saved session)
+// changes nothing: its float cannot hold every value the plug-in stores, and
+// taking it would move the value away from what was saved.
 void VSTCALLBACK IPlugVST::SetParameterCall(AEffect* effect, int index, float value)
 {
     try {
         IPlugVST* self = FromEffect(effect);
-        if (self && self->plug->GetParam(index)) self->plug->SetParameterFromHost(index, Morvane::ClampUnit(value));
+        const IParam* param = self ? self->plug->GetParam(index) : nullptr;
+        if (!param) return;
+        const float clamped = static_cast<float>(Morvane::ClampUnit(value));
+        if (clamped == static_cast<float>(param->GetNormalized())) return;
+        self->plug->SetParameterFromHost(index, clamped);
     } catch (...) {
     }
 }
@@ -187,12 +197,17 @@ VstIntPtr IPlugVST::Dispatch(int opcode, int index, VstIntPtr value, void* ptr, 
     return handled ? result : 0;
 }
 
+// A program or chunk the host set is its own change: what the recall derived
+// is not echoed back to it later as a display update (hosts take that for an
+// edit of theirs); it reads the values when it wants them.
 VstIntPtr IPlugVST::DispatchPrograms(int opcode, int index, VstIntPtr value, void* ptr, bool* handled)
 {
     *handled = true;
     switch (opcode) {
     case effSetProgram:
-        if (value >= 0 && value < plug->NPresets()) plug->RecallPreset(static_cast<int>(value));
+        if (value >= 0 && value < plug->NPresets() && plug->RecallPreset(static_cast<int>(value))) {
+            plug->ForgetDerivedValues();
+        }
         return 0;
     case effGetProgram:
         return plug->GetCurrentPresetIndex();
@@ -222,7 +237,9 @@ VstIntPtr IPlugVST::DispatchPrograms(int opcode, int index, VstIntPtr value, voi
     }
     case effSetChunk:
         if (value <= 0 || value > INT_MAX) return 0;
-        return Vst2Chunks::SetChunk(*plug, ptr, static_cast<int>(value), index == 0) ? 1 : 0;
+        if (!Vst2Chunks::SetChunk(*plug, ptr, static_cast<int>(value), index == 0)) return 0;
+        plug->ForgetDerivedValues();
+        return 1;
     default:
         *handled = false;
         return 0;
@@ -235,7 +252,7 @@ VstIntPtr IPlugVST::DispatchParameters(int opcode, int index, void* ptr, bool* h
     const IParam* param = plug->GetParam(index);
     switch (opcode) {
     case effGetParamName:
-        if (param) CopyToHost(ptr, Vst2::kParamStringBytes, param->GetNameForHost());
+        if (param) CopyToHost(ptr, Vst2::kParamNameBytes, param->GetNameForHost());
         return 0;
     case effGetParamLabel:
         if (param) CopyToHost(ptr, Vst2::kParamStringBytes, param->GetLabelForHost());
@@ -264,10 +281,10 @@ VstIntPtr IPlugVST::DispatchStream(int opcode, int index, VstIntPtr value, void*
     *handled = true;
     switch (opcode) {
     case effSetSampleRate:
-        SetStreamFormat(opt, requestedBlock);
+        SetStreamFormat(opt, streamBlock);
         return 0;
     case effSetBlockSize:
-        SetStreamFormat(requestedRate, value);
+        SetStreamFormat(streamRate, value);
         return 0;
     case effMainsChanged:
         SetMains(value != 0);
@@ -336,7 +353,9 @@ VstIntPtr IPlugVST::DispatchEditor(int opcode, void* ptr, bool* handled)
         return 1;
     case effEditOpen: {
         const auto parent = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(ptr));
-        return parent != 0 && editorWindow->Open(parent) ? 1 : 0;
+        if (parent == 0 || !editorWindow->Open(parent)) return 0;
+        AnnounceEditorSize();
+        return 1;
     }
     case effEditClose:
         editorWindow->Close();
@@ -350,6 +369,15 @@ VstIntPtr IPlugVST::DispatchEditor(int opcode, void* ptr, bool* handled)
         *handled = false;
         return 0;
     }
+}
+
+// A host that can size its window to the editor learns the size once the
+// editor is attached.
+void IPlugVST::AnnounceEditorSize()
+{
+    char canDo[] = "sizeWindow";
+    if (Host(audioMasterCanDo, 0, 0, canDo) <= 0) return;
+    Host(audioMasterSizeWindow, editorRect.right - editorRect.left, editorRect.bottom - editorRect.top);
 }
 
 // ---- Identity and channels ---------------------------------------------------------
@@ -397,22 +425,23 @@ bool IPlugVST::PinProperties(int index, bool input, VstPinProperties* out) const
 
 // ---- Stream ---------------------------------------------------------------------------
 
-// A rate or size the core refuses leaves the last good one.
+// Applied as it arrives, so a host that processes without ever switching
+// mains on gets processed output; a rate or size the core refuses leaves the
+// last good one.
 void IPlugVST::SetStreamFormat(double rate, VstIntPtr frames)
 {
     if (!std::isfinite(rate) || rate <= 0.0 || frames <= 0 || frames > IPlugBase::kLargestHostBlock) return;
-    requestedRate = rate;
-    requestedBlock = frames;
-    if (mainsOn) plug->SetStreamFormat(requestedRate, static_cast<int>(requestedBlock));
+    streamRate = rate;
+    streamBlock = frames;
+    plug->SetStreamFormat(streamRate, static_cast<int>(streamBlock));
 }
 
-// Mains on also counts as processing, for hosts that never send
-// effStartProcess.
+// Mains on starts from a reset chain, and also counts as processing, for
+// hosts that never send effStartProcess.
 void IPlugVST::SetMains(bool on)
 {
-    mainsOn = on;
     if (on) {
-        plug->SetStreamFormat(requestedRate, static_cast<int>(requestedBlock));
+        plug->SetStreamFormat(streamRate, static_cast<int>(streamBlock));
         plug->SetActiveState(true);
         plug->SetProcessingState(true);
     } else {
@@ -421,13 +450,13 @@ void IPlugVST::SetMains(bool on)
     }
 }
 
-// Asked before the process call takes the mutex: the host is never called
-// while it is held.
+// Asked with every process call, before it takes the mutex (the host is never
+// called while it is held). A host without time information has no tempo.
 void IPlugVST::ReadHostTempo()
 {
     const auto* info = reinterpret_cast<const VstTimeInfo*>(Host(audioMasterGetTime, 0, kVstTempoValid));
-    if (!info) return;
-    const bool valid = (info->flags & kVstTempoValid) != 0 && std::isfinite(info->tempo) && info->tempo > 0.0;
+    const bool valid =
+        info && (info->flags & kVstTempoValid) != 0 && std::isfinite(info->tempo) && info->tempo > 0.0;
     plug->SetHostTempo(valid ? info->tempo : 0.0);
 }
 

@@ -49,6 +49,7 @@ private:
     bool SetSpeakerArrangement(const VstSpeakerArrangement* in, const VstSpeakerArrangement* out);
     bool PinProperties(int index, bool input, VstPinProperties* out) const;
     VstIntPtr CanDo(const char* text) const;
+    void AnnounceEditorSize();
     void SetStreamFormat(double rate, VstIntPtr frames);
     void SetMains(bool on);
     void ReadHostTempo();
@@ -70,10 +71,9 @@ private:
     audioMasterCallback hostCallback;
     std::unique_ptr<IPlugEditorWindow> editorWindow;
 
-    // What the host asked for, applied at mains on (and at once while on).
-    double requestedRate = 44100.0;
-    VstIntPtr requestedBlock = 1024;
-    bool mainsOn = false;
+    // The host's last good sample rate and block size.
+    double streamRate = 44100.0;
+    VstIntPtr streamBlock = 1024;
     int nInputs = 2;   // the channels the host hands, as its speaker arrangement says
     int nOutputs = 2;
     // The oldest process call adds the plug-in's output to the host's: its

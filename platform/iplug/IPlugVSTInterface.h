@@ -32,7 +32,10 @@ inline constexpr int kPinIsStereo = 1 << 1;
 // Where hosts disagree on a size, the smallest one any host is known to give
 // is used, so a write never passes the end of a host's buffer.
 inline constexpr std::size_t kProgramNameBytes = 24;       // program names
-inline constexpr std::size_t kParamStringBytes = 8;        // parameter name, label, display
+// Parameter names: the interface's own figure (8) would leave hosts that store
+// parameters by name with many alike; every host we know gives at least 32.
+inline constexpr std::size_t kParamNameBytes = 32;
+inline constexpr std::size_t kParamStringBytes = 8;        // parameter label and display
 inline constexpr std::size_t kNameBytes = 32;              // effect name
 inline constexpr std::size_t kVendorBytes = 64;            // vendor and product
 inline constexpr std::size_t kPropertyLabelBytes = 64;     // parameter and pin labels

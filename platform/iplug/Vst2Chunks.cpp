@@ -2,6 +2,9 @@
 
 #include "platform/iplug/IPlugBase.h"
 
+#include <memory>
+#include <utility>
+
 namespace Vst2Chunks {
 
 namespace {
@@ -36,27 +39,6 @@ private:
     ByteChunk state;
 };
 
-// Every filled slot's state must be one the plug-in takes before any slot
-// changes: each is tried on the instance, whose running state is then put
-// back. The caller holds the mutex and has checked the bank's structure.
-bool EverySlotStateAccepted(IPlugBase& plug, const ByteChunk& chunk, int pos)
-{
-    StateSnapshot before(plug);
-    bool accepted = true;
-    for (int slot = 0; slot < plug.NPresets() && accepted; ++slot) {
-        std::int32_t nameLength = 0;
-        pos = chunk.GetInt32(&nameLength, pos) + nameLength;
-        std::uint8_t filled = 0;
-        pos = chunk.GetBytes(&filled, 1, pos);
-        if (!filled) continue;
-        const int next = plug.ReadStateChunk(&chunk, pos);
-        accepted = next >= 0;
-        pos = next;
-    }
-    before.Restore();
-    return accepted;
-}
-
 bool SetProgram(IPlugBase& plug, const ByteChunk& chunk, int pos)
 {
     if (chunk.Size() - pos < StateChunkBytes(plug)) return false;
@@ -67,12 +49,13 @@ bool SetProgram(IPlugBase& plug, const ByteChunk& chunk, int pos)
     return true;
 }
 
+// Slot states are stored as they are, never read into the instance: storing
+// derives nothing, and the mutex is taken only to put the slots in place.
+// The old slots go with `slots`, after the mutex is released.
 bool SetBank(IPlugBase& plug, const ByteChunk& chunk, int pos)
 {
-    if (CheckBankSlots(chunk.Bytes(), chunk.Size(), pos, plug.NPresets(), StateChunkBytes(plug)) < 0) return false;
-    IMutexLock lock(plug.Mutex());
-    if (!EverySlotStateAccepted(plug, chunk, pos)) return false;
-    return plug.UnserializePresets(&chunk, pos) >= 0;
+    std::vector<IPreset> slots;
+    return ReadBank(plug, chunk, pos, &slots) && plug.SwapPresets(slots);
 }
 
 } // namespace
@@ -109,6 +92,39 @@ bool GetBankChunk(IPlugBase& plug, ByteChunk* out)
     IMutexLock lock(plug.Mutex());
     plug.ModifyCurrentPreset();
     return plug.SerializePresets(out);
+}
+
+bool ReadBank(IPlugBase& plug, const ByteChunk& chunk, int pos, std::vector<IPreset>* slots)
+{
+    if (!slots || CheckBankSlots(chunk.Bytes(), chunk.Size(), pos, plug.NPresets(), StateChunkBytes(plug)) < 0) {
+        return false;
+    }
+    slots->assign(static_cast<std::size_t>(plug.NPresets()), IPreset{});
+    for (IPreset& slot : *slots) {
+        std::uint8_t filled = 0;
+        pos = chunk.GetStr(slot.name, sizeof slot.name, pos);
+        if (pos >= 0) pos = chunk.GetBytes(&filled, 1, pos);
+        if (pos < 0) return false;
+        slot.filled = filled != 0;
+        if (!slot.filled) continue;
+        auto state = std::make_shared<ByteChunk>();
+        pos = plug.CopyStateChunk(&chunk, pos, state.get());
+        if (pos < 0) return false;
+        slot.chunk = std::move(state);
+    }
+    return true;
+}
+
+bool ReadBank(IPlugBase& plug, const void* data, int size, std::vector<IPreset>* slots)
+{
+    if (!data || size <= 0) return false;
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    std::int32_t version = 0;
+    const int pos = ContentStart(bytes, size, &version);
+    if (pos < 0 || version < kVersion) return false;
+    ByteChunk chunk;
+    chunk.PutBytes(bytes, size);
+    return ReadBank(plug, chunk, pos, slots);
 }
 
 int ContentStart(const std::uint8_t* data, int size, std::int32_t* version)

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/iplug/ByteChunk.h"
+#include "platform/iplug/IPlugBase.h"
 
 #include <cstdint>
-
-class IPlugBase;
+#include <vector>
 
 // The chunks a VST 2 host stores for the plug-in, behind an 8-byte framework
 // header (a magic number and the layout version, little-endian):
@@ -37,6 +37,14 @@ int ContentStart(const std::uint8_t* data, int size, std::int32_t* version);
 // The position after a whole bank of nSlots slots starting at startPos, each
 // filled slot holding at least stateBytes; -1 for anything else.
 int CheckBankSlots(const std::uint8_t* data, int size, int startPos, int nSlots, int stateBytes);
+
+// A host's bank chunk (with the framework header) read into slots ready to
+// take the instance's place (IPlugBase::SwapPresets), without changing the
+// instance: every slot checked as a whole bank load checks it. False for a
+// chunk a bank load refuses.
+bool ReadBank(IPlugBase& plug, const void* data, int size, std::vector<IPreset>* slots);
+// The same from the slots at pos of a chunk already copied.
+bool ReadBank(IPlugBase& plug, const ByteChunk& chunk, int pos, std::vector<IPreset>* slots);
 
 // Reads one state chunk at pos into the instance under the mutex. A state the
 // plug-in refuses leaves the instance as it was.

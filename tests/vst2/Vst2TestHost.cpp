@@ -69,15 +69,17 @@ VstIntPtr Vst2Plugin::Callback(AEffect* effect, int opcode, int index, VstIntPtr
     return host->Answer(opcode, index, value, ptr, opt);
 }
 
-VstIntPtr Vst2Plugin::Answer(int opcode, int index, VstIntPtr, void*, float opt)
+VstIntPtr Vst2Plugin::Answer(int opcode, int index, VstIntPtr value, void* ptr, float opt)
 {
     {
         std::lock_guard<std::mutex> lock(callsMutex);
-        calls.push_back({opcode, index, opt, std::this_thread::get_id()});
+        calls.push_back({opcode, index, opt, std::this_thread::get_id(), value});
     }
     switch (opcode) {
     case audioMasterVersion: return 2400;
-    case audioMasterGetTime: return reinterpret_cast<VstIntPtr>(&timeInfo);
+    case audioMasterGetTime: return timeInfoAvailable ? reinterpret_cast<VstIntPtr>(&timeInfo) : 0;
+    case audioMasterCanDo:
+        return ptr && ::strncmp(static_cast<const char*>(ptr), "sizeWindow", 64) == 0 && canSizeWindow ? 1 : 0;
     case audioMasterGetSampleRate: return static_cast<VstIntPtr>(sampleRate);
     case audioMasterGetBlockSize: return blockSize;
     case audioMasterSizeWindow: return 1;

@@ -37,8 +37,8 @@ private:
 };
 
 // One effect instance and the host side of it: the host callback records what
-// the plug-in tells the host, answers time information with a settable tempo,
-// and every string buffer handed to the plug-in is followed by poisoned bytes
+// the plug-in tells the host, answers time information with a settable tempo
+// (or none), and every string buffer handed to the plug-in is followed by poisoned bytes
 // that must survive the call.
 class Vst2Plugin {
 public:
@@ -47,6 +47,7 @@ public:
         int index;
         float opt;
         std::thread::id thread;
+        VstIntPtr value;
     };
 
     // Creates an instance through the module's entry (VSTPluginMain unless
@@ -78,6 +79,10 @@ public:
     VstIntPtr SetChunk(const std::vector<std::uint8_t>& bytes, bool isBank);
 
     void SetTempo(double bpm, bool valid = true);
+    // Without time information audioMasterGetTime answers nullptr.
+    void SetTimeInfoAvailable(bool available) { timeInfoAvailable = available; }
+    // Whether the host answers the "sizeWindow" can-do with yes (it does by default).
+    void SetCanSizeWindow(bool can) { canSizeWindow = can; }
     std::vector<HostCall> Calls() const;
     std::vector<HostCall> CallsOf(int opcode) const;
     void ClearCalls();
@@ -90,6 +95,8 @@ private:
     mutable std::mutex callsMutex;
     std::vector<HostCall> calls;
     VstTimeInfo timeInfo{};
+    std::atomic<bool> timeInfoAvailable{true};
+    std::atomic<bool> canSizeWindow{true};
     float sampleRate = 44100.0f;
     int blockSize = 512;
 };

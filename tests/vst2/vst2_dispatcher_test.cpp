@@ -18,27 +18,27 @@ std::string Cut(const std::string& text, std::size_t bytes)
     return text.substr(0, bytes - 1);
 }
 
-// Every string opcode writes within the interface's buffer and terminates.
+// Every string opcode writes within its documented buffer and terminates.
 TEST_F(DispatcherTest, StringsStayInsideTheirBuffers)
 {
     auto plugin = NewPlugin();
     for (int id = 0; id < 63; ++id) {
         const Morvane::ParameterInfo* info = Morvane::FindParameterInfo(id);
         ASSERT_NE(info, nullptr);
-        EXPECT_EQ(plugin->GetString(effGetParamName, id, 8), Cut(info->displayName, 8)) << id;
-        EXPECT_EQ(plugin->GetString(effGetParamLabel, id, 8), Cut(info->label, 8)) << id;
-        const std::string display = plugin->GetString(effGetParamDisplay, id, 8);
+        EXPECT_EQ(plugin->GetString(effGetParamName, id, Vst2::kParamNameBytes), info->displayName) << id;
+        EXPECT_EQ(plugin->GetString(effGetParamLabel, id, Vst2::kParamStringBytes), Cut(info->label, 8)) << id;
+        const std::string display = plugin->GetString(effGetParamDisplay, id, Vst2::kParamStringBytes);
         EXPECT_EQ(display, Cut(Morvane::ParameterValueText(id, plugin->GetParameter(id)), 8)) << id;
     }
     for (int program = 0; program < 100; ++program) {
-        const std::string name = plugin->GetString(effGetProgramNameIndexed, program, 24);
+        const std::string name = plugin->GetString(effGetProgramNameIndexed, program, Vst2::kProgramNameBytes);
         EXPECT_FALSE(name.empty()) << program;
     }
-    EXPECT_EQ(plugin->GetString(effGetProgramNameIndexed, 0, 24), "Initial Preset");
-    EXPECT_EQ(plugin->GetString(effGetProgramName, 0, 24), "Initial Preset");
-    EXPECT_EQ(plugin->GetString(effGetEffectName, 0, 32), "Skarn-Fx 1.7.1 FREE");
-    EXPECT_EQ(plugin->GetString(effGetVendorString, 0, 64), "Morvane");
-    EXPECT_EQ(plugin->GetString(effGetProductString, 0, 64), "Skarn-Fx 1.7.1 FREE");
+    EXPECT_EQ(plugin->GetString(effGetProgramNameIndexed, 0, Vst2::kProgramNameBytes), "Initial Preset");
+    EXPECT_EQ(plugin->GetString(effGetProgramName, 0, Vst2::kProgramNameBytes), "Initial Preset");
+    EXPECT_EQ(plugin->GetString(effGetEffectName, 0, Vst2::kNameBytes), "Skarn-Fx 1.7.1 FREE");
+    EXPECT_EQ(plugin->GetString(effGetVendorString, 0, Vst2::kVendorBytes), "Morvane");
+    EXPECT_EQ(plugin->GetString(effGetProductString, 0, Vst2::kVendorBytes), "Skarn-Fx 1.7.1 FREE");
 }
 
 // A program name longer than the interface allows is cut to 23 characters.

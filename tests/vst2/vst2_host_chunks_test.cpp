@@ -1,5 +1,7 @@
+#include "PluginState.h"
 #include "Vst2Fixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -121,6 +123,75 @@ TEST_F(HostChunksTest, HostileChunksChangeNothing)
     EXPECT_EQ(target->Dispatch(effSetChunk, 0, -5, garbage.data()), 0);
     EXPECT_EQ(target->Dispatch(effSetChunk, 0, 100, nullptr), 0);
     EXPECT_TRUE(SeenOf(*target) == before);
+}
+
+} // namespace
+} // namespace SkarnTest
+
+namespace SkarnTest {
+namespace {
+
+using ChunkRoundTripTest = Vst2ModuleTest;
+
+// Runs one block, so the instance knows the host's tempo (or that it has none).
+void ProcessOneBlock(Vst2Plugin& plugin)
+{
+    std::vector<float> left(64, 0.0f), right(64, 0.0f);
+    plugin.Process(left, right);
+}
+
+// Setting a bank stores its programs as they are: nothing is derived from a
+// tempo for a program that is only stored, with or without a host tempo.
+TEST_F(ChunkRoundTripTest, BankChunkReadsBackByteForByte)
+{
+    const std::vector<std::uint8_t> bank = NewPlugin()->GetChunk(true);
+    for (const double bpm : {0.0, 90.0}) {
+        SCOPED_TRACE(bpm);
+        auto target = NewPlugin();
+        target->SetTimeInfoAvailable(bpm > 0.0);
+        target->SetTempo(bpm);
+        target->Prepare(48000.0f, 64);
+        ProcessOneBlock(*target);
+        ASSERT_EQ(target->SetChunk(bank, true), 1);
+        const std::vector<std::uint8_t> again = target->GetChunk(true);
+        EXPECT_EQ(again, bank) << "first difference at byte " << FirstDifference(again, bank);
+    }
+}
+
+// The state of every slot of a bank, as the bank holds it.
+std::vector<std::vector<std::uint8_t>> SlotStates(const std::vector<std::uint8_t>& bank)
+{
+    std::vector<std::vector<std::uint8_t>> states;
+    std::size_t pos = kHeader;
+    while (pos + 4 <= bank.size()) {
+        std::int32_t nameLength = 0;
+        std::memcpy(&nameLength, bank.data() + pos, 4);
+        pos += 4 + static_cast<std::size_t>(nameLength);
+        if (bank.at(pos++) == 0) continue;
+        states.emplace_back(bank.begin() + static_cast<std::ptrdiff_t>(pos),
+                            bank.begin() + static_cast<std::ptrdiff_t>(pos + kStateBytes));
+        pos += kStateBytes;
+    }
+    return states;
+}
+
+// Every factory program, as its slot stores it, set as a program chunk into a
+// fresh instance (which knows no host tempo yet) reads back as it was.
+TEST_F(ChunkRoundTripTest, ProgramChunksReadBackByteForByte)
+{
+    auto source = NewPlugin();
+    const std::vector<std::uint8_t> header = source->GetChunk(false);
+    const std::vector<std::vector<std::uint8_t>> states = SlotStates(source->GetChunk(true));
+    ASSERT_EQ(states.size(), 100u);
+    for (std::size_t program = 0; program < states.size(); ++program) {
+        SCOPED_TRACE(program);
+        std::vector<std::uint8_t> chunk = header;
+        std::copy(states[program].begin(), states[program].end(), chunk.begin() + kHeader);
+        auto target = NewPlugin();
+        ASSERT_EQ(target->SetChunk(chunk, false), 1);
+        const std::vector<std::uint8_t> again = target->GetChunk(false);
+        ASSERT_EQ(again, chunk) << "first difference at byte " << FirstDifference(again, chunk);
+    }
 }
 
 } // namespace

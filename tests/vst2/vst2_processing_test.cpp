@@ -1,6 +1,7 @@
 #include "Vst2Fixture.h"
 #include "Vst3Fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -248,6 +249,98 @@ TEST_F(ProcessingTest, HostTempoReachesTheTempoSyncedRate)
         plugin->Dispatch(effEditIdle);
         EXPECT_FALSE(plugin->CallsOf(Vst2::kAudioMasterUpdateDisplay).empty()) << row.bpm;
     }
+}
+
+} // namespace
+} // namespace SkarnTest
+
+namespace SkarnTest {
+namespace {
+
+constexpr int kTempoSyncedProgram = 70;
+constexpr Steinberg::Vst::ParamID kVst3ProgramParameter = 64;
+
+// What a host tells of its tempo. No tempo: VST 2 time information that is
+// missing or without a valid tempo; a VST 3 process context whose tempo is
+// not valid.
+struct TempoCase {
+    const char* name;
+    bool vst2Info;
+    double bpm;  // 0: not valid
+};
+
+// The tempo-synced program chosen between two blocks (through the VST 3
+// program parameter, with the block's changes) renders the same in both
+// modules whatever the host says of its tempo.
+TEST_F(ProcessingTest, TempoSyncedProgramRendersAlikeInBothModules)
+{
+    const TempoCase cases[] = {
+        {"no time information", false, 0.0},
+        {"time information without a tempo", true, 0.0},
+        {"90 bpm", true, 90.0},
+        {"174 bpm", true, 174.0},
+    };
+    for (const TempoCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto two = NewPlugin();
+        two->SetTimeInfoAvailable(c.vst2Info);
+        two->SetTempo(c.bpm, c.bpm > 0.0);
+        two->Prepare(kRate, kBlock);
+        auto three = vst3->CreatePlugin();
+        ASSERT_NE(three, nullptr);
+        three->SetTempo(c.bpm);
+        ASSERT_TRUE(three->Prepare(kRate, kBlock));
+        ASSERT_TRUE(three->SetActive(true));
+        ASSERT_TRUE(three->SetProcessing(true));
+
+        double worst = 0.0;
+        for (int b = 0; b < 40; ++b) {
+            if (b == 1) {
+                two->Dispatch(effSetProgram, 0, kTempoSyncedProgram);
+                three->QueueParameter(kVst3ProgramParameter, kTempoSyncedProgram / 99.0);
+            }
+            std::vector<float> left = Noise<float>(kBlock, 31u + static_cast<std::uint32_t>(b));
+            std::vector<float> right = Noise<float>(kBlock, 3100u + static_cast<std::uint32_t>(b));
+            std::vector<float> out3l(kBlock), out3r(kBlock);
+            const float* in3[2] = {left.data(), right.data()};
+            float* out3[2] = {out3l.data(), out3r.data()};
+            ASSERT_EQ(three->Process(in3, out3, kBlock), Steinberg::kResultOk);
+            two->Process(left, right);
+            for (int i = 0; i < kBlock; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                worst = std::max({worst, std::abs(double(left[k]) - double(out3l[k])),
+                                  std::abs(double(right[k]) - double(out3r[k]))});
+            }
+        }
+        EXPECT_EQ(two->Dispatch(effGetProgram), kTempoSyncedProgram);
+        EXPECT_EQ(worst, 0.0);
+    }
+}
+
+// A host that sets the rate and block size and processes without ever
+// switching mains on gets the output of a prepared instance.
+TEST_F(ProcessingTest, HostThatNeverSwitchesMainsOnGetsProcessedOutput)
+{
+    constexpr int kProgram = 10;
+    auto prepared = NewPlugin();
+    prepared->Dispatch(effSetProgram, 0, kProgram);
+    prepared->Prepare(kRate, kBlock);
+    auto plain = NewPlugin();
+    plain->Dispatch(effSetProgram, 0, kProgram);
+    plain->Dispatch(effSetSampleRate, 0, 0, nullptr, kRate);
+    plain->Dispatch(effSetBlockSize, 0, kBlock);
+    int changed = 0;
+    for (int b = 0; b < 40; ++b) {
+        const std::vector<float> inL = Noise<float>(kBlock, 77u + static_cast<std::uint32_t>(b));
+        const std::vector<float> inR = Noise<float>(kBlock, 7700u + static_cast<std::uint32_t>(b));
+        std::vector<float> left = inL, right = inR, left2 = inL, right2 = inR;
+        prepared->Process(left, right);
+        plain->Process(left2, right2);
+        ASSERT_EQ(left2, left) << b;
+        ASSERT_EQ(right2, right) << b;
+        for (int i = 0; i < kBlock; ++i) changed += left2[static_cast<std::size_t>(i)] != inL[static_cast<std::size_t>(i)];
+    }
+    EXPECT_GT(changed, 40 * kBlock / 2) << "the input came back unprocessed";
 }
 
 } // namespace

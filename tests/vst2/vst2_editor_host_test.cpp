@@ -1,0 +1,114 @@
+// The plug-in's editor in a VST 2 host under Xvfb, as the host sees it: the
+// size it reports when it attaches, and which of the host's own changes come
+// back to the host once the editor runs (none) against the user's edits in it.
+#include "Vst2Fixture.h"
+#include "X11TestHost.h"
+#include "XvfbServer.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <thread>
+
+namespace SkarnTest {
+namespace {
+
+constexpr int kFilterOnOff = 4;
+constexpr int kFilterSwitchX = 57;  // the middle of the filter unit's on/off switch
+constexpr int kFilterSwitchY = 92;
+constexpr int kTempoSyncedProgram = 70;
+
+class EditorHostTest : public Vst2ModuleTest {
+protected:
+    void SetUp() override
+    {
+        xvfb = std::make_unique<XvfbServer>();
+        ASSERT_TRUE(xvfb->Running()) << "Xvfb did not start";
+        host = std::make_unique<X11TestHost>();
+        ASSERT_TRUE(host->Connected());
+        plugin = NewPlugin();
+    }
+    void TearDown() override
+    {
+        plugin.reset();
+        host.reset();
+        xvfb.reset();
+    }
+
+    VstIntPtr Open()
+    {
+        const auto window = static_cast<std::uintptr_t>(host->Container());
+        return plugin->Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(window));
+    }
+    // Idle calls as a host's UI thread makes them, until done (false when a
+    // hung run never gets there).
+    bool IdleUntil(const std::function<bool()>& done)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            plugin->Dispatch(effEditIdle);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+    std::unique_ptr<XvfbServer> xvfb;
+    std::unique_ptr<X11TestHost> host;
+    std::unique_ptr<Vst2Plugin> plugin;
+};
+
+TEST_F(EditorHostTest, AttachingTellsAHostThatCanSizeItsWindowTheEditorSize)
+{
+    ASSERT_EQ(Open(), 1);
+    const std::vector<Vst2Plugin::HostCall> sized = plugin->CallsOf(audioMasterSizeWindow);
+    ASSERT_EQ(sized.size(), 1u);
+    EXPECT_EQ(sized[0].index, 580);
+    EXPECT_EQ(sized[0].value, 750);
+    EXPECT_EQ(sized[0].thread, std::this_thread::get_id());
+}
+
+TEST_F(EditorHostTest, AHostThatCannotSizeItsWindowIsNotAsked)
+{
+    plugin->SetCanSizeWindow(false);
+    ASSERT_EQ(Open(), 1);
+    EXPECT_TRUE(plugin->CallsOf(audioMasterSizeWindow).empty());
+}
+
+// A host that knows its tempo restores a session (programs and chunks of its
+// own, a tempo-synced program among them), then opens the editor: what the
+// plug-in tells it from then on is only the user's edit in the editor.
+TEST_F(EditorHostTest, HostChangesAreNotEchoedWhenTheEditorOpens)
+{
+    auto source = NewPlugin();
+    source->Dispatch(effSetProgram, 0, kTempoSyncedProgram);
+    const std::vector<std::uint8_t> program = source->GetChunk(false);
+    const std::vector<std::uint8_t> bank = source->GetChunk(true);
+
+    plugin->SetTempo(90.0);
+    plugin->Prepare(48000.0f, 64);
+    std::vector<float> left(64, 0.0f), right(64, 0.0f);
+    plugin->Process(left, right);
+    ASSERT_EQ(plugin->SetChunk(bank, true), 1);
+    plugin->Dispatch(effSetProgram, 0, kTempoSyncedProgram);
+    ASSERT_EQ(plugin->SetChunk(program, false), 1);
+    plugin->ClearCalls();
+
+    ASSERT_EQ(Open(), 1);
+    plugin->Dispatch(effEditIdle);
+    host->Click(kFilterSwitchX, kFilterSwitchY);
+    ASSERT_TRUE(IdleUntil([&] { return !plugin->CallsOf(audioMasterAutomate).empty(); }));
+    for (const Vst2Plugin::HostCall& call : plugin->Calls()) {
+        EXPECT_NE(call.opcode, Vst2::kAudioMasterUpdateDisplay) << "a display update for the host's own changes";
+        if (call.opcode == audioMasterAutomate || call.opcode == audioMasterBeginEdit ||
+            call.opcode == audioMasterEndEdit) {
+            EXPECT_EQ(call.index, kFilterOnOff) << "opcode " << call.opcode;
+        }
+    }
+    const std::vector<Vst2Plugin::HostCall> automated = plugin->CallsOf(audioMasterAutomate);
+    ASSERT_EQ(automated.size(), 1u);
+    EXPECT_EQ(automated[0].opt, plugin->GetParameter(kFilterOnOff));
+}
+
+} // namespace
+} // namespace SkarnTest
