@@ -20,11 +20,6 @@ void MarkEditorDirty(IControl* control)
 // +10 dB: nothing louder leaves the plug-in, and nothing non-finite.
 constexpr double kClipLevel = 3.1622777;
 
-double FiniteSample(double x)
-{
-    return std::isfinite(x) ? x : 0.0;
-}
-
 // Both samples of a frame clamped to the clip level; NaN becomes silence.
 Morvane::Pair ClipPair(Morvane::Pair x)
 {
@@ -42,7 +37,7 @@ void SkarnFx::ProcessBlock(double** inputs, double** outputs, int n)
     if (n > dryBuffer.size) {
         for (int c = 0; c < 2; ++c) {
             const double* in = inputs ? inputs[c] : nullptr;
-            for (int i = 0; i < n; ++i) outputs[c][i] = in ? FiniteSample(in[i]) : 0.0;
+            for (int i = 0; i < n; ++i) outputs[c][i] = in ? Morvane::FiniteSample(in[i]) : 0.0;
         }
         return;
     }
@@ -68,7 +63,7 @@ void SkarnFx::TakeInput(double** inputs, double** outputs, int n)
         double* out = outputs[c];
         if (in) {
             // The host may hand the same array as input and output.
-            for (int i = 0; i < n; ++i) out[i] = dry[c][i] = FiniteSample(in[i]);
+            for (int i = 0; i < n; ++i) out[i] = dry[c][i] = Morvane::FiniteSample(in[i]);
         } else {
             std::fill_n(dry[c], n, 0.0);
             std::fill_n(out, n, 0.0);

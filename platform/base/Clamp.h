@@ -13,6 +13,13 @@ inline double FiniteOr(double v, double fallback)
     return std::isfinite(v) ? v : fallback;
 }
 
+// An audio sample that is not finite becomes silence.
+template <typename Sample>
+Sample FiniteSample(Sample v)
+{
+    return std::isfinite(v) ? v : Sample(0);
+}
+
 inline double NanToZero(double v)
 {
     return std::isnan(v) ? 0.0 : v;

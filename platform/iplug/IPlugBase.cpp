@@ -22,14 +22,6 @@ std::int64_t SteadyNanos()
         .count();
 }
 
-// Whatever the host hands in, nothing non-finite enters the chain or leaves
-// the plug-in, bypassed or not.
-template <typename Sample>
-Sample FiniteSample(Sample v)
-{
-    return std::isfinite(v) ? v : Sample(0);
-}
-
 } // namespace
 
 IPlugBase::IPlugBase(const IPlugConfig& config)
@@ -516,6 +508,8 @@ IPlugBase::ProcessScope::~ProcessScope()
     plug.audioThread.store(previous);
 }
 
+// Whatever the host hands in, nothing non-finite enters the chain or leaves
+// the plug-in, bypassed or not.
 template <typename Sample>
 void IPlugBase::ProcessReplacing(const Sample* const* in, int nIn, Sample* const* out, int nOut, int nFrames)
 {
@@ -535,7 +529,7 @@ void IPlugBase::ProcessReplacing(const Sample* const* in, int nIn, Sample* const
             if (nIn == 0) std::fill(dst, dst + nFrames, Sample(0));
             else {
                 const Sample* src = in[std::min(c, nIn - 1)];
-                for (int i = 0; i < nFrames; ++i) dst[i] = FiniteSample(src[i]);
+                for (int i = 0; i < nFrames; ++i) dst[i] = Morvane::FiniteSample(src[i]);
             }
         }
         return;
@@ -550,7 +544,7 @@ void IPlugBase::ProcessReplacing(const Sample* const* in, int nIn, Sample* const
                 continue;
             }
             const Sample* src = in[std::min(c, nIn - 1)] + offset;
-            for (int i = 0; i < n; ++i) inputs[c][i] = static_cast<double>(FiniteSample(src[i]));
+            for (int i = 0; i < n; ++i) inputs[c][i] = static_cast<double>(Morvane::FiniteSample(src[i]));
         }
         ProcessSliceWithBypass(inputs, outputs, n);
         if (nOut == 1) {

@@ -4,6 +4,7 @@
 #include "platform/base/NumberText.h"
 #include "platform/iplug/IPlugVST3View.h"
 #include "platform/vst3/Vst3Strings.h"
+#include "platform/vst3/Guarded.h"
 
 #include "pluginterfaces/base/ibstream.h"
 #include "pluginterfaces/gui/iplugview.h"
@@ -16,19 +17,10 @@
 #include <cstring>
 
 using namespace Steinberg;
+using Morvane::Guarded;
 using namespace Steinberg::Vst;
 
 namespace {
-
-template <typename F>
-tresult Guarded(F&& f)
-{
-    try {
-        return f();
-    } catch (...) {
-        return kInternalError;
-    }
-}
 
 int ChannelCountOf(SpeakerArrangement arr)
 {

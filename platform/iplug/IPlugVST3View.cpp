@@ -2,6 +2,7 @@
 
 #include "platform/iplug/IPlugVST3.h"
 #include "platform/iplug/IPlugVST3RunLoop.h"
+#include "platform/vst3/Guarded.h"
 
 #include <cstdint>
 #include <cstring>
@@ -9,22 +10,13 @@
 #include <set>
 
 using namespace Steinberg;
+using Morvane::Guarded;
 
 namespace {
 
 // The instances that have a view, so that each has one at most.
 std::mutex gViewsMutex;
 std::set<const IPlugBase*> gViews;
-
-template <typename F>
-tresult Guarded(F&& f)
-{
-    try {
-        return f();
-    } catch (...) {
-        return kInternalError;
-    }
-}
 
 } // namespace
 
