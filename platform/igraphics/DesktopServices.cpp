@@ -174,8 +174,9 @@ void DesktopServices::ReadAnswer()
 
 void DesktopServices::FinishDialog()
 {
-    mLoop.UnwatchFd(mOutput);
-    close(mOutput);
+    // Runs inside the loop's call of the answer's handler: the loop lets go
+    // of the descriptor (and closes it) when it safely can.
+    mLoop.UnwatchAndCloseFd(mOutput);
     mOutput = -1;
     // The dialog closed its output as it ended: give it a moment to exit, and
     // take its word only when it exited well.
@@ -196,8 +197,7 @@ void DesktopServices::FinishDialog()
 void DesktopServices::CancelFileDialog()
 {
     if (mOutput >= 0) {
-        mLoop.UnwatchFd(mOutput);
-        close(mOutput);
+        mLoop.UnwatchAndCloseFd(mOutput);
         mOutput = -1;
     }
     if (mPid > 0) EndChild(mPid);

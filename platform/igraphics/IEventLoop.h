@@ -15,8 +15,12 @@ public:
     // One handler per descriptor; false when the loop cannot watch it.
     virtual bool WatchFd(int fd, Handler onReady) = 0;
     // After this the handler never runs again, even when the loop already
-    // found the descriptor ready.
+    // found the descriptor ready. The loop may go on watching the descriptor
+    // (calling nothing) until a safe point of its own, so a descriptor that
+    // is about to be closed goes through UnwatchAndCloseFd instead.
     virtual void UnwatchFd(int fd) = 0;
+    // UnwatchFd, and the loop closes fd once it no longer watches it.
+    virtual void UnwatchAndCloseFd(int fd) = 0;
     // onTimer runs every intervalMs milliseconds until StopTimer; one timer per
     // loop, a second start replaces the first.
     virtual bool StartTimer(int intervalMs, Handler onTimer) = 0;

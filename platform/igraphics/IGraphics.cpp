@@ -228,6 +228,14 @@ void IGraphics::FinishMenu()
     mMenuDone = nullptr;
     if (done) done(mPopup.ChosenMenu());
     UpdateKeyboardFocus(); // after the completion, which may open a text entry
+    // What hovered before the menu opened is stale: the pointer moved over
+    // the menu, or out of the window, meanwhile.
+    if (!ModalActive()) {
+        if (mMouseX >= 0)
+            UpdateHover(mMouseX, mMouseY);
+        else
+            SetHover(nullptr);
+    }
 }
 
 // Keys reach the window only while it has the keyboard focus: it holds it
@@ -449,7 +457,9 @@ void IGraphics::OnMouseWheel(int x, int y, const IMouseMod& mod, double notches)
 
 void IGraphics::OnMouseOut()
 {
-    if (ModalActive() || mCapture) return;
+    // A control that holds the press keeps it (and its drag) outside.
+    if (mCapture) return;
+    // Leaving while a menu is open still counts: nothing hovers once it closes.
     mMouseX = mMouseY = -1;
     SetHover(nullptr);
 }

@@ -102,12 +102,13 @@ public:
 
     // Opens the menu below rect (above it when there is no room) and returns at
     // once. done runs once: when an item is chosen, or with nullptr on Escape, a
-    // click outside, the focus going elsewhere, another menu opening or the
-    // editor closing.
+    // click outside, the user leaving the host (OnFocusLost), another menu
+    // opening or the editor closing. While it is open every button press
+    // belongs to it and none reaches a control.
     void ShowPopupMenu(IPopupMenu& menu, const IRect& rect, PopupMenuDone done);
-    // Opens an editable field over rect and takes the keyboard focus. Enter
+    // Opens an editable field over rect and asks for the keyboard focus. Enter
     // hands the text to control->AcceptEnteredText; Escape, a click elsewhere,
-    // the window losing the focus or the editor closing drop it.
+    // the user leaving the host or the editor closing drop it.
     void ShowTextEntry(IControl* control, const IText& style, const IRect& rect, const char* initialText);
     // Starts the dialog and returns at once. fileName is the suggestion (a bare
     // name or a path); an empty folder means the folder of the last choice, else
@@ -122,9 +123,10 @@ public:
     // Ends every open modal part: the menu with no choice, the text entry
     // dropped, the file dialog cancelled; their completions run now.
     void CancelModal();
-    // The window lost the keyboard focus: an open text entry is dropped, an
-    // open menu closes without a choice. (The window holds the focus while
-    // either is open, so that keys reach them.)
+    // The user left the host for another application (the window decides
+    // that; focus moving between the editor and the host's own windows is
+    // not it): an open text entry is dropped, an open menu closes without a
+    // choice. (The window asks for the keys while either is open.)
     void OnFocusLost();
 
     bool ModalActive() const { return mPopup.Open(); }

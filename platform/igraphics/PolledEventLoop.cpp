@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <poll.h>
+#include <unistd.h>
 
 bool PolledEventLoop::WatchFd(int fd, Handler onReady)
 {
@@ -15,6 +16,12 @@ bool PolledEventLoop::WatchFd(int fd, Handler onReady)
 void PolledEventLoop::UnwatchFd(int fd)
 {
     std::erase_if(mWatches, [fd](const Watch& w) { return w.fd == fd; });
+}
+
+void PolledEventLoop::UnwatchAndCloseFd(int fd)
+{
+    UnwatchFd(fd);
+    if (fd >= 0) close(fd);
 }
 
 bool PolledEventLoop::StartTimer(int intervalMs, Handler onTimer)

@@ -16,6 +16,7 @@ public:
 
     bool WatchFd(int fd, Handler onReady) override;
     void UnwatchFd(int fd) override;
+    void UnwatchAndCloseFd(int fd) override;
     bool StartTimer(int intervalMs, Handler onTimer) override;
     void StopTimer() override;
 

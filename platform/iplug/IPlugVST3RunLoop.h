@@ -8,27 +8,42 @@
 
 // The VST 3 host's run loop (Linux::IRunLoop, from its IPlugFrame) as the
 // window layer's event loop. Each watched descriptor and the timer get a
-// handler object of their own that the host holds; unwatching unregisters it
-// and disarms it, so a host that calls a handler late (after unregistering,
-// or while it is being removed) reaches nothing.
+// handler object of their own that the host holds.
+//
+// Hosts walk their handler lists while they call the handlers, and not every
+// host survives a change to a list from inside such a walk. So nothing is
+// registered or unregistered with the host from inside a call of one of our
+// handlers of the same kind (descriptor or timer): unwatching disarms the
+// handler at once (a late call reaches nothing) and the host hears of it at
+// the next safe point, as does a watch started inside a descriptor call. Safe
+// points: the start of a call of the other kind, and the plug-in being
+// entered from outside every such call (an adapter made or destroyed, a view
+// attached or removed: RunDeferredChanges).
 class IPlugVST3RunLoop : public IEventLoop {
 public:
     // Holds a reference to the host's loop for its lifetime.
     explicit IPlugVST3RunLoop(Steinberg::Linux::IRunLoop* hostLoop);
-    // Unregisters whatever is still registered.
+    // Unwatches whatever is still watched.
     ~IPlugVST3RunLoop() override;
     IPlugVST3RunLoop(const IPlugVST3RunLoop&) = delete;
     IPlugVST3RunLoop& operator=(const IPlugVST3RunLoop&) = delete;
 
     bool WatchFd(int fd, Handler onReady) override;
     void UnwatchFd(int fd) override;
+    void UnwatchAndCloseFd(int fd) override;
     bool StartTimer(int intervalMs, Handler onTimer) override;
     void StopTimer() override;
+
+    // Tells the hosts (of every adapter, living or not) the registrations
+    // that waited and may be made now on this thread.
+    static void RunDeferredChanges();
 
     class FdHandler;
     class TimerHandler;
 
 private:
+    void Unwatch(int fd, bool closeFd);
+
     Steinberg::Linux::IRunLoop* mHostLoop;
     std::map<int, FdHandler*> mWatches;
     TimerHandler* mTimer = nullptr;

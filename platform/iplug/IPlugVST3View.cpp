@@ -23,6 +23,7 @@ std::set<const IPlugBase*> gViews;
 IPlugVST3View* IPlugVST3View::Create(IPlugVST3& plug)
 {
     if (!plug.Plug().GetGraphicsContext()) return nullptr;
+    IPlugVST3RunLoop::RunDeferredChanges(); // what an earlier view left to a safe point
     std::lock_guard<std::mutex> lock(gViewsMutex);
     if (!gViews.insert(&plug.Plug()).second) return nullptr;
     try {

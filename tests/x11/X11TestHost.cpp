@@ -5,8 +5,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
+#include <thread>
+#include <unistd.h>
 #include <xcb/xtest.h>
+
 
 using namespace Steinberg;
 
@@ -29,69 +37,131 @@ PollRunLoop::~PollRunLoop()
 {
     for (auto* h : mOldHandlers) h->release();
     for (auto* t : mOldTimers) t->release();
+    if (mRefs != 1) ADD_FAILURE() << "the plug-in still holds " << mRefs - 1 << " reference(s) to the host's run loop";
 }
 
 tresult PLUGIN_API PollRunLoop::queryInterface(const TUID iid, void** obj)
 {
-    return AnswerInterface<PollRunLoop, Linux::IRunLoop>(this, iid, obj);
+    const tresult result = AnswerInterface<PollRunLoop, Linux::IRunLoop>(this, iid, obj);
+    if (result == kResultOk) addRef();
+    return result;
+}
+
+void PollRunLoop::Violation(const std::string& what)
+{
+    mViolations.push_back(what);
+    ADD_FAILURE() << "run loop: " << what;
 }
 
 tresult PLUGIN_API PollRunLoop::registerEventHandler(Linux::IEventHandler* handler, Linux::FileDescriptor fd)
 {
     if (!handler || fd < 0) return kInvalidArgument;
+    if (mWalk == Walk::EventHandlers) Violation("an event handler registered inside an event handler's call");
+    if (mHandlers.count(handler)) return kInvalidArgument;
     handler->addRef();
     mOldHandlers.push_back(handler);
-    mHandlers.push_back(Watch{handler, fd});
+    mHandlers.emplace(handler, Watch{fd});
     return kResultOk;
 }
 
 tresult PLUGIN_API PollRunLoop::unregisterEventHandler(Linux::IEventHandler* handler)
 {
-    const auto before = mHandlers.size();
-    std::erase_if(mHandlers, [&](const Watch& w) { return w.handler == handler; });
-    return mHandlers.size() < before ? kResultOk : kInvalidArgument;
+    const auto it = mHandlers.find(handler);
+    if (it == mHandlers.end() || it->second.gone) return kInvalidArgument;
+    if (mWalk == Walk::EventHandlers) {
+        Violation(handler == mCalling ? "an event handler unregistered inside its own call"
+                                      : "an event handler unregistered inside another event handler's call");
+        it->second.gone = true; // the walk goes on; the entry goes after it
+        return kResultOk;
+    }
+    mHandlers.erase(it);
+    return kResultOk;
 }
 
 tresult PLUGIN_API PollRunLoop::registerTimer(Linux::ITimerHandler* handler, Linux::TimerInterval milliseconds)
 {
     if (!handler || milliseconds == 0) return kInvalidArgument;
+    if (mWalk == Walk::Timers) Violation("a timer registered inside a timer's call");
+    if (mTimers.count(handler)) return kInvalidArgument;
     handler->addRef();
     mOldTimers.push_back(handler);
     const int ms = static_cast<int>(milliseconds);
-    mTimers.push_back(Timer{handler, ms, NowMs() + ms});
+    mTimers.emplace(handler, Timer{ms, NowMs() + ms});
     return kResultOk;
 }
 
 tresult PLUGIN_API PollRunLoop::unregisterTimer(Linux::ITimerHandler* handler)
 {
-    const auto before = mTimers.size();
-    std::erase_if(mTimers, [&](const Timer& t) { return t.handler == handler; });
-    return mTimers.size() < before ? kResultOk : kInvalidArgument;
+    const auto it = mTimers.find(handler);
+    if (it == mTimers.end() || it->second.gone) return kInvalidArgument;
+    if (mWalk == Walk::Timers) {
+        Violation(handler == mCalling ? "a timer unregistered inside its own call"
+                                      : "a timer unregistered inside another timer's call");
+        it->second.gone = true;
+        return kResultOk;
+    }
+    mTimers.erase(it);
+    return kResultOk;
+}
+
+int PollRunLoop::EventHandlerCount() const
+{
+    return static_cast<int>(std::count_if(mHandlers.begin(), mHandlers.end(), [](const auto& w) { return !w.second.gone; }));
+}
+
+int PollRunLoop::TimerCount() const
+{
+    return static_cast<int>(std::count_if(mTimers.begin(), mTimers.end(), [](const auto& t) { return !t.second.gone; }));
+}
+
+void PollRunLoop::AddHostSource(int fd, std::function<void()> run)
+{
+    mHostSources.emplace_back(fd, std::move(run));
+}
+
+void PollRunLoop::RemoveHostSource(int fd)
+{
+    std::erase_if(mHostSources, [fd](const auto& source) { return source.first == fd; });
 }
 
 void PollRunLoop::RunOnce(int maxWaitMs)
 {
     std::int64_t wait = maxWaitMs;
     const std::int64_t now = NowMs();
-    for (const Timer& t : mTimers) wait = std::min(wait, std::max<std::int64_t>(0, t.dueMs - now));
+    for (const auto& [handler, t] : mTimers) wait = std::min(wait, std::max<std::int64_t>(0, t.dueMs - now));
     std::vector<pollfd> fds;
-    for (const Watch& w : mHandlers) fds.push_back(pollfd{w.fd, POLLIN, 0});
+    for (const auto& [handler, w] : mHandlers) fds.push_back(pollfd{w.fd, POLLIN, 0});
+    for (const auto& source : mHostSources) fds.push_back(pollfd{source.first, POLLIN, 0});
     poll(fds.data(), fds.size(), static_cast<int>(wait));
-    for (const pollfd& p : fds) {
-        if (!p.revents) continue;
-        // Handlers may unregister others as they run.
-        for (const Watch& w : std::vector<Watch>(mHandlers))
-            if (w.fd == p.fd && std::any_of(mHandlers.begin(), mHandlers.end(),
-                                            [&](const Watch& x) { return x.handler == w.handler; }))
-                w.handler->onFDIsSet(p.fd);
+    auto ready = [&](int fd) {
+        return std::any_of(fds.begin(), fds.end(), [fd](const pollfd& p) { return p.fd == fd && p.revents; });
+    };
+
+    // The walk a strict host makes: straight over its map, calling as it goes.
+    mWalk = Walk::EventHandlers;
+    for (auto it = mHandlers.begin(); it != mHandlers.end(); ++it) {
+        if (it->second.gone || !ready(it->second.fd)) continue;
+        mCalling = it->first;
+        it->first->onFDIsSet(it->second.fd);
     }
+    mWalk = Walk::None;
+    mCalling = nullptr;
+    std::erase_if(mHandlers, [](const auto& w) { return w.second.gone; });
+
+    const auto sources = mHostSources;
+    for (const auto& source : sources) source.second();
+
     const std::int64_t later = NowMs();
-    for (const Timer& t : std::vector<Timer>(mTimers)) {
-        auto it = std::find_if(mTimers.begin(), mTimers.end(), [&](const Timer& x) { return x.handler == t.handler; });
-        if (it == mTimers.end() || it->dueMs > later) continue;
-        it->dueMs = later + it->intervalMs;
-        t.handler->onTimer();
+    mWalk = Walk::Timers;
+    for (auto it = mTimers.begin(); it != mTimers.end(); ++it) {
+        if (it->second.gone || it->second.dueMs > later) continue;
+        it->second.dueMs = later + it->second.intervalMs;
+        mCalling = it->first;
+        it->first->onTimer();
     }
+    mWalk = Walk::None;
+    mCalling = nullptr;
+    std::erase_if(mTimers, [](const auto& t) { return t.second.gone; });
 }
 
 void PollRunLoop::RunFor(int ms)
@@ -122,6 +192,7 @@ void PollRunLoop::CallEveryHandlerLate()
 tresult PLUGIN_API TestPlugFrame::queryInterface(const TUID iid, void** obj)
 {
     if (obj && mLoop && FUnknownPrivate::iidEqual(iid, Linux::IRunLoop::iid)) {
+        mLoop->addRef();
         *obj = static_cast<Linux::IRunLoop*>(mLoop);
         return kResultOk;
     }
@@ -157,9 +228,32 @@ tresult PLUGIN_API RecordingComponentHandler::endEdit(Vst::ParamID id)
     return kResultOk;
 }
 
+namespace {
+
+xcb_atom_t ExistingAtom(xcb_connection_t* c, const char* name)
+{
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 1, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(r);
+    return atom;
+}
+
+// The XEmbed messages the host sends and reads.
+constexpr std::uint32_t kEmbeddedNotify = 0;
+constexpr std::uint32_t kWindowActivate = 1;
+constexpr std::uint32_t kWindowDeactivate = 2;
+constexpr std::uint32_t kRequestFocus = 3;
+constexpr std::uint32_t kFocusIn = 4;
+constexpr std::uint32_t kFocusOut = 5;
+constexpr std::uint32_t kFocusNext = 6;
+constexpr std::uint32_t kFocusPrev = 7;
+
+} // namespace
+
 // ---- X11TestHost
 
-X11TestHost::X11TestHost()
+X11TestHost::X11TestHost(Mode mode, bool focusOnPress) : mMode(mode), mFocusOnPress(focusOnPress)
 {
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(c)) {
@@ -170,29 +264,222 @@ X11TestHost::X11TestHost()
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     mRoot = screen->root;
     mTop = xcb_generate_id(c);
-    const std::uint32_t background[] = {screen->black_pixel};
+    const std::uint32_t values[] = {screen->black_pixel, XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY};
     xcb_create_window(c, XCB_COPY_FROM_PARENT, mTop, mRoot, 0, 0, 1280, 800, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                      screen->root_visual, XCB_CW_BACK_PIXEL, background);
+                      screen->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+    if (mMode == Mode::XEmbed) {
+        // The toolkit's focus window: the keys arrive here whatever lies
+        // under the pointer, and are passed on from here.
+        mFocusProxy = xcb_generate_id(c);
+        const std::uint32_t proxyEvents[]
+            = {XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_FOCUS_CHANGE};
+        xcb_create_window(c, 0, mFocusProxy, mTop, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                          XCB_CW_EVENT_MASK, proxyEvents);
+        xcb_map_window(c, mFocusProxy);
+    }
     xcb_map_window(c, mTop);
+    // A window manager frames and maps it in its own time.
+    WaitViewable(c, mTop);
     mContainer = MakeContainer(20, 20);
+    if (mMode == Mode::XEmbed) {
+        xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, mFocusProxy, XCB_CURRENT_TIME);
+        Sync();
+        UpdateActive();
+    }
 }
 
 X11TestHost::~X11TestHost()
 {
+    StopServing();
+    if (mOther) xcb_disconnect(mOther);
     if (mConnection) xcb_disconnect(mConnection);
+}
+
+bool X11TestHost::WaitViewable(xcb_connection_t* c, xcb_window_t window) const
+{
+    const std::int64_t end = NowMs() + 30000;
+    while (NowMs() < end) {
+        xcb_get_window_attributes_reply_t* a
+            = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+        const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(a);
+        if (viewable) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 xcb_window_t X11TestHost::MakeContainer(int x, int y)
 {
     const xcb_window_t w = xcb_generate_id(mConnection);
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(mConnection)).data;
-    const std::uint32_t background[] = {screen->white_pixel};
+    const std::uint32_t values[] = {screen->white_pixel, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY};
     xcb_create_window(mConnection, XCB_COPY_FROM_PARENT, w, mTop, static_cast<std::int16_t>(x),
                       static_cast<std::int16_t>(y), 580, 750, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
-                      XCB_CW_BACK_PIXEL, background);
+                      XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
     xcb_map_window(mConnection, w);
     Sync();
     return w;
+}
+
+void X11TestHost::ServeOn(PollRunLoop& loop)
+{
+    StopServing();
+    if (!mConnection) return;
+    mServed = &loop;
+    loop.AddHostSource(xcb_get_file_descriptor(mConnection), [this] { Pump(); });
+}
+
+void X11TestHost::StopServing()
+{
+    if (mServed && mConnection) mServed->RemoveHostSource(xcb_get_file_descriptor(mConnection));
+    mServed = nullptr;
+}
+
+void X11TestHost::Pump()
+{
+    if (!mConnection) return;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(mConnection)) {
+        HandleEvent(event);
+        std::free(event);
+    }
+    xcb_flush(mConnection);
+}
+
+void X11TestHost::HandleEvent(const xcb_generic_event_t* event)
+{
+    if (mMode != Mode::XEmbed) return;
+    switch (event->response_type & 0x7F) {
+    case XCB_CREATE_NOTIFY: {
+        const auto* e = reinterpret_cast<const xcb_create_notify_event_t*>(event);
+        if (e->parent != mTop && e->parent != mRoot && !mClient) Embed(e->window, e->parent);
+        break;
+    }
+    case XCB_DESTROY_NOTIFY: {
+        const auto* e = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+        if (e->window == mClient) {
+            mClient = 0;
+            mClientFocus = false;
+        }
+        break;
+    }
+    case XCB_FOCUS_IN:
+    case XCB_FOCUS_OUT: {
+        const auto* e = reinterpret_cast<const xcb_focus_in_event_t*>(event);
+        if (e->mode == XCB_NOTIFY_MODE_GRAB || e->mode == XCB_NOTIFY_MODE_UNGRAB) break;
+        // The window manager focused the top-level: the toolkit moves the
+        // focus on to its focus window.
+        if ((event->response_type & 0x7F) == XCB_FOCUS_IN && e->event == mTop && Focus() == mTop) {
+            xcb_set_input_focus(mConnection, XCB_INPUT_FOCUS_PARENT, mFocusProxy, XCB_CURRENT_TIME);
+            Sync();
+        }
+        UpdateActive();
+        break;
+    }
+    case XCB_CLIENT_MESSAGE: {
+        const auto* e = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        if (!mClient || !mXembed || e->type != mXembed || e->format != 32) break;
+        const std::uint32_t message = e->data.data32[1];
+        if (message == kRequestFocus) {
+            // The embedded window gets the embedder's focus; the X focus
+            // stays with the toolkit.
+            if (!mClientFocus) {
+                mClientFocus = true;
+                SendXembed(kFocusIn, 0);
+            }
+        } else if (message == kFocusNext || message == kFocusPrev) {
+            mClientFocus = false;
+            SendXembed(kFocusOut);
+        }
+        break;
+    }
+    case XCB_KEY_PRESS:
+    case XCB_KEY_RELEASE: {
+        const auto* e = reinterpret_cast<const xcb_key_press_event_t*>(event);
+        if (!mClient || !mClientFocus || e->event != mFocusProxy) break;
+        xcb_key_press_event_t passed = *e;
+        passed.response_type = event->response_type & 0x7F;
+        passed.event = mClient;
+        passed.child = XCB_NONE;
+        passed.event_x = passed.event_y = 0;
+        passed.same_screen = 1;
+        xcb_send_event(mConnection, 0, mClient, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&passed));
+        break;
+    }
+    default: break;
+    }
+}
+
+void X11TestHost::Embed(xcb_window_t client, xcb_window_t container)
+{
+    mClient = client;
+    mClientContainer = container;
+    mClientFocus = false;
+    mXembed = ExistingAtom(mConnection, "_XEMBED");
+    if (mXembed == XCB_ATOM_NONE) {
+        mFaults.emplace_back("the embedded window appeared but nobody made the _XEMBED atom");
+        return;
+    }
+    SendXembed(kEmbeddedNotify, 0, container, 0);
+    if (mActive) SendXembed(kWindowActivate);
+}
+
+void X11TestHost::SendXembed(std::uint32_t message, std::uint32_t detail, std::uint32_t data1, std::uint32_t data2)
+{
+    if (!mClient || mXembed == XCB_ATOM_NONE) return;
+    xcb_client_message_event_t event;
+    std::memset(&event, 0, sizeof event);
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = mClient;
+    event.type = mXembed;
+    event.data.data32[0] = XCB_CURRENT_TIME;
+    event.data.data32[1] = message;
+    event.data.data32[2] = detail;
+    event.data.data32[3] = data1;
+    event.data.data32[4] = data2;
+    xcb_send_event(mConnection, 0, mClient, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_flush(mConnection);
+    mXembedSent.push_back(message);
+}
+
+// The top-level is active while the X focus is on it or its focus window;
+// anywhere else (the embedded window taking it included) it is not.
+void X11TestHost::UpdateActive()
+{
+    const xcb_window_t focus = Focus();
+    const bool active = focus == mTop || focus == mFocusProxy;
+    if (active == mActive) return;
+    mActive = active;
+    SendXembed(active ? kWindowActivate : kWindowDeactivate);
+}
+
+void X11TestHost::FocusOtherApplication()
+{
+    if (!mOther) {
+        mOther = xcb_connect(nullptr, nullptr);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(mOther)).data;
+        mOtherWindow = xcb_generate_id(mOther);
+        xcb_create_window(mOther, XCB_COPY_FROM_PARENT, mOtherWindow, screen->root, 1100, 600, 100, 100, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        xcb_map_window(mOther, mOtherWindow);
+        xcb_flush(mOther);
+        WaitViewable(mOther, mOtherWindow);
+    }
+    xcb_set_input_focus(mOther, XCB_INPUT_FOCUS_PARENT, mOtherWindow, XCB_CURRENT_TIME);
+    std::free(xcb_get_input_focus_reply(mOther, xcb_get_input_focus(mOther), nullptr));
+}
+
+void X11TestHost::FocusHost()
+{
+    SetFocus(mMode == Mode::XEmbed ? mFocusProxy : mTop);
+}
+
+void X11TestHost::FocusHostWidget()
+{
+    if (!mClientFocus) return;
+    mClientFocus = false;
+    SendXembed(kFocusOut);
 }
 
 xcb_window_t X11TestHost::ChildOf(xcb_window_t container) const
@@ -244,6 +531,11 @@ void X11TestHost::MoveTo(int x, int y, xcb_window_t container)
 
 void X11TestHost::Press(int button)
 {
+    if (mFocusOnPress) {
+        // As a window manager does: the top-level gets the focus before the
+        // press reaches the window under the pointer.
+        xcb_set_input_focus(mConnection, XCB_INPUT_FOCUS_PARENT, mTop, XCB_CURRENT_TIME);
+    }
     xcb_test_fake_input(mConnection, XCB_BUTTON_PRESS, static_cast<std::uint8_t>(button), XCB_CURRENT_TIME, XCB_NONE,
                         0, 0, 0);
     Sync();

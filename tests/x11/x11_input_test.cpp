@@ -143,7 +143,7 @@ TEST_F(EditorInputTest, TextTypedIntoAnEntryCommitsOnEnter)
     EXPECT_EQ(host->Focus(), before); // given back
 }
 
-TEST_F(EditorInputTest, AnEntryIsCancelledByEscapeAndByLosingTheFocus)
+TEST_F(EditorInputTest, AnEntryIsCancelledByEscapeAndByLeavingTheHost)
 {
     IGraphics& g = plug->Graphics();
     for (bool byEscape : {true, false}) {
@@ -154,10 +154,10 @@ TEST_F(EditorInputTest, AnEntryIsCancelledByEscapeAndByLosingTheFocus)
         if (byEscape)
             host->Tap(XKB_KEY_Escape);
         else
-            host->SetFocus(host->TopLevel());
+            host->FocusOtherApplication();
         ASSERT_TRUE(RunUntil([&] { return !g.TextEntryActive(); })) << byEscape;
         if (!byEscape) {
-            EXPECT_EQ(host->Focus(), host->TopLevel()); // the user's choice stays
+            EXPECT_NE(host->Focus(), window); // the user's choice stays
         }
     }
     EXPECT_TRUE(plug->names.empty());

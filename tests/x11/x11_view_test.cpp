@@ -159,8 +159,11 @@ TEST_F(EditorViewTest, ADisplayThatGoesAwayIsSurvived)
     xvfb.reset(); // the server ends
     ASSERT_TRUE(loop.RunUntil([&] { return window->ConnectionBroken(); }));
     EXPECT_EQ(loop.TimerCount(), 0); // nothing runs for a window that cannot show
-    EXPECT_EQ(loop.EventHandlerCount(), 0);
+    // Found inside the connection's own call: its handler goes at the next
+    // safe point, on a descriptor that never becomes ready meanwhile.
+    EXPECT_LE(loop.EventHandlerCount(), 1);
     Release(view);
+    EXPECT_EQ(loop.EventHandlerCount(), 0);
     EXPECT_EQ(plug->closed, 1);
     EXPECT_FALSE(plug->Graphics().HasSurface());
 }
@@ -185,9 +188,18 @@ TEST_F(EditorViewTest, AHostThatClosesTheViewWhileThePlugInCallsItIsSurvived)
     host->Click((r.L + r.R) / 2, (r.T + r.B) / 2);
     ASSERT_TRUE(loop.RunUntil([&] { return plug->closed == 1; }));
     loop.RunFor(100);
-    EXPECT_EQ(loop.EventHandlerCount(), 0);
+    EXPECT_TRUE(loop.Violations().empty());
     EXPECT_EQ(loop.TimerCount(), 0);
     EXPECT_EQ(handler.calls, (std::vector<std::string>{"begin 0", "perform 0", "end 0"}));
+    // The handler whose call the host closed the view in goes at the next
+    // safe point: the next view.
+    IPlugVST3View* again = Attach();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(loop.EventHandlerCount(), 1);
+    EXPECT_EQ(loop.TimerCount(), 1);
+    Release(again);
+    EXPECT_EQ(loop.EventHandlerCount(), 0);
+    EXPECT_EQ(loop.TimerCount(), 0);
 }
 
 TEST_F(EditorViewTest, TwoInstancesShowTheirEditorsAtOnce)

@@ -5,9 +5,11 @@
 #include "platform/igraphics/IGraphics.h"
 
 #include <algorithm>
+#include <fcntl.h>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 namespace Morvane {
 
@@ -19,8 +21,16 @@ constexpr int kDoubleClickDistance = 4;
 constexpr int kMaxBusyTicks = 5;
 
 constexpr std::uint32_t kXembedMapped = 1;
-constexpr std::uint32_t kXembedFocusOut = 5;
+// XEmbed messages and the details of FOCUS_IN.
+constexpr std::uint32_t kXembedEmbeddedNotify = 0;
 constexpr std::uint32_t kXembedWindowDeactivate = 2;
+constexpr std::uint32_t kXembedRequestFocus = 3;
+constexpr std::uint32_t kXembedFocusIn = 4;
+constexpr std::uint32_t kXembedFocusOut = 5;
+constexpr std::uint32_t kXembedFocusNext = 6;
+constexpr std::uint32_t kXembedFocusPrev = 7;
+constexpr std::uint32_t kXembedFocusFirst = 1;
+constexpr std::uint32_t kXembedFocusLast = 2;
 
 template <typename Reply>
 struct FreeReply {
@@ -29,10 +39,14 @@ struct FreeReply {
 template <typename Reply>
 using ReplyPtr = std::unique_ptr<Reply, FreeReply<Reply>>;
 
-xcb_atom_t InternAtom(xcb_connection_t* c, const char* name)
+xcb_intern_atom_cookie_t AskAtom(xcb_connection_t* c, const char* name)
 {
-    ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+    return xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+}
+
+xcb_atom_t AtomOf(xcb_connection_t* c, xcb_intern_atom_cookie_t cookie)
+{
+    ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookie, nullptr));
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
@@ -103,8 +117,13 @@ bool X11Window::Open(std::uint32_t parent)
         Close();
         return false;
     }
-    const int fd = xcb_get_file_descriptor(mConnection);
-    if (mLoop.WatchFd(fd, [this] { DrainEvents(); })) mFd = fd;
+    // The loop watches a descriptor of its own, which it closes when it lets
+    // go of it: that may come after the connection closed.
+    const int fd = fcntl(xcb_get_file_descriptor(mConnection), F_DUPFD_CLOEXEC, 0);
+    if (fd >= 0 && mLoop.WatchFd(fd, [this] { DrainEvents(); }))
+        mFd = fd;
+    else if (fd >= 0)
+        close(fd);
     mTimerRunning = mFd >= 0 && mLoop.StartTimer(1000 / std::max(1, mGraphics.FPS()), [this] { Tick(); });
     if (!mTimerRunning) {
         Close();
@@ -133,6 +152,14 @@ bool X11Window::CreateWindow(std::uint32_t parent)
     xcb_visualid_t visual = 0;
     if (!screen || !FindVisual(screen, visual, mDepth)) return false;
     mParent = parent;
+    mRoot = geometry->root;
+
+    // The atoms exist before the window does: an embedder that sees the
+    // window appear and looks the protocol's atom up finds it.
+    const auto xembedCookie = AskAtom(mConnection, "_XEMBED");
+    const auto infoCookie = AskAtom(mConnection, "_XEMBED_INFO");
+    mXembedAtom = AtomOf(mConnection, xembedCookie);
+    const xcb_atom_t xembedInfo = AtomOf(mConnection, infoCookie);
 
     mColormap = xcb_generate_id(mConnection);
     xcb_create_colormap(mConnection, XCB_COLORMAP_ALLOC_NONE, mColormap, screen->root, visual);
@@ -155,7 +182,6 @@ bool X11Window::CreateWindow(std::uint32_t parent)
         mWindow = 0;
         return false;
     }
-    const xcb_atom_t xembedInfo = InternAtom(mConnection, "_XEMBED_INFO");
     const std::uint32_t info[] = {0, kXembedMapped};
     if (xembedInfo != XCB_ATOM_NONE)
         xcb_change_property(mConnection, XCB_PROP_MODE_REPLACE, mWindow, xembedInfo, xembedInfo, 32, 2, info);
@@ -182,6 +208,12 @@ void X11Window::Close()
     mWindow = 0;
     mColormap = 0;
     mHasFocus = false;
+    mWantFocus = false;
+    mCheckFocus = false;
+    mWatchedTop = 0;
+    mEmbedder = 0;
+    mXembedFocus = false;
+    mFocusBefore = XCB_NONE;
     mWindowDestroyed = false;
     mBroken = false;
     mExposed = IRect();
@@ -189,7 +221,7 @@ void X11Window::Close()
 
 void X11Window::StopWatching()
 {
-    if (mFd >= 0) mLoop.UnwatchFd(mFd);
+    if (mFd >= 0) mLoop.UnwatchAndCloseFd(mFd);
     mFd = -1;
     if (mTimerRunning) mLoop.StopTimer();
     mTimerRunning = false;
@@ -205,6 +237,13 @@ void X11Window::Tick()
     if (!*alive) return;
     DrainEvents();
     if (!*alive || !mConnection || mBroken) return;
+    if (mCheckFocus) {
+        // After the events of this round: a press that followed a focus
+        // change has gone to the menu already.
+        mCheckFocus = false;
+        CheckFocusLeftHost();
+        if (!*alive || !mConnection || mBroken) return;
+    }
     if (mPresenter.Busy()) {
         if (++mBusyTicks < kMaxBusyTicks) return;
         mPresenter.ForgetPending();
@@ -290,23 +329,25 @@ void X11Window::HandleEvent(const xcb_generic_event_t* event)
     case XCB_KEY_PRESS: HandleKey(reinterpret_cast<const xcb_key_press_event_t*>(event)); break;
     case XCB_FOCUS_IN: {
         const auto* e = reinterpret_cast<const xcb_focus_in_event_t*>(event);
-        if (e->mode != XCB_NOTIFY_MODE_GRAB && e->mode != XCB_NOTIFY_MODE_UNGRAB) mHasFocus = true;
+        if (e->event == mWindow && e->mode != XCB_NOTIFY_MODE_GRAB && e->mode != XCB_NOTIFY_MODE_UNGRAB
+            && e->detail != XCB_NOTIFY_DETAIL_POINTER)
+            mHasFocus = true;
         break;
     }
     case XCB_FOCUS_OUT: {
+        // Mostly the focus moving between the editor and the host's windows,
+        // which changes nothing; whether it left the host is asked at the
+        // next tick.
         const auto* e = reinterpret_cast<const xcb_focus_out_event_t*>(event);
-        if (e->mode == XCB_NOTIFY_MODE_GRAB || e->mode == XCB_NOTIFY_MODE_UNGRAB || e->detail == XCB_NOTIFY_DETAIL_POINTER
-            || e->detail == XCB_NOTIFY_DETAIL_INFERIOR)
+        if (e->mode == XCB_NOTIFY_MODE_GRAB || e->mode == XCB_NOTIFY_MODE_UNGRAB || e->detail == XCB_NOTIFY_DETAIL_POINTER)
             break;
-        mHasFocus = false;
-        mGraphics.OnFocusLost();
+        if (e->event == mWindow) mHasFocus = false;
+        mCheckFocus = true;
         break;
     }
     case XCB_CLIENT_MESSAGE: {
         const auto* e = reinterpret_cast<const xcb_client_message_event_t*>(event);
-        const std::uint32_t message = e->data.data32[1];
-        if (e->format == 32 && (message == kXembedFocusOut || message == kXembedWindowDeactivate))
-            mGraphics.OnFocusLost();
+        if (e->format == 32 && mXembedAtom != XCB_ATOM_NONE && e->type == mXembedAtom) HandleXembed(e);
         break;
     }
     case XCB_DESTROY_NOTIFY: {
@@ -319,8 +360,109 @@ void X11Window::HandleEvent(const xcb_generic_event_t* event)
     }
 }
 
+void X11Window::HandleXembed(const xcb_client_message_event_t* e)
+{
+    const std::uint32_t message = e->data.data32[1];
+    const std::uint32_t detail = e->data.data32[2];
+    if (message == kXembedEmbeddedNotify) {
+        const xcb_window_t embedder = e->data.data32[3];
+        mEmbedder = embedder ? embedder : mParent;
+        return;
+    }
+    // An embedder that speaks the protocol without announcing itself.
+    if (!mEmbedder) mEmbedder = mParent;
+    switch (message) {
+    case kXembedWindowDeactivate: mCheckFocus = true; break;
+    case kXembedFocusIn:
+        mXembedFocus = true;
+        // Tabbing into an editor that has nothing to take keys passes on.
+        if (!mWantFocus && (detail == kXembedFocusFirst || detail == kXembedFocusLast)) {
+            mXembedFocus = false;
+            SendXembed(detail == kXembedFocusFirst ? kXembedFocusNext : kXembedFocusPrev);
+        }
+        break;
+    case kXembedFocusOut:
+        mXembedFocus = false;
+        mCheckFocus = true;
+        break;
+    default: break; // activation, modality, accelerators: nothing to do
+    }
+}
+
+void X11Window::SendXembed(std::uint32_t message, std::uint32_t detail)
+{
+    if (!mConnection || !mEmbedder || mXembedAtom == XCB_ATOM_NONE) return;
+    xcb_client_message_event_t event;
+    std::memset(&event, 0, sizeof event);
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = mEmbedder;
+    event.type = mXembedAtom;
+    event.data.data32[0] = mLastTime;
+    event.data.data32[1] = message;
+    event.data.data32[2] = detail;
+    xcb_send_event(mConnection, 0, mEmbedder, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    xcb_flush(mConnection);
+}
+
+xcb_window_t X11Window::ParentOf(xcb_window_t window) const
+{
+    ReplyPtr<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(mConnection, xcb_query_tree(mConnection, window), nullptr));
+    return tree ? tree->parent : XCB_NONE;
+}
+
+xcb_window_t X11Window::TopLevel() const
+{
+    xcb_window_t window = mWindow;
+    for (int depth = 0; window && depth < 64; ++depth) {
+        const xcb_window_t parent = ParentOf(window);
+        if (parent == mRoot) return window;
+        window = parent;
+    }
+    return XCB_NONE;
+}
+
+bool X11Window::FocusWithinHost() const
+{
+    ReplyPtr<xcb_get_input_focus_reply_t> focus(
+        xcb_get_input_focus_reply(mConnection, xcb_get_input_focus(mConnection), nullptr));
+    if (!focus) return true; // nothing known: nothing closes
+    if (focus->focus == XCB_NONE) return false;
+    // The keys follow the pointer: a click elsewhere ends a menu anyway.
+    if (focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT) return true;
+    const xcb_window_t top = TopLevel();
+    if (!top) return true;
+    xcb_window_t window = focus->focus;
+    for (int depth = 0; window && window != mRoot && depth < 64; ++depth) {
+        if (window == top) return true;
+        window = ParentOf(window);
+    }
+    return false;
+}
+
+// The host's top-level reports the focus leaving it for another application
+// even when the editor's window never had the focus.
+void X11Window::WatchTopLevel()
+{
+    const xcb_window_t top = TopLevel();
+    if (!top || top == mWatchedTop || top == mWindow) return;
+    mWatchedTop = top;
+    const std::uint32_t events[] = {XCB_EVENT_MASK_FOCUS_CHANGE};
+    // Another client's window: adding to our own selection leaves the host's.
+    xcb_change_window_attributes(mConnection, top, XCB_CW_EVENT_MASK, events);
+}
+
+void X11Window::CheckFocusLeftHost()
+{
+    if (!mGraphics.ModalActive() && !mGraphics.TextEntryActive()) return;
+    WatchTopLevel(); // a window manager may have framed the host meanwhile
+    if (!FocusWithinHost()) mGraphics.OnFocusLost();
+}
+
 void X11Window::HandleButton(const xcb_button_press_event_t* e, bool press)
 {
+    mLastTime = e->time;
     const int x = e->event_x, y = e->event_y;
     IMouseMod mod = ModifiersOf(e->state);
     if (e->detail == 4 || e->detail == 5) {
@@ -342,14 +484,19 @@ void X11Window::HandleButton(const xcb_button_press_event_t* e, bool press)
     mLastPressTime = e->time;
     mLastPressX = x;
     mLastPressY = y;
+    const std::shared_ptr<bool> alive = mAlive;
     if (twice)
         mGraphics.OnMouseDoubleClick(x, y, mod);
     else
         mGraphics.OnMouseDown(x, y, mod);
+    // A press in the window while the keys are wanted brings them back (a
+    // window manager may have just given the focus to the host's top-level).
+    if (*alive && mConnection && mWantFocus && !(mEmbedder ? mXembedFocus : mHasFocus)) TakeFocus();
 }
 
 void X11Window::HandleKey(const xcb_key_press_event_t* e)
 {
+    mLastTime = e->time;
     const X11Keyboard::Translation t = mKeyboard.Translate(e->detail);
     if (t.key != IKey::Other) {
         mGraphics.OnKeyDown(t.key);
@@ -362,25 +509,42 @@ void X11Window::HandleKey(const xcb_key_press_event_t* e)
 void X11Window::SetKeyboardFocus(bool take)
 {
     if (!mConnection || mBroken || mWindowDestroyed) return;
+    mWantFocus = take;
     if (take) {
-        ReplyPtr<xcb_get_input_focus_reply_t> focus(
-            xcb_get_input_focus_reply(mConnection, xcb_get_input_focus(mConnection), nullptr));
-        mFocusBefore = focus && focus->focus != mWindow ? focus->focus : XCB_NONE;
-        xcb_set_input_focus(mConnection, XCB_INPUT_FOCUS_PARENT, mWindow, XCB_CURRENT_TIME);
-    } else {
-        // Back where it was (an error, should that window be gone, is ignored),
-        // else to the host's window; but only if it is still here: focus that
-        // the user took elsewhere stays there.
-        ReplyPtr<xcb_get_input_focus_reply_t> focus(
-            xcb_get_input_focus_reply(mConnection, xcb_get_input_focus(mConnection), nullptr));
-        if (!focus || focus->focus != mWindow) {
-            mFocusBefore = XCB_NONE;
-            return;
-        }
-        xcb_set_input_focus(mConnection, XCB_INPUT_FOCUS_PARENT, mFocusBefore != XCB_NONE ? mFocusBefore : mParent,
-                            XCB_CURRENT_TIME);
-        mFocusBefore = XCB_NONE;
+        WatchTopLevel();
+        TakeFocus();
+        return;
     }
+    // An XEmbed embedder keeps its focus where it is: keys it passes on
+    // while nothing is open are simply not used.
+    if (mEmbedder) return;
+    // Back where it was (an error, should that window be gone, is ignored),
+    // else to the host's window; but only if it is still here: focus that
+    // the user took elsewhere stays there.
+    ReplyPtr<xcb_get_input_focus_reply_t> focus(
+        xcb_get_input_focus_reply(mConnection, xcb_get_input_focus(mConnection), nullptr));
+    if (!focus || focus->focus != mWindow) {
+        mFocusBefore = XCB_NONE;
+        return;
+    }
+    xcb_set_input_focus(mConnection, XCB_INPUT_FOCUS_PARENT, mFocusBefore != XCB_NONE ? mFocusBefore : mParent,
+                        XCB_CURRENT_TIME);
+    mFocusBefore = XCB_NONE;
+    xcb_flush(mConnection);
+}
+
+void X11Window::TakeFocus()
+{
+    if (mEmbedder) {
+        // The embedder owns the keyboard focus and passes the keys on.
+        SendXembed(kXembedRequestFocus);
+        return;
+    }
+    ReplyPtr<xcb_get_input_focus_reply_t> focus(
+        xcb_get_input_focus_reply(mConnection, xcb_get_input_focus(mConnection), nullptr));
+    if (focus && focus->focus == mWindow) return;
+    if (mFocusBefore == XCB_NONE) mFocusBefore = focus ? focus->focus : XCB_NONE;
+    xcb_set_input_focus(mConnection, XCB_INPUT_FOCUS_PARENT, mWindow, XCB_CURRENT_TIME);
     xcb_flush(mConnection);
 }
 

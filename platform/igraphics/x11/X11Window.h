@@ -26,8 +26,16 @@ namespace Morvane {
 //   events put back the last frame without drawing.
 // - Input: buttons 1 to 3 with the keyboard modifiers, the wheel (buttons 4
 //   and 5) in notches, motion with the implicit grab from press to release,
-//   enter and leave, double clicks, keys through xkbcommon-x11. The keyboard
-//   focus is taken only while a text entry is open; losing it drops the entry.
+//   enter and leave, double clicks, keys through xkbcommon-x11.
+// - Focus: the window wants the keys only while a menu or a text entry is
+//   open. It is a guest in the host's window: where the embedder speaks
+//   XEmbed it asks for the focus (REQUEST_FOCUS) and the embedder passes the
+//   keys on; elsewhere it takes the X focus, and takes it again when a press
+//   in the window finds it gone (a window manager gives the host's top-level
+//   the focus on every press). Focus moving between the editor and the
+//   host's windows, and XEmbed (de)activation, close nothing; only when the
+//   server's focus has left the host's top-level for good (checked at the
+//   next tick) does the open menu or entry end.
 // - Timing: the connection's descriptor and a timer at the context's frame
 //   rate run on the given event loop; a tick draws and presents only when
 //   something changed, so an editor with nothing changing costs next to
@@ -74,6 +82,16 @@ private:
     bool CreateWindow(std::uint32_t parent);
     void DrainEvents();
     void HandleEvent(const xcb_generic_event_t* event);
+    void HandleXembed(const xcb_client_message_event_t* event);
+    void SendXembed(std::uint32_t message, std::uint32_t detail = 0);
+    void TakeFocus();
+    // The child of the root that holds this window (the host's top-level, or
+    // the window manager's frame around it); 0 when it cannot be found.
+    xcb_window_t TopLevel() const;
+    xcb_window_t ParentOf(xcb_window_t window) const;
+    bool FocusWithinHost() const;
+    void WatchTopLevel();
+    void CheckFocusLeftHost();
     void HandleButton(const xcb_button_press_event_t* event, bool press);
     void HandleKey(const xcb_key_press_event_t* event);
     void Present(const IRect& rect);
@@ -99,6 +117,20 @@ private:
 
     xcb_window_t mFocusBefore = 0;
     bool mHasFocus = false;
+    // The graphics context wants the keys (a menu or a text entry is open).
+    bool mWantFocus = false;
+    // Something hinted that the focus may have left the host: look at the
+    // server's focus at the next tick.
+    bool mCheckFocus = false;
+    xcb_window_t mRoot = 0;
+    xcb_window_t mWatchedTop = 0;
+    xcb_timestamp_t mLastTime = XCB_CURRENT_TIME;
+
+    // XEmbed: the atom (interned by this window), and the embedder once it
+    // spoke the protocol (0 before), with the focus it gave.
+    xcb_atom_t mXembedAtom = XCB_ATOM_NONE;
+    xcb_window_t mEmbedder = 0;
+    bool mXembedFocus = false;
     IRect mExposed;
     bool mWindowDestroyed = false;
     bool mBroken = false;
