@@ -9,7 +9,7 @@
 #include "editor/menus/IMvFilterUnitMenu.h"
 #include "editor/menus/IMvPresetMenu.h"
 #include "editor/menus/IMvSkarnPresetMenu.h"
-#include "plugin/ParameterTable.h"
+#include "parameters/ParameterTable.h"
 #include "plugin/SkarnFx.h"
 #include "platform/igraphics/IGraphics.h"
 #include "platform/igraphics/x11/X11Window.h"
