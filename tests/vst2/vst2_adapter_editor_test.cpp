@@ -94,12 +94,13 @@ TEST_F(AdapterEditorTest, IdleCallsRunTheEditorAndItsEdits)
     Morvane::X11Window* window = adapter->EditorWindow().Window();
     ASSERT_NE(window, nullptr);
     const IRect& r = TestEditorCore::kSwitchRect;
+    // The redraw may come in the very idle call that takes the click.
+    const int presents = window->PresentCount();
     host->Click((r.L + r.R) / 2, (r.T + r.B) / 2);
     ASSERT_TRUE(IdleUntil([&] { return effect->getParameter(effect, TestEditorCore::kSwitchParam) == 1.0f; }));
     ASSERT_TRUE(IdleUntil([&] { return HostRecorder::Calls().size() >= 3; }));
     EXPECT_EQ(HostRecorder::Calls(), (std::vector<std::string>{"begin 0", "automate 0 1.000", "end 0"}));
     for (std::thread::id id : HostRecorder::Threads()) EXPECT_EQ(id, std::this_thread::get_id());
-    const int presents = window->PresentCount();
     EXPECT_TRUE(IdleUntil([&] { return window->PresentCount() > presents; }));
 }
 
