@@ -50,8 +50,12 @@ std::string SkarnFx::CurrentPresetDisplayName() const
 {
     constexpr std::size_t kDisplayNameLength = 255;
     const int n = GetCurrentPresetIndex();
-    char text[kDisplayNameLength + 1];
-    std::snprintf(text, sizeof text, "%02d: %s", n + 1, GetPresetName(n));
+    char name[IPreset::kMaxNameLength];
+    CopyPresetName(n, name, sizeof name);
+    char number[16];
+    std::snprintf(number, sizeof number, "%02d: ", n + 1);
+    std::string text = std::string(number) + name;
+    if (text.size() > kDisplayNameLength) text.resize(kDisplayNameLength);
     return text;
 }
 

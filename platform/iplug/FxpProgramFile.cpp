@@ -161,7 +161,7 @@ bool Save(IPlugBase& plug, const char* path)
     ByteChunk chunk;
     {
         IMutexLock lock(plug.Mutex());
-        std::strncpy(name, plug.GetPresetName(plug.GetCurrentPresetIndex()), kNameBytes - 1);
+        plug.CopyPresetName(plug.GetCurrentPresetIndex(), name, kNameBytes);
         if (!Vst2Chunks::GetProgramChunk(plug, &chunk)) return false;
     }
     const std::string file = Build(plug.GetUniqueID(), VersionNumber(plug.GetEffectVersion()), plug.NParams(), name,

@@ -291,9 +291,18 @@ int IPlugBase::CopySerializedParams(const ByteChunk* chunk, int startPos, ByteCh
     return pos;
 }
 
-const char* IPlugBase::GetPresetName(int index) const
+std::string IPlugBase::GetPresetName(int index) const
 {
-    return index >= 0 && index < NPresets() ? presets[static_cast<std::size_t>(index)].name : "";
+    char name[IPreset::kMaxNameLength];
+    CopyPresetName(index, name, sizeof name);
+    return name;
+}
+
+std::size_t IPlugBase::CopyPresetName(int index, char* out, std::size_t size) const
+{
+    if (index >= 0 && index < NPresets()) return presets[static_cast<std::size_t>(index)].name.Get(out, size);
+    if (out && size > 0) *out = '\0';
+    return 0;
 }
 
 bool IPlugBase::IsPresetFilled(int index) const
@@ -323,7 +332,7 @@ bool IPlugBase::StorePresetChunk(const char* name, std::shared_ptr<const ByteChu
     IMutexLock lock(mutex);
     for (IPreset& preset : presets) {
         if (preset.filled) continue;
-        CopyText(preset.name, sizeof(preset.name), name);
+        preset.name.Set(name);
         preset.chunk = std::move(chunk);
         preset.filled = true;
         return true;
@@ -346,7 +355,7 @@ bool IPlugBase::RecallPreset(int index)
     IMutexLock lock(mutex);
     IPreset& preset = presets[static_cast<std::size_t>(index)];
     if (!preset.filled) {
-        std::snprintf(preset.name, sizeof(preset.name), "user preset %d", ++userPresetCounter);
+        preset.name.Format("user preset %d", ++userPresetCounter);
         preset.chunk = CurrentStateChunk();
         preset.filled = true;
     }
@@ -365,7 +374,7 @@ void IPlugBase::ModifyCurrentPreset(const char* name)
     IPreset& preset = presets[static_cast<std::size_t>(index)];
     preset.chunk = CurrentStateChunk();
     preset.filled = true;
-    if (name && *name) CopyText(preset.name, sizeof(preset.name), name);
+    if (name && *name) preset.name.Set(name);
 }
 
 void IPlugBase::NotifyHostProgramChanged()
@@ -384,7 +393,9 @@ bool IPlugBase::SerializePresets(ByteChunk* chunk)
 {
     IMutexLock lock(mutex);
     for (const IPreset& preset : presets) {
-        chunk->PutStr(preset.name);
+        char name[IPreset::kMaxNameLength];
+        preset.name.Get(name, sizeof name);
+        chunk->PutStr(name);
         const std::uint8_t filled = preset.filled ? 1 : 0;
         chunk->PutBytes(&filled, 1);
         if (preset.filled) chunk->PutChunk(*preset.chunk);
@@ -403,7 +414,7 @@ int IPlugBase::UnserializePresets(const ByteChunk* chunk, int startPos)
         pos = chunk->GetStr(name, sizeof(name), pos);
         if (pos >= 0) pos = chunk->GetBytes(&filled, 1, pos);
         if (pos < 0) break;
-        CopyText(preset.name, sizeof(preset.name), name);
+        preset.name.Set(name);
         if (!filled) continue;
         pos = ReadStateChunk(chunk, pos);
         if (pos < 0) break;
@@ -423,9 +434,11 @@ bool IPlugBase::SwapPresets(std::vector<IPreset>& slots)
         IPreset& preset = presets[i];
         IPreset& slot = slots[i];
         char name[IPreset::kMaxNameLength];
-        std::memcpy(name, preset.name, sizeof name);
-        std::memcpy(preset.name, slot.name, sizeof name);
-        std::memcpy(slot.name, name, sizeof name);
+        char incoming[IPreset::kMaxNameLength];
+        preset.name.Get(name, sizeof name);
+        slot.name.Get(incoming, sizeof incoming);
+        preset.name.Set(incoming);
+        slot.name.Set(name);
         std::swap(preset.filled, slot.filled);
         preset.chunk.swap(slot.chunk);
     }

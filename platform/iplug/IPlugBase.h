@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/igraphics/FixedText.h"
 #include "platform/igraphics/IGraphicsContext.h"
 #include "platform/iplug/ByteChunk.h"
 #include "platform/iplug/DenormalGuard.h"
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -59,8 +61,9 @@ public:
     virtual void ValuesChanged() = 0;
 };
 
-// A preset slot: a name in a fixed buffer (any thread may rename it while the
-// editor or the host reads it) and the state chunk it recalls, set exactly
+// A preset slot: a name in a fixed buffer (renamed under the plug-in mutex;
+// any thread reads a whole copy of it without waiting, while the editor draws
+// or the host asks) and the state chunk it recalls, set exactly
 // when the slot is filled. A chunk is never changed once stored, so slots of
 // many instances can share one (the factory presets); writing a slot gives it
 // a new chunk. Slots change only under the plug-in mutex, and the audio thread
@@ -70,7 +73,7 @@ struct IPreset {
     static constexpr int kMaxNameLength = 256;
 
     bool filled = false;
-    char name[kMaxNameLength] = "empty";
+    Morvane::FixedText<kMaxNameLength> name{"empty"};
     std::shared_ptr<const ByteChunk> chunk;
 };
 
@@ -168,8 +171,12 @@ public:
     // ---- Presets -----------------------------------------------------------
     int NPresets() const { return static_cast<int>(presets.size()); }
     int GetCurrentPresetIndex() const { return currentPreset.load(std::memory_order_relaxed); }
-    // "" for an index out of range.
-    const char* GetPresetName(int index) const;
+    // A copy of the slot's name, never a half-renamed one; "" for an index
+    // out of range.
+    std::string GetPresetName(int index) const;
+    // The same into a caller's buffer (always terminated), without
+    // allocating; returns the length copied.
+    std::size_t CopyPresetName(int index, char* out, std::size_t size) const;
     bool IsPresetFilled(int index) const;
     // Copies the slot's chunk; false for an index out of range or an empty slot.
     bool GetPresetChunk(int index, ByteChunk* out) const;

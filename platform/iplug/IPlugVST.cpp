@@ -219,11 +219,11 @@ VstIntPtr IPlugVST::DispatchPrograms(int opcode, int index, VstIntPtr value, voi
         return 0;
     }
     case effGetProgramName:
-        CopyToHost(ptr, Vst2::kProgramNameBytes, plug->GetPresetName(plug->GetCurrentPresetIndex()));
+        if (ptr) plug->CopyPresetName(plug->GetCurrentPresetIndex(), static_cast<char*>(ptr), Vst2::kProgramNameBytes);
         return 0;
     case effGetProgramNameIndexed:
         if (!ptr || index < 0 || index >= plug->NPresets()) return 0;
-        CopyToHost(ptr, Vst2::kProgramNameBytes, plug->GetPresetName(index));
+        plug->CopyPresetName(index, static_cast<char*>(ptr), Vst2::kProgramNameBytes);
         return 1;
     case Vst2::kEffBeginSetProgram:
     case Vst2::kEffEndSetProgram:

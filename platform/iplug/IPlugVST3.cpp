@@ -447,7 +447,7 @@ tresult PLUGIN_API IPlugVST3::getParamStringByValue(ParamID tag, ParamValue valu
         } else if (tag == BypassParamID()) {
             ToString128(v >= 0.5 ? "On" : "Off", string);
         } else if (tag == PresetParamID()) {
-            ToString128(plug->GetPresetName(PresetIndexOfNormalized(v)), string);
+            ToString128(plug->GetPresetName(PresetIndexOfNormalized(v)).c_str(), string);
         } else {
             return kInvalidArgument;
         }
@@ -474,7 +474,7 @@ tresult PLUGIN_API IPlugVST3::getParamValueByString(ParamID tag, TChar* string, 
             valueNormalized = on || (isNumber && number >= 0.5) ? 1.0 : 0.0;
         } else if (tag == PresetParamID()) {
             for (int i = 0; i < plug->NPresets(); ++i) {
-                if (std::strcmp(plug->GetPresetName(i), text) == 0) {
+                if (plug->GetPresetName(i) == text) {
                     valueNormalized = PresetNormalized(i);
                     return kResultOk;
                 }
@@ -620,7 +620,7 @@ tresult PLUGIN_API IPlugVST3::getProgramName(ProgramListID listId, int32 program
 {
     return Guarded([&]() -> tresult {
         if (listId != kPresetListId || programIndex < 0 || programIndex >= plug->NPresets() || !name) return kInvalidArgument;
-        ToString128(plug->GetPresetName(programIndex), name);
+        ToString128(plug->GetPresetName(programIndex).c_str(), name);
         return kResultOk;
     });
 }

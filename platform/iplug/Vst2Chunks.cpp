@@ -99,10 +99,12 @@ bool ReadBank(IPlugBase& plug, const ByteChunk& chunk, int pos, std::vector<IPre
     if (!slots || CheckBankSlots(chunk.Bytes(), chunk.Size(), pos, plug.NPresets(), StateChunkBytes(plug)) < 0) {
         return false;
     }
-    slots->assign(static_cast<std::size_t>(plug.NPresets()), IPreset{});
+    *slots = std::vector<IPreset>(static_cast<std::size_t>(plug.NPresets()));
     for (IPreset& slot : *slots) {
         std::uint8_t filled = 0;
-        pos = chunk.GetStr(slot.name, sizeof slot.name, pos);
+        char name[IPreset::kMaxNameLength];
+        pos = chunk.GetStr(name, sizeof name, pos);
+        if (pos >= 0) slot.name.Set(name);
         if (pos >= 0) pos = chunk.GetBytes(&filled, 1, pos);
         if (pos < 0) return false;
         slot.filled = filled != 0;

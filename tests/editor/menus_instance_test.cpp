@@ -61,7 +61,7 @@ TEST_F(MenusOnTheInstance, RenamingTheCurrentProgramChangesItsFaceButNotItsItem)
     for (int i = 0; i < 80; ++i) driver.Key(IKey::Backspace);
     driver.Type("bells\tand %s");
     driver.Key(IKey::Enter);
-    EXPECT_STREQ(fx->GetPresetName(2), "bellsand %s");
+    EXPECT_EQ(fx->GetPresetName(2), "bellsand %s");
     graphics.Redraw();
     EXPECT_EQ(programMenu->FaceText(), "03: bellsand %s");
     driver.Click(programMenu->Rect().L + 5, programMenu->Rect().T + 5);

@@ -78,7 +78,7 @@ TEST_F(ProgramButtonsWithAHost, ALoadedProgramFileIsToldToTheHostAfterTheMutexIs
     EXPECT_TRUE(std::any_of(edits.begin(), edits.end(), [](const auto& e) {
         return e.kind == 'p' && e.id == 0 && e.value == 0.25;
     }));
-    EXPECT_STREQ(fx->GetPresetName(fx->GetCurrentPresetIndex()), "Loaded");
+    EXPECT_EQ(fx->GetPresetName(fx->GetCurrentPresetIndex()), "Loaded");
 }
 
 } // namespace

@@ -38,7 +38,7 @@ TEST(FactoryPresetSharing, ModifiedSlotStaysInItsInstance)
     const double before = edited->GetParam(0)->GetNormalized();
     edited->SetParameterFromEditor(0, before < 0.5 ? 0.9 : 0.1);
     edited->ModifyCurrentPreset("Mine");
-    EXPECT_STREQ(edited->GetPresetName(kSlot), "Mine");
+    EXPECT_EQ(edited->GetPresetName(kSlot), "Mine");
     EXPECT_FALSE(PresetChunk(*edited, kSlot).IsEqual(factory));
 
     Instance later = NewInstance();

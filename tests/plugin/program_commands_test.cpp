@@ -102,7 +102,7 @@ TEST_F(ProgramCommands, SaveThenLoadRoundTrip)
     // The second file's section names the first file, which exists.
     EXPECT_EQ(target->Configuration().LastProgramFile(), first);
     // The current preset takes the program's name and the loaded state.
-    EXPECT_STREQ(target->GetPresetName(0), "Initial Preset");
+    EXPECT_EQ(target->GetPresetName(0), "Initial Preset");
     ByteChunk preset;
     ASSERT_TRUE(target->GetPresetChunk(0, &preset));
     EXPECT_TRUE(preset.IsEqual(StateOf(*target)));
@@ -157,7 +157,7 @@ TEST_F(ProgramCommands, MissingFileOnlyRemembersThePath)
     EXPECT_FALSE(fx->LoadProgramFile(missing.c_str()));
     EXPECT_TRUE(StateOf(*fx).IsEqual(before));
     EXPECT_EQ(fx->Configuration().LastProgramFile(), missing);
-    EXPECT_STREQ(fx->GetPresetName(0), "Initial Preset");
+    EXPECT_EQ(fx->GetPresetName(0), "Initial Preset");
 }
 
 // A file that opens is applied whatever it lacks: a name line alone gives the
@@ -180,7 +180,7 @@ TEST_F(ProgramCommands, FileThatOpensIsAlwaysApplied)
     EXPECT_EQ(fx->GetParam(Morvane::Param::kVolume)->Value(), 0.705);
     EXPECT_EQ(CurveOf(fx->Distortion().preview), curve);
     EXPECT_EQ(CurveOf(fx->Distortion().audio), curve);
-    EXPECT_STREQ(fx->GetPresetName(fx->GetCurrentPresetIndex()), "Partial");
+    EXPECT_EQ(fx->GetPresetName(fx->GetCurrentPresetIndex()), "Partial");
     EXPECT_EQ(fx->Configuration().LastProgramFile(), path);
 }
 

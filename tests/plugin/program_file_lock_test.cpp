@@ -78,7 +78,7 @@ TEST(ProgramFileLock, AFileNamingTwentyThousandPathsHoldsTheMutexBriefly)
     for (int run = 0; run < 3; ++run) best = std::min(best, LongestWaitDuringLoad(fx, path));
     EXPECT_LE(best.count(), 1000);
 
-    EXPECT_STREQ(fx.GetPresetName(fx.GetCurrentPresetIndex()), "Many Paths");
+    EXPECT_EQ(fx.GetPresetName(fx.GetCurrentPresetIndex()), "Many Paths");
     EXPECT_EQ(fx.Configuration().VisibleTabIndex(), Morvane::ConfigurationSection::kAboutTab);
     EXPECT_EQ(std::string(fx.Configuration().LastProgramFile()), folder.PathOf("named.txt"));
 }

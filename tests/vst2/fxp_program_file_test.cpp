@@ -110,7 +110,7 @@ TEST_F(FxpFileTest, SavedFileLoadsBackStateAndName)
     EXPECT_EQ(Fxp::Load(*fx, path.c_str()), Fxp::LoadResult::Chunk);
 
     EXPECT_EQ(StateOf(*fx), saved);
-    EXPECT_STREQ(fx->GetPresetName(5), "Round Trip");
+    EXPECT_EQ(fx->GetPresetName(5), "Round Trip");
     ByteChunk preset;
     ASSERT_TRUE(fx->GetPresetChunk(5, &preset));
     EXPECT_EQ(Bytes(preset), saved);
@@ -125,7 +125,7 @@ TEST_F(FxpFileTest, ChunkWithoutFrameworkHeaderIsReadFromItsStart)
 
     EXPECT_EQ(LoadBytes(*fx, file), Fxp::LoadResult::Chunk);
     EXPECT_EQ(StateOf(*fx), Bytes(distinct));
-    EXPECT_STREQ(fx->GetPresetName(0), "Bare");
+    EXPECT_EQ(fx->GetPresetName(0), "Bare");
 }
 
 TEST_F(FxpFileTest, FilesOfOtherPluginsOrLayoutsChangeNothing)
@@ -221,7 +221,7 @@ TEST_F(FxpFileTest, ParameterFormSetsValuesKeepsCurveAndRenames)
         const double want = expected.count(id) ? expected.at(id) : static_cast<double>(values[static_cast<std::size_t>(id)]);
         EXPECT_EQ(fx->GetParam(id)->Value(), want) << "id " << id;
     }
-    EXPECT_STREQ(fx->GetPresetName(fx->GetCurrentPresetIndex()), "From Floats");
+    EXPECT_EQ(fx->GetPresetName(fx->GetCurrentPresetIndex()), "From Floats");
 }
 
 TEST_F(FxpFileTest, ParameterFormWithoutEveryValueChangesNothing)

@@ -53,7 +53,7 @@ TEST(Vst2Chunks, BankChunkHoldsEverySlotWithTheCurrentState)
         char name[256];
         pos = bank.GetStr(name, sizeof name, pos);
         ASSERT_GE(pos, 0);
-        EXPECT_STREQ(name, fx->GetPresetName(slot));
+        EXPECT_EQ(name, fx->GetPresetName(slot));
         ASSERT_EQ(bank.Bytes()[pos], 1);
         ++pos;
         if (slot == 0) {
@@ -99,7 +99,7 @@ TEST(Vst2Chunks, BankChunkRoundTrip)
     // A slot's chunk is the state its reading gave, so compare what each
     // slot recalls.
     for (int slot = 0; slot < 100; ++slot) {
-        EXPECT_STREQ(fx->GetPresetName(slot), source->GetPresetName(slot));
+        EXPECT_EQ(fx->GetPresetName(slot), source->GetPresetName(slot));
         ASSERT_TRUE(source->RecallPreset(slot));
         ASSERT_TRUE(fx->RecallPreset(slot));
         EXPECT_EQ(StateOf(*fx), StateOf(*source)) << "slot " << slot;

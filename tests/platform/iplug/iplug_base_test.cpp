@@ -188,13 +188,13 @@ TEST(IPlugBase, PresetSlotsStoreRecallAndModify)
 {
     TestPlug plug;
     for (int i = 0; i < plug.NPresets(); ++i) {
-        EXPECT_STREQ(plug.GetPresetName(i), "empty");
+        EXPECT_EQ(plug.GetPresetName(i), "empty");
         EXPECT_FALSE(plug.IsPresetFilled(i));
     }
     ByteChunk chunk;
     for (double v : {0.1, 0.2, 0.3}) chunk.PutDouble(v);
     EXPECT_TRUE(plug.StorePresetChunk("First", chunk));
-    EXPECT_STREQ(plug.GetPresetName(0), "First");
+    EXPECT_EQ(plug.GetPresetName(0), "First");
 
     EXPECT_TRUE(plug.RecallPreset(0));
     EXPECT_EQ(plug.GetParam(2)->Value(), 0.3);
@@ -203,15 +203,15 @@ TEST(IPlugBase, PresetSlotsStoreRecallAndModify)
     // An unfilled slot takes the current state under a new name first.
     plug.GetParam(0)->Set(0.9);
     EXPECT_TRUE(plug.RecallPreset(2));
-    EXPECT_STREQ(plug.GetPresetName(2), "user preset 1");
+    EXPECT_EQ(plug.GetPresetName(2), "user preset 1");
     EXPECT_EQ(plug.GetCurrentPresetIndex(), 2);
     EXPECT_EQ(plug.GetParam(0)->Value(), 0.9);
 
     plug.GetParam(1)->Set(0.6);
     plug.ModifyCurrentPreset("Renamed");
-    EXPECT_STREQ(plug.GetPresetName(2), "Renamed");
+    EXPECT_EQ(plug.GetPresetName(2), "Renamed");
     plug.ModifyCurrentPreset("");
-    EXPECT_STREQ(plug.GetPresetName(2), "Renamed");
+    EXPECT_EQ(plug.GetPresetName(2), "Renamed");
     plug.GetParam(1)->Set(0.0);
     EXPECT_TRUE(plug.RecallPreset(2));
     EXPECT_EQ(plug.GetParam(1)->Value(), 0.6);
@@ -235,8 +235,8 @@ TEST(IPlugBase, PresetBankRoundTrip)
 
     TestPlug target;
     EXPECT_EQ(target.UnserializePresets(&bank, 0), bank.Size());
-    EXPECT_STREQ(target.GetPresetName(0), "One");
-    EXPECT_STREQ(target.GetPresetName(1), "Two");
+    EXPECT_EQ(target.GetPresetName(0), "One");
+    EXPECT_EQ(target.GetPresetName(1), "Two");
     EXPECT_TRUE(target.IsPresetFilled(1));
     EXPECT_FALSE(target.IsPresetFilled(2));
     EXPECT_EQ(target.GetParam(2)->Value(), 0.3);  // the current preset was recalled
@@ -275,7 +275,7 @@ TEST(IPlugBase, SharedPresetChunkIsNeverChangedThroughASlot)
     ByteChunk bank;
     ASSERT_TRUE(a.SerializePresets(&bank));
     ASSERT_GT(b.UnserializePresets(&bank, 0), 0);  // b's slots take a's states
-    EXPECT_STREQ(b.GetPresetName(0), "Mine");
+    EXPECT_EQ(b.GetPresetName(0), "Mine");
 
     EXPECT_TRUE(shared->IsEqual(expected));
     ByteChunk read;
@@ -283,7 +283,7 @@ TEST(IPlugBase, SharedPresetChunkIsNeverChangedThroughASlot)
     EXPECT_TRUE(read.IsEqual(expected));
     ASSERT_TRUE(a.GetPresetChunk(0, &read));
     EXPECT_TRUE(read.IsEqual(other));
-    EXPECT_STREQ(a.GetPresetName(1), "Second");
+    EXPECT_EQ(a.GetPresetName(1), "Second");
 
     TestPlug c;
     ASSERT_TRUE(c.StorePresetChunk("Factory", shared));
