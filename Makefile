@@ -36,7 +36,7 @@ test-asan:
 
 # The tests that run the editor, the host and the audio side on several
 # threads, under ThreadSanitizer.
-TSAN_TESTS ?= editor_editor_threads_test stress_thread_stress_test
+TSAN_TESTS ?= editor_editor_threads_test stress_thread_stress_test stress_preset_name_race_test
 empty :=
 space := $(empty) $(empty)
 test-tsan:
