@@ -38,7 +38,7 @@ bool ReadCsvCurve(const char* path, double* out)
 {
     if (!out) return false;
     CurveTextParser parser;
-    const bool read = ReadRegularFileInPieces(path, kCsvPiece, [&](const char* data, std::size_t size) {
+    const bool read = ReadRegularFileInPieces(path, kCsvPiece, kLargestTextFile, [&](const char* data, std::size_t size) {
         return parser.Feed(data, size);
     });
     if (!read || !parser.Finish()) return false;

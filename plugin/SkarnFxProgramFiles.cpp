@@ -45,8 +45,10 @@ bool SkarnFx::LoadProgramFile(const char* path)
 {
     const std::string source = path ? path : "";
     LoadedProgram loaded;
+    std::string text;
     std::string curveText;
-    const bool read = Morvane::ReadProgramFile(source, loaded.program, curveText);
+    const bool read = Morvane::ReadTextFile(source, text);
+    if (read) loaded.program.ReadText(text, curveText);
     loaded.hasCurveText = !curveText.empty();
     loaded.curveValid = loaded.hasCurveText &&
                         Morvane::ParseCurveText(curveText.c_str(), curveText.size(), loaded.curve.data());
@@ -57,13 +59,13 @@ bool SkarnFx::LoadProgramFile(const char* path)
         section = configuration;
     }
     section.SetLastProgramFile(source);
-    const bool configurationRead = section.Read(source);
+    if (read) section.ReadText(text);
     {
         IMutexLock lock(Mutex());
         if (read) ApplyProgram(loaded);
         configuration = section;
     }
-    if (configurationRead) RefreshEditorState();
+    if (read) RefreshEditorState();
     if (read) {
         NotifyHostProgramChanged();
         SendAllParametersToHost();

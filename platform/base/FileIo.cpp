@@ -1,6 +1,8 @@
 #include "platform/base/FileIo.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
@@ -12,13 +14,14 @@ namespace Morvane {
 namespace {
 
 // O_NONBLOCK keeps a FIFO from blocking the open; it is refused below anyway.
-int OpenRegular(const char* path)
+// A file larger than maxBytes is refused before anything of it is read.
+int OpenRegular(const char* path, std::size_t maxBytes)
 {
     if (!path || !*path) return -1;
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return -1;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
         ::close(fd);
         return -1;
     }
@@ -47,11 +50,46 @@ bool WriteAll(int fd, const char* data, std::size_t n)
     return true;
 }
 
+// The file a path names once every symbolic link in its last component is
+// followed (a link may name a file that does not exist yet). False for a
+// chain of links too long to be anything but a loop.
+bool ResolveLinks(const char* path, std::string& out)
+{
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            out = std::move(current);
+            return true;
+        }
+        char link[PATH_MAX];
+        const ssize_t n = ::readlink(current.c_str(), link, sizeof link);
+        if (n <= 0 || static_cast<std::size_t>(n) >= sizeof link) return false;
+        std::string next(link, static_cast<std::size_t>(n));
+        const std::size_t slash = current.rfind('/');
+        if (next[0] != '/' && slash != std::string::npos) next.insert(0, current, 0, slash + 1);
+        current = std::move(next);
+    }
+    return false;
+}
+
+// Whether a save may replace the existing file: a regular file that the user
+// may write. The permission is judged for the effective user, as the kernel
+// would judge an open for writing, and a file that grants writing to nobody
+// counts as write-protected even for a privileged user, who is otherwise let
+// through.
+bool Replaceable(const char* path, const struct stat& st)
+{
+    if (!S_ISREG(st.st_mode)) return false;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+    return ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) == 0;
+}
+
 } // namespace
 
 bool ReadRegularFile(const char* path, std::size_t maxBytes, std::string& out)
 {
-    const int fd = OpenRegular(path);
+    const int fd = OpenRegular(path, maxBytes);
     if (fd < 0) return false;
     std::string data;
     char buf[16384];
@@ -70,20 +108,23 @@ bool ReadRegularFile(const char* path, std::size_t maxBytes, std::string& out)
     return ok;
 }
 
-bool ReadRegularFileInPieces(const char* path, std::size_t pieceSize,
+bool ReadRegularFileInPieces(const char* path, std::size_t pieceSize, std::size_t maxBytes,
                              const std::function<bool(const char*, std::size_t)>& sink)
 {
-    const int fd = OpenRegular(path);
+    const int fd = OpenRegular(path, maxBytes);
     if (fd < 0 || pieceSize == 0) {
         if (fd >= 0) ::close(fd);
         return false;
     }
     std::unique_ptr<char[]> piece(new char[pieceSize]);
     bool ok = true;
+    std::size_t total = 0;
     for (;;) {
         const long got = ReadSome(fd, piece.get(), pieceSize);
         if (got == 0) break;
-        if (got < 0) {
+        total += static_cast<std::size_t>(got > 0 ? got : 0);
+        // A file that grows past the limit while it is read fails as well.
+        if (got < 0 || total > maxBytes) {
             ok = false;
             break;
         }
@@ -96,16 +137,29 @@ bool ReadRegularFileInPieces(const char* path, std::size_t pieceSize,
 bool WriteFileAtomically(const char* path, std::string_view content)
 {
     if (!path || !*path) return false;
-    std::string temp = std::string(path) + ".tmp-XXXXXX";
+    std::string target;
+    if (!ResolveLinks(path, target)) return false;
+    struct stat old {};
+    const bool exists = ::stat(target.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT) return false;
+    if (exists && !Replaceable(target.c_str(), old)) return false;
+
+    // A short name in the target's folder, so that a target name of any legal
+    // length still leaves room for it.
+    const std::size_t slash = target.rfind('/');
+    std::string temp = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + ".skfx-XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return false;
     bool ok = WriteAll(fd, content.data(), content.size());
-    // Keep the permissions of the file being replaced; a new file gets rw-r--r--.
-    struct stat old {};
-    const mode_t mode = ::stat(path, &old) == 0 ? (old.st_mode & 07777) : 0644;
-    ok = (::fchmod(fd, mode) == 0) && ok;
+    // The replacement keeps the permissions and, where the user may give it,
+    // the owner of the file it replaces; a new file gets rw-r--r--.
+    ok = (::fchmod(fd, exists ? (old.st_mode & 07777) : 0644) == 0) && ok;
+    if (exists && (::fchown(fd, old.st_uid, old.st_gid) != 0)) {
+        // Only the owner's own groups or a privileged user can keep them; the
+        // file is still the user's.
+    }
     ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), path) == 0;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
     return ok;
 }

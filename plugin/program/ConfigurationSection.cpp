@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
+#include <vector>
+#include <sys/stat.h>
 
 namespace Morvane {
 
@@ -23,7 +26,7 @@ void CopyPath(char (&field)[ConfigurationSection::kPathFieldSize], std::string_v
 
 bool CanOpenForReading(const std::string& path)
 {
-    return ReadRegularFileInPieces(path.c_str(), 1, [](const char*, std::size_t) { return false; });
+    return ReadRegularFileInPieces(path.c_str(), 1, SIZE_MAX, [](const char*, std::size_t) { return false; });
 }
 
 } // namespace
@@ -83,30 +86,56 @@ std::string ConfigurationSection::Text() const
 bool ConfigurationSection::Write(const std::string& path) const
 {
     if (path.empty()) return false;
-    std::FILE* file = std::fopen(path.c_str(), "a");
-    if (!file) return false;
-    const std::string text = Text();
-    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    ok = (std::fclose(file) == 0) && ok;
-    return ok;
+    std::string text;
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (exists && !ReadRegularFile(path.c_str(), kLargestTextFile, text)) return false;
+    return WriteFileAtomically(path.c_str(), text + Text());
 }
 
 bool ConfigurationSection::Read(const std::string& path)
 {
-    return ForEachFileLine(path, [this](std::string_view line) { TakeLine(line); });
+    std::string text;
+    if (!ReadTextFile(path, text)) return false;
+    ReadText(text);
+    return true;
 }
 
-void ConfigurationSection::TakeLine(std::string_view line)
+// The remembered paths of a file in the order they appear. Only after the
+// whole file is read are they tried, from the last back, each distinct one
+// once, so that a file repeating a line does not open its file again and
+// again.
+struct ConfigurationSection::PathCandidates {
+    std::vector<std::string> program;
+    std::vector<std::string> curve;
+
+    static void Add(std::vector<std::string>& list, std::string path)
+    {
+        if (!path.empty() && (list.empty() || list.back() != path)) list.push_back(std::move(path));
+    }
+    static const std::string* LastThatOpens(const std::vector<std::string>& list)
+    {
+        std::unordered_set<std::string_view> tried;
+        for (auto it = list.rbegin(); it != list.rend(); ++it) {
+            if (tried.insert(*it).second && CanOpenForReading(*it)) return &*it;
+        }
+        return nullptr;
+    }
+};
+
+void ConfigurationSection::ReadText(std::string_view text)
+{
+    PathCandidates paths;
+    ForEachTextLine(text, [&](std::string_view line) { TakeLine(line, paths); });
+    if (const std::string* path = PathCandidates::LastThatOpens(paths.program)) SetLastProgramFile(*path);
+    if (const std::string* path = PathCandidates::LastThatOpens(paths.curve)) SetLastCurveFile(*path);
+}
+
+void ConfigurationSection::TakeLine(std::string_view line, PathCandidates& paths)
 {
     auto has = [line](const char* key) { return line.find(key) != std::string_view::npos; };
-    if (has(ConfigText::kLastProgramFile)) {
-        const std::string t = TextValue(line);
-        if (!t.empty() && CanOpenForReading(t)) SetLastProgramFile(t);
-    }
-    if (has(ConfigText::kLastCurveFile)) {
-        const std::string t = TextValue(line);
-        if (!t.empty() && CanOpenForReading(t)) SetLastCurveFile(t);
-    }
+    if (has(ConfigText::kLastProgramFile)) PathCandidates::Add(paths.program, TextValue(line));
+    if (has(ConfigText::kLastCurveFile)) PathCandidates::Add(paths.curve, TextValue(line));
     if (has(ConfigText::kVisibleTab)) visibleTab_.store(NumberValue(line), std::memory_order_relaxed);
     if (has(ConfigText::kScopeDrawMode)) scopeDrawMode_ = NumberValue(line);
     if (has(ConfigText::kScopeDrawInput)) scopeDrawInput_ = NumberValue(line);

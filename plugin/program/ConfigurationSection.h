@@ -49,12 +49,17 @@ public:
     // The section's text, lines ending in "\n". Control characters in the
     // remembered paths are written as blanks so every line stays one line.
     std::string Text() const;
-    // Appends the section to the file (created when missing); false, nothing
-    // written, when it cannot be opened for appending or a write fails.
+    // Appends the section to the file (created when missing), replacing it
+    // as every save does; false, nothing written, when it cannot be read or
+    // replaced.
     bool Write(const std::string& path) const;
     // Takes the values of every key found anywhere in the file (the last
-    // occurrence wins); false when the file is not a readable regular file.
+    // occurrence wins; for a remembered path, the last that names a file
+    // that can be opened); false when the file is not a readable regular
+    // file of at most kLargestTextFile bytes (ReadTextFile).
     bool Read(const std::string& path);
+    // The same from a file's text already read.
+    void ReadText(std::string_view text);
 
     // The value part of a line: what follows the first " = " up to the line's
     // last character; "" (and 0) without " = " and ";" or with less than two
@@ -98,7 +103,8 @@ public:
     std::uint32_t ScopeDecimation(double sampleRate) const;
 
 private:
-    void TakeLine(std::string_view line);
+    struct PathCandidates;
+    void TakeLine(std::string_view line, PathCandidates& paths);
 
     char lastProgramFile_[kPathFieldSize];
     char lastCurveFile_[kPathFieldSize];

@@ -63,13 +63,18 @@ bool ForEachFileLine(const std::string& path, const std::function<void(std::stri
 {
     if (path.empty()) return false;
     LineSplitter splitter(onLine);
-    const bool ok = ReadRegularFileInPieces(path.c_str(), kReadChunk, [&splitter](const char* data, std::size_t size) {
+    const bool ok = ReadRegularFileInPieces(path.c_str(), kReadChunk, kLargestTextFile, [&splitter](const char* data, std::size_t size) {
         splitter.Feed(data, size);
         return true;
     });
     if (!ok) return false;
     splitter.Finish();
     return true;
+}
+
+bool ReadTextFile(const std::string& path, std::string& text)
+{
+    return !path.empty() && ReadRegularFile(path.c_str(), kLargestTextFile, text);
 }
 
 void ForEachTextLine(std::string_view text, const std::function<void(std::string_view)>& onLine)

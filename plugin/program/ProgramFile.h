@@ -27,6 +27,11 @@ bool ForEachFileLine(const std::string& path, const std::function<void(std::stri
 // The same over text in memory.
 void ForEachTextLine(std::string_view text, const std::function<void(std::string_view)>& onLine);
 
+// The whole of a program or curve text file: false, text untouched, when the
+// path is empty or names no readable regular file, when a read fails, or when
+// the file is larger than kLargestTextFile (refused before it is read).
+bool ReadTextFile(const std::string& path, std::string& text);
+
 // The text with every control character (line breaks included) as a blank,
 // so it stays on its line of a text file.
 std::string SingleLineText(std::string_view text);
@@ -40,7 +45,9 @@ std::string ProgramFileText(const SkarnFxProgram& program, const std::string& cu
 bool WriteProgramFile(const std::string& path, const SkarnFxProgram& program, const std::string& curveText,
                       const ConfigurationSection& config);
 // Reads the program part of a program file (SkarnFxProgram::ReadFile). The
-// configuration section is read separately by ConfigurationSection::Read.
+// configuration section is read separately by ConfigurationSection::Read; a
+// caller that wants both reads the file once (ReadTextFile) and hands its
+// text to SkarnFxProgram::ReadText and ConfigurationSection::ReadText.
 bool ReadProgramFile(const std::string& path, SkarnFxProgram& program, std::string& curveText);
 
 } // namespace Morvane

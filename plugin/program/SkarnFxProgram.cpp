@@ -143,17 +143,21 @@ bool SkarnFxProgram::WriteFile(const std::string& path, const std::string& curve
 
 bool SkarnFxProgram::ReadFile(const std::string& path, std::string& curveText)
 {
-    SkarnFxProgram read(*this);
+    std::string text;
+    if (!ReadTextFile(path, text)) return false;
+    ReadText(text, curveText);
+    return true;
+}
+
+void SkarnFxProgram::ReadText(std::string_view text, std::string& curveText)
+{
     std::string curve;
     bool firstLine = true;
-    const bool ok = ForEachFileLine(path, [&](std::string_view line) {
-        read.TakeLine(line, firstLine, curve);
+    ForEachTextLine(text, [&](std::string_view line) {
+        TakeLine(line, firstLine, curve);
         firstLine = false;
     });
-    if (!ok) return false;
-    *this = std::move(read);
     curveText = std::move(curve);
-    return true;
 }
 
 void SkarnFxProgram::TakeLine(std::string_view line, bool firstLine, std::string& curveText)

@@ -62,8 +62,10 @@ public:
     bool WriteFile(const std::string& path, const std::string& curveText) const;
     // Reads a program text file into this program; the curve text comes back
     // ("" when the file has none). False, nothing changed, when the path is
-    // empty, names no readable regular file, or a read fails.
+    // empty, names no readable regular file, or a read fails (ReadTextFile).
     bool ReadFile(const std::string& path, std::string& curveText);
+    // The same from a program file's text already read.
+    void ReadText(std::string_view text, std::string& curveText);
 
     ProgramParameters values;
     std::string name;

@@ -122,7 +122,16 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"fifo.csv", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }},
         HostileCase{"fifo.wav", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }},
         HostileCase{"garbage.wav", [](const std::string& p) { SkarnTest::WriteFileText(p, "RIFF....WAVEjunk"); }},
-        HostileCase{"missing.csv", [](const std::string&) {}}));
+        HostileCase{"missing.csv", [](const std::string&) {}},
+        // A whole curve followed by zero bytes: larger than any curve file.
+        HostileCase{"sparse.csv",
+                    [](const std::string& p) {
+                        SkarnTest::WriteFileText(p, CsvOf(512, Wave));
+                        ASSERT_EQ(::truncate(p.c_str(), off_t(4) << 30), 0);
+                    }},
+        HostileCase{"padded.csv", [](const std::string& p) {
+                        SkarnTest::WriteFileText(p, CsvOf(512, Wave) + std::string((4 << 20) + 1, '\n'));
+                    }}));
 
 struct ExtensionCase {
     const char* name;

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 using SkarnTest::ReadFileText;
@@ -182,6 +183,66 @@ TEST_F(ProgramCommands, FileThatOpensIsAlwaysApplied)
     EXPECT_EQ(CurveOf(fx->Distortion().audio), curve);
     EXPECT_EQ(fx->GetPresetName(fx->GetCurrentPresetIndex()), "Partial");
     EXPECT_EQ(fx->Configuration().LastProgramFile(), path);
+}
+
+// No real program file comes near 4 MiB: a larger one is refused before any
+// of it is read (a 4 GiB file would hold up the editor for seconds), and
+// changes nothing. One of exactly 4 MiB still loads.
+TEST_F(ProgramCommands, FilesLargerThanTheLimitAreRefusedAndChangeNothing)
+{
+    constexpr off_t kLimit = 4 << 20;
+    const std::string program = "Name = Padded;\nVolume = 0.25;\n";
+    struct Case {
+        const char* name;
+        off_t size;
+        bool loads;
+    } cases[] = {
+        {"sparse.txt", off_t(4) << 30, false},
+        {"over.txt", kLimit + 1, false},
+        {"limit.txt", kLimit, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = PathOf(c.name);
+        WriteFileText(path, program);
+        ASSERT_EQ(::truncate(path.c_str(), c.size), 0); // the rest reads as zero bytes, stored nowhere
+        Instance fx = NewInstance();
+        fx->SetParameterFromEditor(Morvane::Param::kVolume, 0.6);
+        const ByteChunk before = StateOf(*fx);
+        EXPECT_EQ(fx->LoadProgramFile(path.c_str()), c.loads);
+        if (c.loads) {
+            EXPECT_EQ(fx->GetParam(Morvane::Param::kVolume)->Value(), 0.25);
+            EXPECT_EQ(fx->GetPresetName(fx->GetCurrentPresetIndex()), "Padded");
+        } else {
+            EXPECT_TRUE(StateOf(*fx).IsEqual(before));
+            EXPECT_EQ(fx->GetPresetName(fx->GetCurrentPresetIndex()), "Initial Preset");
+        }
+    }
+}
+
+// A remembered path is the last one in the file that names a file that opens,
+// however often the lines repeat.
+TEST_F(ProgramCommands, TheLastRememberedPathThatOpensWinsAmongRepeatedLines)
+{
+    const std::string existing = PathOf("existing.txt");
+    const std::string other = PathOf("other.txt");
+    WriteFileText(existing, "Name = Existing;\n");
+    WriteFileText(other, "Name = Other;\n");
+    std::string text = "Name = Many;\n";
+    for (int i = 0; i < 20000; ++i) text += "Config.LastSelectedProgramFile = " + existing + ";\n";
+    text += "Config.LastSelectedProgramFile = " + other + ";\n";
+    for (int i = 0; i < 20000; ++i) text += "Config.LastSelectedProgramFile = " + PathOf("missing.txt") + ";\n";
+    text += "Config.LastSelectedProgramFile = " + existing + ";\n";
+    text += "Config.LastSelectedProgramFile = " + PathOf("gone.txt") + ";\n";
+    const std::string path = PathOf("many.txt");
+    WriteFileText(path, text);
+    Instance fx = NewInstance();
+    ASSERT_TRUE(fx->LoadProgramFile(path.c_str()));
+    EXPECT_EQ(fx->Configuration().LastProgramFile(), existing);
+
+    ::unlink(existing.c_str());
+    ASSERT_TRUE(fx->LoadProgramFile(path.c_str()));
+    EXPECT_EQ(fx->Configuration().LastProgramFile(), other);
 }
 
 } // namespace
