@@ -85,8 +85,8 @@ void SkarnFx::LoadProgramFile(const std::string& path)
 }
 
 // Only the VST 2 module has .fxp files; the VST 3 module leaves the path,
-// the files and the state alone. A saved file becomes the last program file;
-// a loaded one does not.
+// the files and the state alone. A saved file and a loaded one, in either
+// form, become the last program file; a failed load leaves it.
 bool SkarnFx::SaveFxpFile(const std::string& path)
 {
     if (GetFormat() != EPlugFormat::VST2 || path.empty()) return false;
@@ -99,5 +99,8 @@ bool SkarnFx::SaveFxpFile(const std::string& path)
 bool SkarnFx::LoadFxpFile(const std::string& path)
 {
     if (GetFormat() != EPlugFormat::VST2 || path.empty()) return false;
-    return FxpProgramFile::Load(*this, path.c_str()) != FxpProgramFile::LoadResult::Failed;
+    if (FxpProgramFile::Load(*this, path.c_str()) == FxpProgramFile::LoadResult::Failed) return false;
+    IMutexLock lock(Mutex());
+    configuration.SetLastProgramFile(path);
+    return true;
 }

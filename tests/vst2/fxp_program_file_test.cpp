@@ -315,4 +315,25 @@ TEST_F(FxpFileTest, ThroughTheInstanceOnlyInTheVst2Module)
     EXPECT_FALSE(other->SaveFxpFile(""));
 }
 
+// Loading either form of file makes it the last program file, as saving does;
+// a file that fails to load leaves the last one.
+TEST_F(FxpFileTest, LoadingEitherFormRecordsTheFile)
+{
+    auto fx = NewSkarnFx();
+    const std::string chunkForm = folder.PathOf("chunk.fxp");
+    WriteFileText(chunkForm, Save(*fx, "saved.fxp"));
+    const std::string paramForm = folder.PathOf("params.fxp");
+    WriteFileText(paramForm, ParamFormFile(std::vector<float>(63, 0.25f), "Params"));
+    const std::string broken = folder.PathOf("broken.fxp");
+    WriteFileText(broken, "CcnK");
+
+    auto other = NewSkarnFx();
+    ASSERT_TRUE(other->LoadFxpFile(paramForm));
+    EXPECT_STREQ(other->Configuration().LastProgramFile(), paramForm.c_str());
+    ASSERT_TRUE(other->LoadFxpFile(chunkForm));
+    EXPECT_STREQ(other->Configuration().LastProgramFile(), chunkForm.c_str());
+    EXPECT_FALSE(other->LoadFxpFile(broken));
+    EXPECT_STREQ(other->Configuration().LastProgramFile(), chunkForm.c_str());
+}
+
 } // namespace
