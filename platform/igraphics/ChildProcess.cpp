@@ -3,10 +3,14 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
-#include <spawn.h>
+#include <string_view>
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -37,41 +41,88 @@ std::vector<char*> Pointers(std::vector<std::string>& strings)
     return out;
 }
 
-class SpawnSetup {
-public:
-    SpawnSetup()
-    {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawnattr_init(&attr);
+// argv[0] as execvp would find it, looked up before the fork: the child may
+// do nothing but what is safe between fork and exec. PATH unset means the
+// system's default folders.
+bool FindProgram(const std::string& name, std::string& path, int& error)
+{
+    if (name.find('/') != std::string::npos) {
+        path = name;
+        return true;
     }
-    ~SpawnSetup()
-    {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attr);
+    const char* list = std::getenv("PATH");
+    const std::string_view folders = list ? list : "/bin:/usr/bin";
+    error = ENOENT;
+    std::size_t begin = 0;
+    for (;;) {
+        const std::size_t end = folders.find(':', begin);
+        std::string_view folder = folders.substr(begin, end == std::string_view::npos ? end : end - begin);
+        if (folder.empty()) folder = ".";
+        std::string candidate(folder);
+        candidate += '/';
+        candidate += name;
+        struct stat st {};
+        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            if (::access(candidate.c_str(), X_OK) == 0) {
+                path = candidate;
+                return true;
+            }
+            error = EACCES;
+        }
+        if (end == std::string_view::npos) return false;
+        begin = end + 1;
     }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
+}
 
-    bool Prepare(int outputFd)
-    {
-        sigset_t none, all;
-        sigemptyset(&none);
-        sigfillset(&all);
-        return posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0) == 0
-               && (outputFd >= 0 ? posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO)
-                                 : posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0))
-                      == 0
-               && posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0) == 0
-               && posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1) == 0
-               && posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK
-                                                      | POSIX_SPAWN_SETSIGDEF) == 0
-               && posix_spawnattr_setpgroup(&attr, 0) == 0 && posix_spawnattr_setsigmask(&attr, &none) == 0
-               && posix_spawnattr_setsigdefault(&attr, &all) == 0;
-    }
+// A descriptor moved above the standard three, so that setting those up in
+// the child never overwrites it (a host may run with one of them closed).
+int AboveStandard(int fd)
+{
+    if (fd < 0 || fd > STDERR_FILENO) return fd;
+    const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    ::close(fd);
+    return moved;
+}
 
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attr;
-};
+void WriteError(int fd, int error)
+{
+    while (::write(fd, &error, sizeof error) < 0 && errno == EINTR) {
+    }
+}
+
+// In the child, between fork and exec: only calls that are safe there.
+[[noreturn]] void RunChild(pid_t parent, const char* path, char* const* argv, char* const* envp, int input,
+                           int output, int errors, int report)
+{
+    // Ends with the host: a dialog left open by a host that died would wait
+    // forever. The kernel sends the signal when the thread that forked ends,
+    // which is the host's user-interface thread. If the host is gone already,
+    // the signal was never going to come.
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) {
+        WriteError(report, ECHILD);
+        ::_exit(127);
+    }
+    // A process group of its own, so that ending it ends what it started.
+    ::setpgid(0, 0);
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    for (int sig = 1; sig < NSIG; ++sig) ::sigaction(sig, &standard, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (::dup2(input, STDIN_FILENO) < 0 || ::dup2(output, STDOUT_FILENO) < 0 || ::dup2(errors, STDERR_FILENO) < 0) {
+        WriteError(report, errno);
+        ::_exit(127);
+    }
+    // Nothing of the host's but the report pipe, which closes on exec.
+    for (int fd = STDERR_FILENO + 1; fd < report; ++fd) ::close(fd);
+    if (::close_range(static_cast<unsigned>(report) + 1, ~0u, 0) != 0) {
+        for (int fd = report + 1; fd < 65536; ++fd) ::close(fd);
+    }
+    ::execve(path, argv, envp);
+    WriteError(report, errno);
+    ::_exit(127);
+}
 
 std::mutex gCollectMutex;
 std::vector<pid_t> gToCollect;
@@ -85,30 +136,79 @@ SpawnedChild SpawnChild(const std::vector<std::string>& argv, bool captureOutput
         child.error = ENOENT;
         return child;
     }
+    std::string path;
+    if (!FindProgram(argv[0], path, child.error)) return child;
+    child.error = 0;
+
+    // Every descriptor the child needs is made here, close-on-exec in the
+    // host; the child's dup2 gives the standard three their own copies.
     int fds[2] = {-1, -1};
-    if (captureOutput && pipe2(fds, O_CLOEXEC) != 0) {
-        child.error = errno;
+    int report[2] = {-1, -1};
+    const int input = AboveStandard(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    const int sink = AboveStandard(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+    bool ready = input >= 0 && sink >= 0 && ::pipe2(report, O_CLOEXEC) == 0;
+    if (ready) {
+        report[0] = AboveStandard(report[0]);
+        report[1] = AboveStandard(report[1]);
+    }
+    if (ready && captureOutput) {
+        ready = ::pipe2(fds, O_CLOEXEC) == 0;
+        fds[0] = AboveStandard(fds[0]);
+        fds[1] = AboveStandard(fds[1]);
+    }
+    ready = ready && report[0] >= 0 && report[1] >= 0 && (!captureOutput || (fds[0] >= 0 && fds[1] >= 0));
+    auto closeAll = [&] {
+        for (const int fd : {input, sink, report[0], report[1], fds[0], fds[1]})
+            if (fd >= 0) ::close(fd);
+    };
+    if (!ready) {
+        child.error = errno ? errno : EMFILE;
+        closeAll();
         return child;
     }
-    SpawnSetup setup;
+
     std::vector<std::string> args = argv;
     std::vector<std::string> env = ChildEnvironment();
     const auto argp = Pointers(args);
     const auto envp = Pointers(env);
-    pid_t pid = -1;
-    int result = setup.Prepare(fds[1]) ? 0 : EINVAL;
-    if (result == 0) result = posix_spawnp(&pid, argp[0], &setup.actions, &setup.attr, argp.data(), envp.data());
-    if (fds[1] >= 0) close(fds[1]);
-    if (result != 0) {
-        if (fds[0] >= 0) close(fds[0]);
-        child.error = result;
+    // No host signal handler may run in the child before it resets them.
+    sigset_t all, before;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &before);
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) RunChild(parent, path.c_str(), argp.data(), envp.data(), input, captureOutput ? fds[1] : sink, sink,
+                           report[1]);
+    const int forkError = errno;
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    ::close(report[1]);
+    report[1] = -1;
+    if (pid < 0) {
+        child.error = forkError;
+        closeAll();
+        return child;
+    }
+    // The report pipe closes unread when the exec succeeds; otherwise it
+    // carries the error of the step that failed.
+    int error = 0;
+    ssize_t got;
+    do got = ::read(report[0], &error, sizeof error);
+    while (got < 0 && errno == EINTR);
+    if (got == static_cast<ssize_t>(sizeof error)) {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        child.error = error ? error : ECHILD;
+        closeAll();
         return child;
     }
     child.pid = pid;
-    if (fds[0] >= 0) {
-        fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
+    if (captureOutput) {
+        ::fcntl(fds[0], F_SETFL, ::fcntl(fds[0], F_GETFL) | O_NONBLOCK);
         child.output = fds[0];
+        fds[0] = -1;
     }
+    closeAll();
     return child;
 }
 

@@ -186,12 +186,20 @@ void DesktopServices::FinishDialog()
     if (!collected) CollectLater(mPid);
     mPid = -1;
     std::string path = collected && exitCode != 0 ? std::string() : mAnswer;
-    const auto newline = path.find('\n');
-    if (newline != std::string::npos) path.resize(newline);
     mAnswer.clear();
+    // The dialog ends its answer with one line break. Any other one is part of
+    // the name, which no line of a program file or the configuration could
+    // hold: such a name is refused rather than cut at the break, which would
+    // name another file.
+    if (!path.empty() && path.back() == '\n') path.pop_back();
+    std::string problem;
+    if (path.find_first_of("\n\r") != std::string::npos) {
+        path.clear();
+        problem = "A file name with a line break cannot be used.";
+    }
     FileDialogDone done = std::move(mDone);
     mDone = nullptr;
-    if (done) done(path);
+    if (done) done(path, problem);
 }
 
 void DesktopServices::CancelFileDialog()

@@ -304,7 +304,10 @@ void IGraphics::ShowFileDialog(EFileAction action, const char* fileName, const c
     request.extensions = extensions ? extensions : "";
     mFileDone = std::move(done);
     const auto started
-        = mServices->StartFileDialog(request, [this](const std::string& path) { FinishFileDialog(path); });
+        = mServices->StartFileDialog(request, [this](const std::string& path, const std::string& problem) {
+              if (!problem.empty()) ShowMessage(problem.c_str());
+              FinishFileDialog(path);
+          });
     if (started == IPlatformServices::DialogStart::Started) return;
     mFileDone = nullptr;
     if (started == IPlatformServices::DialogStart::NoProgram)

@@ -19,8 +19,10 @@ struct FileDialogRequest {
 // user-interface thread, through its completion.
 class IPlatformServices {
 public:
-    // The chosen path; empty when the dialog was cancelled or failed.
-    using FileDialogDone = std::function<void(const std::string& path)>;
+    // The chosen path; empty when the dialog was cancelled or failed, or when
+    // its answer was refused, which problem then tells in a few words for the
+    // window ("" otherwise).
+    using FileDialogDone = std::function<void(const std::string& path, const std::string& problem)>;
     enum class DialogStart {
         Started,   // done runs once, later, unless CancelFileDialog comes first
         NoProgram, // no dialog program exists; done never runs

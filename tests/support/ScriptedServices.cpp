@@ -26,7 +26,7 @@ void ScriptedPlatformServices::OnTick()
     mFileAnswers.pop_front();
     FileDialogDone done = std::move(mDone);
     mDone = nullptr;
-    done(answer.value_or(std::string()));
+    done(answer.value_or(std::string()), std::string());
 }
 
 bool ScriptedPlatformServices::OpenWebAddress(const char* url)

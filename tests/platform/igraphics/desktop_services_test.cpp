@@ -13,7 +13,9 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -87,7 +89,10 @@ protected:
     IPlatformServices::FileDialogDone Done()
     {
         answer.reset();
-        return [this](const std::string& path) { answer = path; };
+        return [this](const std::string& path, const std::string& why) {
+            answer = path;
+            problem = why;
+        };
     }
     static FileDialogRequest Request(EFileAction action, const char* name, const char* folder, const char* ext)
     {
@@ -104,6 +109,7 @@ protected:
     PolledEventLoop loop;
     DesktopServices services{loop};
     std::optional<std::string> answer;
+    std::string problem;
 };
 
 TEST_F(DesktopServicesTest, ZenityAnswersThroughAWatchedPipeWithoutAShell)
@@ -157,6 +163,33 @@ TEST_F(DesktopServicesTest, CancellingGivesAnEmptyPath)
         Fake("zenity", output, 1);
         services.StartFileDialog(Request(EFileAction::Open, "old.csv", "", "csv"), Done());
         EXPECT_EQ(Await(), std::optional<std::string>("")) << output;
+    }
+}
+
+// A name may hold a line break, but no line of a file can: cutting it at the
+// break would name another file, so such an answer is refused with a word
+// for the window. The one break that ends the answer is no part of the name.
+TEST_F(DesktopServicesTest, AnAnswerWithALineBreakInItsNameIsRefused)
+{
+    struct Case {
+        const char* output;
+        const char* path;
+        bool refused;
+    } cases[] = {
+        {"/dir/evil\nname.txt\n", "", true},
+        {"/dir/evil\nname.txt", "", true},
+        {"/dir/evil\rname.txt\n", "", true},
+        {"/dir/name.txt\n\n", "", true},
+        {"/dir/plain name.txt\n", "/dir/plain name.txt", false},
+        {"/dir/no break.txt", "/dir/no break.txt", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        Fake("zenity", c.output, 0);
+        ASSERT_EQ(services.StartFileDialog(Request(EFileAction::Save, "x.txt", "/dir", "txt"), Done()),
+                  IPlatformServices::DialogStart::Started);
+        EXPECT_EQ(Await(), std::optional<std::string>(c.path));
+        EXPECT_EQ(problem.empty(), !c.refused) << problem;
     }
 }
 
@@ -238,6 +271,47 @@ TEST_F(DesktopServicesTest, DialogsStartInTheirFolderElseTheDesktopFolderElseHom
     mkdir((dir + "/Schreibtisch").c_str(), 0700);
     EXPECT_EQ(Morvane::DialogStartPath("c.mv", ""), dir + "/Schreibtisch/c.mv");
     EXPECT_EQ(Morvane::DialogStartPath("", ""), dir + "/Schreibtisch/");
+}
+
+// A host that dies while a dialog is open takes the dialog with it. The test
+// plays the host in a forked process and, as the reaper of orphans, sees the
+// dialog end once that host is killed.
+TEST(ChildProcess, TheDialogEndsWhenItsHostDies)
+{
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
+    const pid_t host = fork();
+    ASSERT_GE(host, 0);
+    if (host == 0) {
+        close(report[0]);
+        const Morvane::SpawnedChild dialog = Morvane::SpawnChild({"/bin/sleep", "600"}, true);
+        const pid_t pid = dialog.pid;
+        if (write(report[1], &pid, sizeof pid) != static_cast<ssize_t>(sizeof pid)) _exit(1);
+        for (;;) pause();
+    }
+    close(report[1]);
+    pid_t dialog = -1;
+    ASSERT_EQ(read(report[0], &dialog, sizeof dialog), static_cast<ssize_t>(sizeof dialog));
+    close(report[0]);
+    ASSERT_GT(dialog, 0);
+    kill(host, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(host, &status, 0), host);
+
+    // Orphaned, the dialog is this process's to collect.
+    bool ended = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!ended && std::chrono::steady_clock::now() < deadline) {
+        ended = waitpid(dialog, &status, WNOHANG) == dialog;
+        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!ended) {
+        kill(dialog, SIGKILL);
+        waitpid(dialog, &status, 0);
+    }
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+    EXPECT_TRUE(ended) << "the dialog outlived its host";
 }
 
 } // namespace
