@@ -169,7 +169,6 @@ tresult IPlugVST3::ReadComponentState(IBStream* state)
             plug->RedrawParamControls();
             plug->ForgetDerivedValues();
         }
-        queuedProgram.store(-1, std::memory_order_relaxed);
         reportedProgram.store(-1, std::memory_order_relaxed);
         RestartForNewValues();
         return kResultOk;
@@ -249,14 +248,16 @@ bool IPlugVST3::IsEchoOfReportedProgram(int index)
     return reportedProgram.exchange(-1, std::memory_order_relaxed) == index;
 }
 
-// A queue repeats the last program value block after block; only a new value
-// (or any value after a state load or a program chosen elsewhere) is a
-// selection.
-bool IPlugVST3::TakeQueuedProgram(int index)
+// The one rule of both paths (controller and queue): a program value recalls
+// a program only when it names another program than the current one. Hosts
+// set every parameter to the value they read back, to re-sync after a state
+// load, and a queue repeats its last value block after block: neither may
+// replace the current settings. Choosing the current program again is done
+// through the plug-in's own program menu, which recalls it.
+bool IPlugVST3::ProgramValueRecalls(int index)
 {
-    const int previous = queuedProgram.exchange(index, std::memory_order_relaxed);
-    if (previous == index && index == plug->GetCurrentPresetIndex()) return false;
-    return !IsEchoOfReportedProgram(index);
+    const bool echo = IsEchoOfReportedProgram(index);
+    return !echo && index != plug->GetCurrentPresetIndex();
 }
 
 // The last point of each queue wins: one value per parameter and block. A
@@ -280,7 +281,8 @@ void IPlugVST3::ApplyParameterChanges(IParameterChanges* changes)
         } else if (tag == BypassParamID()) {
             plug->SetBypassed(value >= 0.5);
         } else if (tag == PresetParamID()) {
-            if (TakeQueuedProgram(PresetIndexOfNormalized(value)) && plug->RecallPreset(PresetIndexOfNormalized(value))) {
+            const int index = PresetIndexOfNormalized(value);
+            if (ProgramValueRecalls(index) && plug->RecallPreset(index)) {
                 for (int id = 0; id < NParams(); ++id) plug->RequeueHostValue(id);
             }
         }
@@ -521,7 +523,7 @@ ParamValue PLUGIN_API IPlugVST3::getParamNormalized(ParamID tag)
 
 // The host sets a value (its own edit, or echoing one the plug-in reported):
 // the value reaches the plug-in as a host change would. A program-change
-// value that names the current preset is such an echo and recalls nothing.
+// value recalls only another program than the current one.
 tresult PLUGIN_API IPlugVST3::setParamNormalized(ParamID tag, ParamValue value)
 {
     return Guarded([&]() -> tresult {
@@ -533,7 +535,7 @@ tresult PLUGIN_API IPlugVST3::setParamNormalized(ParamID tag, ParamValue value)
         } else if (tag == PresetParamID()) {
             const int index = PresetIndexOfNormalized(v);
             // The host learns the recalled values as it does after a state restore.
-            if (!IsEchoOfReportedProgram(index) && plug->RecallPreset(index)) RestartForNewValues();
+            if (ProgramValueRecalls(index) && plug->RecallPreset(index)) RestartForNewValues();
         } else {
             return kInvalidArgument;
         }

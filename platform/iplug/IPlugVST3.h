@@ -108,7 +108,7 @@ private:
     double PresetNormalized(int index) const;
 
     bool IsEchoOfReportedProgram(int index);
-    bool TakeQueuedProgram(int index);
+    bool ProgramValueRecalls(int index);
     void ReadProcessContext(const Steinberg::Vst::ProcessContext* context);
     void ApplyParameterChanges(Steinberg::Vst::IParameterChanges* changes);
     void ProcessAudio(Steinberg::Vst::ProcessData& data);
@@ -117,7 +117,6 @@ private:
     std::unique_ptr<IPlugBase> plug;
     std::vector<std::string> unitNames;  // unit id n + 1 is unitNames[n]
     // The program index last reported to the host (-1: none waiting for its
-    // echo), and the last one a process call's queue carried (-1: none).
+    // echo).
     std::atomic<int> reportedProgram{-1};
-    std::atomic<int> queuedProgram{-1};
 };

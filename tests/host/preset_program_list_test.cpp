@@ -124,7 +124,7 @@ TEST_F(PresetTest, ProgramChangeRecallsEveryPresetAndItsStateRoundTrips)
 }
 
 // The controller's program parameter recalls a preset as well; the host
-// choosing the current one again recalls it again.
+// setting the current one again (as it does to re-sync) recalls nothing.
 TEST_F(PresetTest, ControllerProgramValueRecallsAPreset)
 {
     auto plugin = NewPlugin();
@@ -134,8 +134,8 @@ TEST_F(PresetTest, ControllerProgramValueRecallsAPreset)
     EXPECT_EQ(plugin->Handler().Restarts(), std::vector<int32>{kParamValuesChanged});
     plugin->Controller()->setParamNormalized(43, 0.1);
     plugin->Controller()->setParamNormalized(kProgramId, 3 / 99.0);
-    EXPECT_EQ(plugin->Controller()->getParamNormalized(43), program.ValueOf(43));
-    EXPECT_EQ(plugin->Handler().Restarts().size(), 2u);
+    EXPECT_EQ(plugin->Controller()->getParamNormalized(43), 0.1);
+    EXPECT_EQ(plugin->Handler().Restarts().size(), 1u);
 }
 
 } // namespace

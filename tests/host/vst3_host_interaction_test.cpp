@@ -59,9 +59,10 @@ TEST_F(HostInteraction, MonoPannedRightIsNotSilent)
     EXPECT_GT(loudest, 0.1f);
 }
 
-// One rule on both paths: a host's selection recalls the program, the same
-// queued value block after block recalls it once, and after a state load
-// the program the host shows recalls it too.
+// One rule on both paths: a program value recalls a program only when it
+// names another one than the current program, so the same value again (set
+// by the host or repeated by a queue) recalls nothing, before or after a
+// state load.
 TEST_F(HostInteraction, ProgramSelectionTable)
 {
     const std::vector<Morvane::SkarnFxProgram> programs = Morvane::BuildFactoryPrograms();
@@ -79,10 +80,13 @@ TEST_F(HostInteraction, ProgramSelectionTable)
     };
     const Step steps[] = {
         {"explicit, controller", false, 5, true},
-        {"explicit again, controller", false, 5, true},
+        {"the current program again, controller", false, 5, false},
         {"explicit, queue", true, 8, true},
         {"the same value queued again", true, 8, false},
         {"another program queued", true, 5, true},
+        {"the current program queued", true, 5, false},
+        {"another program, controller", false, 8, true},
+        {"back, controller", false, 5, true},
     };
     for (const Step& step : steps) {
         controller->setParamNormalized(kVolume, 0.1);
@@ -96,8 +100,8 @@ TEST_F(HostInteraction, ProgramSelectionTable)
         EXPECT_DOUBLE_EQ(controller->getParamNormalized(kVolume), expected) << step.what;
     }
 
-    // After a state load the shown program (5) is chosen again: it recalls,
-    // through either path.
+    // After a state load the shown program (5) set again keeps the loaded
+    // values, through either path.
     for (bool queued : {false, true}) {
         controller->setParamNormalized(kVolume, 0.1);
         ASSERT_TRUE(plugin->SetState(plugin->GetState()));
@@ -108,7 +112,43 @@ TEST_F(HostInteraction, ProgramSelectionTable)
         } else {
             controller->setParamNormalized(kProgramId, ProgramValue(5));
         }
-        EXPECT_DOUBLE_EQ(controller->getParamNormalized(kVolume), program5) << (queued ? "queue" : "controller");
+        EXPECT_DOUBLE_EQ(controller->getParamNormalized(kVolume), 0.1) << (queued ? "queue" : "controller");
+    }
+}
+
+// Hosts re-sync after restoring a session: every parameter is set to the
+// value the controller reports, and queued to the processor likewise. The
+// restored state survives both byte for byte.
+TEST_F(HostInteraction, AReSyncAfterAStateLoadKeepsTheState)
+{
+    auto source = RunningPlugin(kRate, kBlock);
+    source->Controller()->setParamNormalized(kProgramId, ProgramValue(5));
+    source->Controller()->setParamNormalized(kVolume, 0.321);
+    source->Controller()->setParamNormalized(kDryWet, 0.6);
+    const std::vector<std::uint8_t> saved = source->GetState();
+
+    for (bool queued : {false, true}) {
+        SCOPED_TRACE(queued ? "queue" : "controller");
+        auto plugin = RunningPlugin(kRate, kBlock);
+        IEditController* controller = plugin->Controller();
+        ASSERT_TRUE(plugin->SetState(saved));
+        ASSERT_EQ(plugin->GetState(), saved);
+        const int32 count = controller->getParameterCount();
+        for (int32 i = 0; i < count; ++i) {
+            ParameterInfo info {};
+            ASSERT_EQ(controller->getParameterInfo(i, info), kResultOk);
+            const ParamValue reported = controller->getParamNormalized(info.id);
+            if (queued) {
+                plugin->QueueParameter(info.id, reported);
+            } else {
+                ASSERT_EQ(controller->setParamNormalized(info.id, reported), kResultOk);
+            }
+        }
+        if (queued) {
+            ASSERT_EQ(plugin->Flush(), kResultOk);
+        }
+        EXPECT_EQ(plugin->GetState(), saved);
+        EXPECT_DOUBLE_EQ(controller->getParamNormalized(kVolume), 0.321);
     }
 }
 

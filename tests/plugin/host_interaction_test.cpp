@@ -118,8 +118,8 @@ TEST_F(HostInteractionOnTheCore, InterruptedGesturesEnd)
     vst->setComponentHandler(&log);
 }
 
-// The host echoing the program the plug-in just reported recalls nothing;
-// choosing it afterwards does.
+// The host echoing the program the plug-in just reported recalls nothing,
+// nor does setting the current program again; another program recalls.
 TEST_F(HostInteractionOnTheCore, AnEchoOfTheReportedProgramRecallsNothing)
 {
     ASSERT_TRUE(fx->RecallPreset(7));
@@ -128,8 +128,11 @@ TEST_F(HostInteractionOnTheCore, AnEchoOfTheReportedProgramRecallsNothing)
     vst->setParamNormalized(Morvane::Param::kVolume, 0.1);
     vst->setParamNormalized(vst->PresetParamID(), 7 / 99.0);  // the echo
     EXPECT_EQ(vst->getParamNormalized(Morvane::Param::kVolume), 0.1);
-    vst->setParamNormalized(vst->PresetParamID(), 7 / 99.0);  // a choice
+    vst->setParamNormalized(vst->PresetParamID(), 7 / 99.0);  // the current program again
+    EXPECT_EQ(vst->getParamNormalized(Morvane::Param::kVolume), 0.1);
+    vst->setParamNormalized(vst->PresetParamID(), 8 / 99.0);  // another one
     EXPECT_NE(vst->getParamNormalized(Morvane::Param::kVolume), 0.1);
+    EXPECT_EQ(fx->GetCurrentPresetIndex(), 8);
 }
 
 // A host that stops calling process while active and processing does not
