@@ -25,10 +25,9 @@ bool SkarnFx::WriteStateChunk(ByteChunk* chunk)
     return !chunk->Empty();
 }
 
-// A chunk without a whole, finite curve is refused before anything changes.
-// Once the curve is there, missing parameter values follow the framework's
-// rule (the first one missing reads 0, later ones keep their values), which
-// is how chunks of older, shorter layouts load.
+// A chunk shorter than the whole layout (count, curve, every parameter
+// value) or without a finite curve is refused before anything changes: an
+// older, shorter layout does not load.
 //
 // The curve is staged first and lands in the current curve only after the
 // parameters (and with them the distortion type) are applied, so it goes into
@@ -39,7 +38,8 @@ bool SkarnFx::WriteStateChunk(ByteChunk* chunk)
 int SkarnFx::ReadStateChunk(const ByteChunk* chunk, int startPos)
 {
     IMutexLock lock(Mutex());
-    if (!chunk || !StageStateCurve(*chunk, startPos)) return -1;
+    if (!chunk || startPos < 0 || chunk->Size() - startPos < kStateChunkBytes || !StageStateCurve(*chunk, startPos))
+        return -1;
     const int pos = UnserializeParams(chunk, startPos + kCountBytes + kCurveBytes);
     distortion.ForEachChain([](Morvane::DistortionChain& chain) {
         Morvane::DistortionCurve* current = chain.distortion.currentCurve;

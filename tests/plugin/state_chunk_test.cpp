@@ -68,9 +68,9 @@ std::vector<double> ParamsOf(const SkarnFx& fx)
     return values;
 }
 
-// What a chunk cut to a length does: without the whole curve nothing changes;
-// with it the curve applies, the parameters present are read, the first one
-// missing reads 0 and the rest keep their values.
+// What a chunk cut to a length does: without the whole layout (the curve and
+// every parameter value) nothing changes and the read fails, so an older,
+// shorter layout is refused; bytes after the layout are not read.
 TEST(StateChunk, ShortChunksTable)
 {
     const Layout layout;
@@ -83,7 +83,7 @@ TEST(StateChunk, ShortChunksTable)
     } rows[] = {
         {0, -1, false, 0},      {3, -1, false, 0},      {4, -1, false, 0},
         {8, -1, false, 0},      {2000, -1, false, 0},   {4099, -1, false, 0},
-        {4100, -1, true, 0},    {4108, -1, true, 1},    {4603, -1, true, 62},
+        {4100, -1, false, 0},   {4108, -1, false, 0},   {4603, -1, false, 0},
         {4604, 4604, true, 63}, {5000, 4604, true, 63},
     };
     for (const auto& row : rows) {
@@ -102,7 +102,6 @@ TEST(StateChunk, ShortChunksTable)
         for (int id = 0; id < kParams; ++id) {
             double expected = paramsBefore[id];
             if (row.curveApplied && id < row.paramsRead) expected = layout.params[id];
-            if (row.curveApplied && id == row.paramsRead) expected = 0.0;
             EXPECT_EQ(fx->GetParam(id)->Value(), expected) << "id " << id;
         }
     }
