@@ -208,7 +208,7 @@ TEST_F(EditorOfAnInstance, FxpFilesDoNothingInThisModule)
     EXPECT_EQ(SkarnTest::ReadFileText(path), "");
 }
 
-TEST(EditorOfAVst2Instance, SavesAndLoadsFxpFilesAndRemembersOnlyTheSavedOne)
+TEST(EditorOfAVst2Instance, SavesAndLoadsFxpFilesAndRemembersTheFile)
 {
     IPlugInstanceInfo info;
     info.format = EPlugFormat::VST2;
@@ -225,8 +225,9 @@ TEST(EditorOfAVst2Instance, SavesAndLoadsFxpFilesAndRemembersOnlyTheSavedOne)
     ASSERT_TRUE(other->LoadFxpFile(path));
     EXPECT_EQ(other->GetParam(5)->Value(), drive);
     EXPECT_EQ(std::string(other->GetPresetName(other->GetCurrentPresetIndex())), name.substr(0, 27));
-    EXPECT_EQ(other->LastProgramFileName(), "");
+    EXPECT_EQ(other->LastProgramFileName(), path);
     EXPECT_FALSE(other->LoadFxpFile(folder.PathOf("missing.fxp")));
+    EXPECT_EQ(other->LastProgramFileName(), path);
     EXPECT_FALSE(other->SaveFxpFile(""));
 }
 

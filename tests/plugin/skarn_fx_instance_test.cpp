@@ -132,25 +132,20 @@ TEST(SkarnFxInstance, StateChunkRoundTrip)
     EXPECT_EQ(target->RunningValues().Value(0), 0.3);
 }
 
-// A chunk that ends after the curve: parameter 0 becomes 0, the rest keep
-// their values, the curve is still applied and the read reports -1.
+// A chunk that ends after the curve is refused whole: the read reports -1
+// and neither the curve nor any value changes.
 TEST(SkarnFxInstance, ChunkWithoutParameters)
 {
     Instance fx = NewInstance();
-    ByteChunk full;
-    fx->WriteStateChunk(&full);
     ByteChunk curveOnly;
     curveOnly.PutInt32(575);
     for (int i = 0; i < 512; ++i) curveOnly.PutDouble(i / 511.0);
     fx->SetParameterFromEditor(5, 0.6);
+    ByteChunk before;
+    fx->WriteStateChunk(&before);
     EXPECT_EQ(fx->ReadStateChunk(&curveOnly, 0), -1);
-    EXPECT_EQ(fx->GetParam(0)->Value(), 0.0);
     EXPECT_EQ(fx->GetParam(5)->Value(), 0.6);
-    ByteChunk after;
-    fx->WriteStateChunk(&after);
-    EXPECT_EQ(CurvePoint(after, 511), 1.0);
-    EXPECT_EQ(CurvePoint(after, 256), 256 / 511.0);
-    EXPECT_FALSE(fx->StateChunkMatches(&full, 0));
+    EXPECT_TRUE(fx->StateChunkMatches(&before, 0));
     EXPECT_EQ(fx->ReadStateChunk(&curveOnly, -4), -1);
 }
 
