@@ -3,8 +3,7 @@
 #include "EditRecorder.h"
 #include "GraphicsTestDriver.h"
 #include "TestImages.h"
-#include "X11TestHost.h"
-#include "XvfbServer.h"
+#include "X11HostFixture.h"
 #include "platform/igraphics/IGraphics.h"
 #include "platform/igraphics/x11/X11Window.h"
 #include "platform/iplug/IPlugVST3View.h"
@@ -24,14 +23,12 @@ namespace Morvane::Testing {
 
 // A plug-in instance whose own editor shows in a window of the X11 test host,
 // on an Xvfb of the test's own, with real pointer input through XTEST.
-class EditorWindowFixture : public ::testing::Test {
+class EditorWindowFixture : public SkarnTest::X11HostTest {
 protected:
     void SetUp() override
     {
-        xvfb = std::make_unique<SkarnTest::XvfbServer>();
-        ASSERT_TRUE(xvfb->Running()) << "Xvfb did not start";
-        host = std::make_unique<SkarnTest::X11TestHost>();
-        ASSERT_TRUE(host->Connected());
+        SkarnTest::X11HostTest::SetUp();
+        if (HasFatalFailure()) return;
         vst = SkarnTest::NewSkarnFxVst3();
         fx = &SkarnTest::CoreOf(*vst);
         vst->initialize(nullptr);
@@ -49,8 +46,7 @@ protected:
             vst->terminate();
             static_cast<Steinberg::Vst::IEditController*>(vst)->release();
         }
-        host.reset();
-        xvfb.reset();
+        SkarnTest::X11HostTest::TearDown();
     }
 
     void Attach()
@@ -61,18 +57,22 @@ protected:
         const auto parent = static_cast<std::uintptr_t>(host->Container());
         ASSERT_EQ(view->attached(reinterpret_cast<void*>(parent), Steinberg::kPlatformTypeX11EmbedWindowID),
                   Steinberg::kResultOk);
-        X11Window* window = view->EditorWindow().Window();
-        ASSERT_NE(window, nullptr);
-        loop.RunUntil([&] { return window->PresentCount() > 0; });
+        ASSERT_NE(Window(), nullptr);
         Rest();
     }
 
-    // The pointer rests on the bare window background, where nothing hovers,
-    // until the window is up to date.
+    X11Window* Window() const { return view->EditorWindow().Window(); }
+
+    // The pointer rests on the bare window background, where nothing hovers
+    // and no tooltip shows, until the window has shown nothing new for a
+    // while, however slowly the machine runs.
     void Rest()
     {
         host->MoveTo(576, 746);
-        loop.RunFor(250);
+        host->Sync();
+        X11Window* window = Window();
+        ASSERT_TRUE(SkarnTest::RunUntilNothingNewIsDrawn(loop, [window] { return window->PresentCount(); }))
+            << "the window never came to rest";
     }
 
     IGraphics& Graphics() const { return *fx->EditorGraphics(); }
@@ -97,6 +97,13 @@ protected:
             for (int x = 0; x < g.Width(); ++x)
                 if ((g.PixelAt(x, y) & 0xFFFFFFu) != picture[static_cast<std::size_t>(y * g.Width() + x)]) ++differ;
         return differ;
+    }
+
+    // Runs the loop until the window shows the editor's picture; false only
+    // when it never does.
+    bool RunUntilShowsTheEditor()
+    {
+        return loop.RunUntil([&] { return PixelsDifferingFromTheEditor() == 0; });
     }
 
     // Writes what the window shows into the build folder, for review.
@@ -140,8 +147,6 @@ protected:
         }
     }
 
-    std::unique_ptr<SkarnTest::XvfbServer> xvfb;
-    std::unique_ptr<SkarnTest::X11TestHost> host;
     SkarnTest::PollRunLoop loop;
     SkarnTest::TestPlugFrame frame{&loop};
     EditRecorder handler;

@@ -1,4 +1,5 @@
 #include "CustomControlsFixture.h"
+#include "WaitUntil.h"
 
 #include "dsp/EnvFollower.h"
 #include "editor/SectionBuilders.h"
@@ -202,11 +203,10 @@ protected:
     // for, the editor's ticks collect it.
     std::string Args()
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (ChildrenToCollect() > 0 && std::chrono::steady_clock::now() < deadline) {
+        SkarnTest::WaitUntil([] { return ChildrenToCollect() == 0; }, [&] {
             driver.Tick();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        });
         EXPECT_EQ(ChildrenToCollect(), 0);
         std::ifstream in(dir + "/args");
         std::stringstream s;

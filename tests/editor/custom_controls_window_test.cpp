@@ -19,6 +19,7 @@ protected:
     void ClickTab(const IControl* button)
     {
         host->Click(CentreX(button->Rect()), CentreY(button->Rect()));
+        ASSERT_TRUE(loop.RunUntil([&] { return button->Value() == 1.0; })) << "the click did not arrive";
         Rest();
     }
     bool Ended(int id) const
@@ -44,9 +45,8 @@ TEST_F(CustomControlsInAWindow, ATypeFromASubmenuChosenByRealClicks)
     ASSERT_TRUE(g.PopupItemRect(0, 12, fuzzy));
     host->MoveTo(CentreX(fuzzy), CentreY(fuzzy));
     ASSERT_TRUE(loop.RunUntil([&] { return g.PopupItemRect(1, 0, first); }));
-    loop.RunFor(150);
+    EXPECT_TRUE(RunUntilShowsTheEditor()) << "the open submenu shows in the window";
     SaveWindowPicture("type_menu_submenu_window.png");
-    EXPECT_EQ(PixelsDifferingFromTheEditor(), 0) << "the open submenu shows in the window";
 
     host->Click(CentreX(first), CentreY(first));
     ASSERT_TRUE(loop.RunUntil([&] { return Ended(Param::kDistortionType); }));
@@ -92,8 +92,7 @@ TEST_F(CustomControlsInAWindow, ClosingTheEditorWithTheCurveMenuOpenChoosesNothi
     view->removed();
     view->release();
     view = nullptr;
-    loop.RunFor(100);
-    EXPECT_FALSE(g.ModalActive());
+    EXPECT_TRUE(loop.RunUntil([&] { return !g.ModalActive(); }));
     EXPECT_EQ(CurveOf(fx->Distortion().preview), curve);
     Attach();
     EXPECT_EQ(PixelsDifferingFromTheEditor(), 0) << "the editor opens again";

@@ -29,6 +29,7 @@ protected:
     void SetUp() override
     {
         EditorWindowFixture::SetUp();
+        if (HasFatalFailure()) return;
         vst->setActive(true);
         vst->setProcessing(true);
         // The first program in every unit, with a driven distortion, so the
@@ -58,7 +59,7 @@ protected:
             const double* ins[2] = {left.data(), right.data()};
             double* outs[2] = {outLeft.data(), outRight.data()};
             SkarnTest::ProcessCall<double>(ins, outs, kFrames).Run(vst);
-            loop.RunFor(2);
+            SkarnTest::TurnOnce(loop);
         }
         return outLeft;
     }
@@ -80,14 +81,15 @@ TEST_F(SectionsInAWindow, ACurveDrawnByADragChangesTheRenderedSound)
     // falls where it rose.
     const IRect& inner = Controls().CurveDrawArea->InnerRect();
     host->MoveTo(inner.L, inner.T);
-    loop.RunFor(30);
+    host->Sync();
+    SkarnTest::TurnOnce(loop);
     host->Press(1);
     for (int step = 1; step <= 32; ++step) {
         host->MoveTo(inner.L + (inner.W() - 1) * step / 32, inner.T + (inner.H() - 1) * step / 32);
-        loop.RunFor(5);
+        SkarnTest::TurnOnce(loop);
     }
     host->Release(1);
-    loop.RunFor(50);
+    Rest();  // the whole drag has reached the editor
 
     const std::vector<double> after = Render();
     EXPECT_GT(LargestDifference(before, after), 0.1);
@@ -106,10 +108,11 @@ TEST_F(SectionsInAWindow, ADistortionTypeChosenFromItsMenuChangesTheRenderedSoun
     IRect item;
     ASSERT_TRUE(Graphics().PopupItemRect(0, 5, item));
     host->MoveTo((item.L + item.R) / 2, (item.T + item.B) / 2);
-    loop.RunFor(30);
+    host->Sync();
+    SkarnTest::TurnOnce(loop);
     host->Click((item.L + item.R) / 2, (item.T + item.B) / 2);
     ASSERT_TRUE(loop.RunUntil([&] { return !Graphics().ModalActive(); }));
-    loop.RunFor(50);
+    Rest();
 
     EXPECT_EQ(fx->CurrentDistortionType(), 5);
     EXPECT_DOUBLE_EQ(fx->GetParam(Param::kDistortionType)->GetNormalized(), 5.0 / 41.0);

@@ -1,77 +1,13 @@
-#include "GraphicsTestDriver.h"
-#include "X11TestHost.h"
-#include "XvfbServer.h"
+#include "EditorWindowFixture.h"
 #include "editor/IMvTabButton.h"
-#include "platform/igraphics/IGraphics.h"
-#include "platform/igraphics/x11/X11Window.h"
-#include "platform/iplug/IPlugVST3View.h"
-#include "SkarnFxVst3.h"
-#include "plugin/SkarnFx.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <memory>
-#include <string>
 
 namespace {
 
 using namespace SkarnTest;
 
 // The instance's own editor in a window of the X11 test host, on its own Xvfb.
-class EditorInAWindow : public ::testing::Test {
+class EditorInAWindow : public Morvane::Testing::EditorWindowFixture {
 protected:
-    void SetUp() override
-    {
-        xvfb = std::make_unique<XvfbServer>();
-        ASSERT_TRUE(xvfb->Running()) << "Xvfb did not start";
-        host = std::make_unique<X11TestHost>();
-        ASSERT_TRUE(host->Connected());
-        vst = NewSkarnFxVst3();
-        fx = &CoreOf(*vst);
-        vst->initialize(nullptr);
-    }
-    void TearDown() override
-    {
-        if (view) {
-            view->removed();
-            view->release();
-        }
-        vst->terminate();
-        static_cast<Steinberg::Vst::IEditController*>(vst)->release();
-        host.reset();
-        xvfb.reset();
-    }
-
-    void Attach()
-    {
-        view = static_cast<IPlugVST3View*>(vst->createView(Steinberg::Vst::ViewType::kEditor));
-        ASSERT_NE(view, nullptr);
-        view->setFrame(&frame);
-        const auto parent = static_cast<std::uintptr_t>(host->Container());
-        ASSERT_EQ(view->attached(reinterpret_cast<void*>(parent), Steinberg::kPlatformTypeX11EmbedWindowID),
-                  Steinberg::kResultOk);
-        Morvane::X11Window* window = view->EditorWindow().Window();
-        ASSERT_NE(window, nullptr);
-        loop.RunUntil([&] { return window->PresentCount() > 0; });
-        Rest();
-    }
-
-    Morvane::X11Window* Window() const { return view->EditorWindow().Window(); }
-
-    // The pointer rests on the bare window background, where nothing hovers
-    // and no tooltip shows, until the window has shown nothing new for a
-    // few ticks, however slowly the machine runs.
-    void Rest()
-    {
-        host->MoveTo(576, 746);
-        for (int tries = 0; tries < 50; ++tries) {
-            const int presents = Window()->PresentCount();
-            loop.RunFor(150);
-            if (Window()->PresentCount() == presents) return;
-        }
-    }
-
     void ClickTab(const IControl* button)
     {
         const IRect& r = button->Rect();
@@ -81,42 +17,11 @@ protected:
     }
 
     // The window shows exactly the editor's picture.
-    void ExpectWindowShowsTheEditor()
-    {
-        IGraphics& g = *fx->EditorGraphics();
-        host->Sync();
-        const xcb_window_t window = host->ChildOf(host->Container());
-        const auto picture = host->Picture(window, g.Width(), g.Height());
-        ASSERT_EQ(picture.size(), static_cast<std::size_t>(g.Width() * g.Height()));
-        int differ = 0;
-        for (int y = 0; y < g.Height(); ++y)
-            for (int x = 0; x < g.Width(); ++x)
-                if ((g.PixelAt(x, y) & 0xFFFFFFu) != picture[static_cast<std::size_t>(y * g.Width() + x)]) ++differ;
-        EXPECT_EQ(differ, 0);
-    }
+    void ExpectWindowShowsTheEditor() { EXPECT_EQ(PixelsDifferingFromTheEditor(), 0); }
 
     // ... and that picture matches the golden image of the tab (also written
     // into the build folder for review).
-    void ExpectTabPicture(const char* name)
-    {
-        SCOPED_TRACE(name);
-        ExpectWindowShowsTheEditor();
-        Morvane::Testing::GraphicsTestDriver driver(*fx->EditorGraphics());
-        const std::string file = std::string(name) + ".png";
-        driver.SavePng(file);
-        const auto result = driver.CompareWithGolden(std::string(SKARN_EDITOR_GOLDEN_DIR) + "/" + file, 8, 0, name);
-        EXPECT_TRUE(result.matches) << result.message;
-    }
-
-    const Morvane::EditorControls& Controls() const { return fx->Editor().Controls(); }
-
-    std::unique_ptr<XvfbServer> xvfb;
-    std::unique_ptr<X11TestHost> host;
-    PollRunLoop loop;
-    TestPlugFrame frame{&loop};
-    IPlugVST3* vst = nullptr;
-    SkarnFx* fx = nullptr;  // the core inside vst
-    IPlugVST3View* view = nullptr;
+    void ExpectTabPicture(const char* name) { ExpectGoldenPicture(name); }
 };
 
 TEST_F(EditorInAWindow, ShowsEachTabAsItsGoldenPicture)

@@ -3,8 +3,7 @@
 // the X11 tests' editor core, whose editor holds a switch and a knob.
 #include "HostRecorder.h"
 #include "TestEditorPlug.h"
-#include "X11TestHost.h"
-#include "XvfbServer.h"
+#include "X11HostFixture.h"
 
 #include "platform/igraphics/x11/X11Window.h"
 #include "platform/iplug/IPlugVST.h"
@@ -20,14 +19,12 @@
 namespace SkarnTest {
 namespace {
 
-class AdapterEditorTest : public ::testing::Test {
+class AdapterEditorTest : public X11HostTest {
 protected:
     void SetUp() override
     {
-        xvfb = std::make_unique<XvfbServer>();
-        ASSERT_TRUE(xvfb->Running()) << "Xvfb did not start";
-        host = std::make_unique<X11TestHost>();
-        ASSERT_TRUE(host->Connected());
+        X11HostTest::SetUp();
+        if (HasFatalFailure()) return;
         HostRecorder::Clear();
         auto made = std::make_unique<TestEditorCore>();
         core = made.get();
@@ -37,8 +34,7 @@ protected:
     void TearDown() override
     {
         if (effect) Dispatch(effClose);
-        host.reset();
-        xvfb.reset();
+        X11HostTest::TearDown();
     }
 
     VstIntPtr Dispatch(int opcode, VstIntPtr value = 0, void* ptr = nullptr)
@@ -52,18 +48,13 @@ protected:
     // Idle calls every few milliseconds, as a host's UI thread makes them.
     bool IdleUntil(const std::function<bool()>& done)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
+        return WaitUntil(done, [&] {
             Dispatch(effEditIdle);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
+        });
     }
 
     EditorTestImages images;
-    std::unique_ptr<XvfbServer> xvfb;
-    std::unique_ptr<X11TestHost> host;
     TestEditorCore* core = nullptr;
     IPlugVST* adapter = nullptr;
     AEffect* effect = nullptr;
@@ -86,13 +77,17 @@ TEST_F(AdapterEditorTest, RectangleOfTheEditor)
 }
 
 // A click on the switch becomes an edit the host hears about as a gesture,
-// from the idle call's thread; the picture follows with the next tick.
+// from the idle call's thread; the picture follows with the next tick (which
+// may run in the very idle call that takes the click, so the presents are
+// counted from before it).
 TEST_F(AdapterEditorTest, IdleCallsRunTheEditorAndItsEdits)
 {
     ASSERT_EQ(Open(host->Container()), 1);
     EXPECT_EQ(core->opened, 1);
     Morvane::X11Window* window = adapter->EditorWindow().Window();
     ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(IdleUntil([&] { return window->PresentCount() > 0; }));
+    const int presents = window->PresentCount();
     const IRect& r = TestEditorCore::kSwitchRect;
     // The redraw may come in the very idle call that takes the click.
     const int presents = window->PresentCount();

@@ -2,8 +2,7 @@
 // under Xvfb: opened on the host's X11 window id, run by idle calls, closed
 // and opened again.
 #include "Vst2Fixture.h"
-#include "X11TestHost.h"
-#include "XvfbServer.h"
+#include "X11HostFixture.h"
 
 #include <chrono>
 #include <cstdint>
@@ -14,21 +13,18 @@
 namespace SkarnTest {
 namespace {
 
-class ModuleEditorTest : public Vst2ModuleTest {
+class ModuleEditorTest : public WithX11Host<Vst2ModuleTest> {
 protected:
     void SetUp() override
     {
-        xvfb = std::make_unique<XvfbServer>();
-        ASSERT_TRUE(xvfb->Running()) << "Xvfb did not start";
-        host = std::make_unique<X11TestHost>();
-        ASSERT_TRUE(host->Connected());
+        WithX11Host::SetUp();
+        if (HasFatalFailure()) return;
         plugin = NewPlugin();
     }
     void TearDown() override
     {
         plugin.reset();
-        host.reset();
-        xvfb.reset();
+        WithX11Host::TearDown();
     }
 
     VstIntPtr Open()
@@ -36,13 +32,14 @@ protected:
         const auto window = static_cast<std::uintptr_t>(host->Container());
         return plugin->Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(window));
     }
-    void IdleFor(int ms)
+    // Idle calls every few milliseconds, as a host's UI thread makes them,
+    // until the window shows the editor's artwork, not a blank window.
+    bool IdleUntilTheArtworkShows()
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (std::chrono::steady_clock::now() < end) {
+        return WaitUntil([&] { return ColoursShown() > 16u; }, [&] {
             plugin->Dispatch(effEditIdle);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
+        });
     }
     // How many colours the editor's window shows.
     std::size_t ColoursShown()
@@ -53,8 +50,6 @@ protected:
         return std::set<std::uint32_t>(pixels.begin(), pixels.end()).size();
     }
 
-    std::unique_ptr<XvfbServer> xvfb;
-    std::unique_ptr<X11TestHost> host;
     std::unique_ptr<Vst2Plugin> plugin;
 };
 
@@ -71,8 +66,7 @@ TEST_F(ModuleEditorTest, OpensRunsClosesAndOpensAgain)
         SCOPED_TRACE(round);
         ASSERT_EQ(Open(), 1);
         EXPECT_NE(host->ChildOf(host->Container()), 0u);
-        IdleFor(300);
-        EXPECT_GT(ColoursShown(), 16u) << "the editor's artwork, not a blank window";
+        EXPECT_TRUE(IdleUntilTheArtworkShows());
         plugin->Dispatch(effEditClose);
         host->Sync();
         EXPECT_EQ(host->ChildOf(host->Container()), 0u);
@@ -87,7 +81,7 @@ TEST_F(ModuleEditorTest, OpensRunsClosesAndOpensAgain)
 TEST_F(ModuleEditorTest, ClosingTheInstanceWithTheEditorOpen)
 {
     ASSERT_EQ(Open(), 1);
-    IdleFor(60);
+    ASSERT_TRUE(IdleUntilTheArtworkShows());
     plugin.reset();
     host->Sync();
     EXPECT_EQ(host->ChildOf(host->Container()), 0u);

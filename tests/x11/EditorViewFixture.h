@@ -1,8 +1,7 @@
 #pragma once
 
 #include "TestEditorPlug.h"
-#include "X11TestHost.h"
-#include "XvfbServer.h"
+#include "X11HostFixture.h"
 
 #include "platform/igraphics/x11/X11Window.h"
 #include "platform/iplug/IPlugVST3View.h"
@@ -11,19 +10,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace SkarnTest {
 
 // One Xvfb per test, a host with its windows and run loop, and an instance of
 // the test plug-in whose view the test attaches through the VST 3 interfaces.
-class EditorViewTest : public ::testing::Test {
+class EditorViewTest : public X11HostTest {
 protected:
     void SetUp() override
     {
-        xvfb = std::make_unique<XvfbServer>();
-        ASSERT_TRUE(xvfb->Running()) << "Xvfb did not start";
-        host = std::make_unique<X11TestHost>();
-        ASSERT_TRUE(host->Connected());
+        X11HostTest::SetUp();
+        if (HasFatalFailure()) return;
         plug = NewPlug();
     }
     void TearDown() override
@@ -38,8 +36,7 @@ protected:
             static_cast<Steinberg::Vst::IEditController*>(p)->release();
         }
         plugs.clear();
-        host.reset();
-        xvfb.reset();
+        X11HostTest::TearDown();
     }
 
     TestEditorPlug* NewPlug()
@@ -76,13 +73,28 @@ protected:
 
     static Morvane::X11Window* WindowOf(IPlugVST3View* view) { return view->EditorWindow().Window(); }
 
-    // Runs the host's loop until the window has shown a frame that is up to date.
-    void Settle(IPlugVST3View* view, int ms = 200)
+    // Runs the host's loop until the window has shown its first frame.
+    void RunUntilShown(IPlugVST3View* view)
     {
         Morvane::X11Window* w = WindowOf(view);
         ASSERT_NE(w, nullptr);
-        loop.RunUntil([&] { return w->PresentCount() > 0; });
-        loop.RunFor(ms);
+        ASSERT_TRUE(loop.RunUntil([&] { return w->PresentCount() > 0; })) << "the window never showed a frame";
+    }
+    // Runs the host's loop until the window is up to date: it has shown a
+    // frame and then nothing new.
+    void Settle(IPlugVST3View* view)
+    {
+        Morvane::X11Window* w = WindowOf(view);
+        ASSERT_NE(w, nullptr);
+        host->Sync();
+        ASSERT_TRUE(RunUntilNothingNewIsDrawn(loop, [w] { return w->PresentCount(); }))
+            << "the window never came to rest";
+    }
+    // Runs the host's loop until the window shows the graphics context's
+    // pixels; false only when it never does.
+    bool RunUntilShowsRender(xcb_window_t window, IGraphics& g)
+    {
+        return loop.RunUntil([&] { return PixelsDifferingFromRender(window, g) == 0; });
     }
 
     // The window's picture against the graphics context's own pixels; the
@@ -102,8 +114,6 @@ protected:
     double Param(int id) { return plug->GetParam(id)->GetNormalized(); }
 
     EditorTestImages images;
-    std::unique_ptr<XvfbServer> xvfb;
-    std::unique_ptr<X11TestHost> host;
     PollRunLoop loop;
     TestPlugFrame frame{&loop};
     RecordingComponentHandler handler;

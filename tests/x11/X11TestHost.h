@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WaitUntil.h"
+
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
@@ -49,7 +51,7 @@ public:
     // Runs the loop for about ms milliseconds.
     void RunFor(int ms);
     // Runs it until done() holds; false when timeoutMs passed first.
-    bool RunUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+    bool RunUntil(const std::function<bool()>& done, int timeoutMs = kWaitDeadlineMs);
     int EventHandlerCount() const;
     int TimerCount() const;
     // Calls every handler ever registered, unregistered ones too, as a host

@@ -19,13 +19,10 @@ protected:
     // Idle calls every few milliseconds until done() holds.
     bool IdleUntil(IPlugEditorWindow& window, const std::function<bool()>& done)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
+        return WaitUntil(done, [&] {
             window.Idle();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
+        });
     }
 };
 
@@ -71,11 +68,7 @@ TEST_F(IdleDrivenWindowTest, AHostThatClosesTheEditorFromInsideAnIdleCallIsSurvi
     handler.onPerform = [&] { window.Close(); };
     const IRect& r = TestEditorPlug::kSwitchRect;
     host->Click((r.L + r.R) / 2, (r.T + r.B) / 2);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (plug->closed == 0 && std::chrono::steady_clock::now() < end) {
-        window.Idle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    EXPECT_TRUE(IdleUntil(window, [&] { return plug->closed != 0; }));
     EXPECT_EQ(plug->closed, 1);
     EXPECT_FALSE(window.IsOpen());
     window.Idle();

@@ -37,7 +37,7 @@ protected:
         if (HasFatalFailure()) return;
         view = Attach();
         ASSERT_NE(view, nullptr);
-        Settle(view, 50);
+        Settle(view);
     }
     void TearDown() override
     {
@@ -96,7 +96,7 @@ TEST_F(FileDialogTest, ClosingTheEditorEndsADialogThatNeverAnswers)
     FakeZenity("exec /bin/sleep 600");
     ClickFileButton();
     ASSERT_TRUE(loop.RunUntil([&] { return !ReadAll(dir + "/pid").empty(); }));
-    loop.RunFor(100);
+    for (int turn = 0; turn < 10; ++turn) TurnOnce(loop);  // the loop goes on while the dialog waits
     EXPECT_TRUE(plug->Graphics().FileDialogOpen());
     EXPECT_EQ(loop.EventHandlerCount(), 2); // the X connection and the dialog's answer
     const pid_t pid = std::atoi(ReadAll(dir + "/pid").c_str());
@@ -118,8 +118,7 @@ TEST_F(FileDialogTest, WithoutADialogProgramTheWindowSaysSoAndNothingElseChanges
     ASSERT_TRUE(loop.RunUntil([&] { return !plug->files.empty(); }));
     EXPECT_EQ(plug->files, (std::vector<std::string>{""}));
     EXPECT_FALSE(plug->Graphics().MessageText().empty());
-    loop.RunFor(100);
-    EXPECT_EQ(PixelsDifferingFromRender(WindowOf(view)->WindowId(), plug->Graphics()), 0);
+    EXPECT_TRUE(RunUntilShowsRender(WindowOf(view)->WindowId(), plug->Graphics()));
 }
 
 } // namespace

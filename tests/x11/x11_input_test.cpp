@@ -16,13 +16,13 @@ protected:
         if (HasFatalFailure()) return;
         view = Attach();
         ASSERT_NE(view, nullptr);
-        Settle(view, 50);
+        Settle(view);
         window = WindowOf(view)->WindowId();
         handler.calls.clear();
     }
     static int CenterX(const IRect& r) { return (r.L + r.R) / 2; }
     static int CenterY(const IRect& r) { return (r.T + r.B) / 2; }
-    bool RunUntil(const std::function<bool()>& done) { return loop.RunUntil(done, 10000); }
+    bool RunUntil(const std::function<bool()>& done) { return loop.RunUntil(done); }
 
     IPlugVST3View* view = nullptr;
     xcb_window_t window = 0;
@@ -34,8 +34,7 @@ TEST_F(EditorInputTest, AClickOnTheSwitchIsOneEditForTheHost)
     ASSERT_TRUE(RunUntil([&] { return !handler.calls.empty() && handler.calls.back() == "end 0"; }));
     EXPECT_EQ(handler.calls, (std::vector<std::string>{"begin 0", "perform 0", "end 0"}));
     EXPECT_DOUBLE_EQ(Param(TestEditorPlug::kSwitchParam), 1.0);
-    loop.RunFor(100);
-    EXPECT_EQ(PixelsDifferingFromRender(window, plug->Graphics()), 0);
+    EXPECT_TRUE(RunUntilShowsRender(window, plug->Graphics()));
 }
 
 TEST_F(EditorInputTest, ButtonsModifiersAndDoubleClicksReachTheControl)
@@ -88,11 +87,12 @@ TEST_F(EditorInputTest, APopupMenuIsDrawnWhileTheLoopRunsAndAClickChooses)
     ASSERT_TRUE(RunUntil([&] { return g.ModalActive(); }));
     // The editor keeps drawing underneath: a host change shows while the menu is open.
     plug->setParamNormalized(TestEditorPlug::kSwitchParam, 1.0);
-    loop.RunFor(150);
+    const int presents = WindowOf(view)->PresentCount();
+    ASSERT_TRUE(RunUntil([&] { return WindowOf(view)->PresentCount() > presents; }));
+    EXPECT_TRUE(RunUntilShowsRender(window, g));
     EXPECT_TRUE(g.ModalActive());
     IRect item;
     ASSERT_TRUE(g.PopupItemRect(0, 1, item));
-    EXPECT_EQ(PixelsDifferingFromRender(window, g), 0);
     EXPECT_EQ(host->Picture(window, 580, 750)[static_cast<std::size_t>((item.T + 2) * 580 + item.R - 4)], 0xF0F0F0u);
 
     host->Click(CenterX(item), CenterY(item));

@@ -51,18 +51,20 @@ TEST_F(EditorViewTest, AnAttachedViewShowsExactlyTheOffscreenRender)
     EXPECT_TRUE(WindowOf(view)->UsesSharedMemory());
     EXPECT_EQ(PixelsDifferingFromRender(window, plug->Graphics()), 0);
 
-    // Nothing changes: nothing is drawn or presented again.
+    // Nothing changes: ticks draw and present nothing again.
     const int presents = WindowOf(view)->PresentCount();
     const int redraws = plug->Graphics().RedrawCount();
-    loop.RunFor(300);
+    for (int tick = 0; tick < 10; ++tick) {
+        TurnOnce(loop);
+        WindowOf(view)->Tick();
+    }
     EXPECT_EQ(WindowOf(view)->PresentCount(), presents);
     EXPECT_EQ(plug->Graphics().RedrawCount(), redraws);
 
     // A value set by the host shows at the next tick.
     plug->setParamNormalized(TestEditorPlug::kSwitchParam, 1.0);
-    loop.RunFor(150);
-    EXPECT_GT(WindowOf(view)->PresentCount(), presents);
-    EXPECT_EQ(PixelsDifferingFromRender(window, plug->Graphics()), 0);
+    EXPECT_TRUE(loop.RunUntil([&] { return WindowOf(view)->PresentCount() > presents; }));
+    EXPECT_TRUE(RunUntilShowsRender(window, plug->Graphics()));
 
     Release(view);
     EXPECT_EQ(plug->closed, 1);
@@ -89,12 +91,14 @@ TEST_F(EditorViewTest, AWindowCoveredAndUncoveredIsPutBackFromTheLastFrame)
     ASSERT_NE(view, nullptr);
     Settle(view);
     const int redraws = plug->Graphics().RedrawCount();
+    const int presents = WindowOf(view)->PresentCount();
     const xcb_window_t cover = host->MakeContainer(100, 100);
-    loop.RunFor(100);
+    host->Sync();
+    TurnOnce(loop);
     host->DestroyWindow(cover);
-    loop.RunFor(200);
+    ASSERT_TRUE(loop.RunUntil([&] { return WindowOf(view)->PresentCount() > presents; })) << "nothing put back";
+    EXPECT_TRUE(RunUntilShowsRender(WindowOf(view)->WindowId(), plug->Graphics()));
     EXPECT_EQ(plug->Graphics().RedrawCount(), redraws);
-    EXPECT_EQ(PixelsDifferingFromRender(WindowOf(view)->WindowId(), plug->Graphics()), 0);
 }
 
 TEST_F(EditorViewTest, AttachingFailsCleanlyWithoutADisplayARunLoopOrAParent)
@@ -134,8 +138,7 @@ TEST_F(EditorViewTest, TheHostDestroyingTheParentFirstIsSurvived)
         Settle(view);
         host->DestroyWindow(container);
         if (runLoopBetween) {
-            loop.RunFor(100);
-            EXPECT_TRUE(WindowOf(view)->ParentDestroyed());
+            EXPECT_TRUE(loop.RunUntil([&] { return WindowOf(view)->ParentDestroyed(); }));
         }
         Release(view);
         EXPECT_EQ(loop.EventHandlerCount(), 0);
@@ -144,7 +147,7 @@ TEST_F(EditorViewTest, TheHostDestroyingTheParentFirstIsSurvived)
         IPlugVST3View* again = Attach(plug, next);
         ASSERT_NE(again, nullptr);
         Settle(again);
-        EXPECT_EQ(PixelsDifferingFromRender(WindowOf(again)->WindowId(), plug->Graphics()), 0);
+        EXPECT_TRUE(RunUntilShowsRender(WindowOf(again)->WindowId(), plug->Graphics()));
         Release(again);
         host->DestroyWindow(next);
     }
@@ -154,7 +157,7 @@ TEST_F(EditorViewTest, ADisplayThatGoesAwayIsSurvived)
 {
     IPlugVST3View* view = Attach();
     ASSERT_NE(view, nullptr);
-    Settle(view, 50);
+    RunUntilShown(view);
     Morvane::X11Window* window = WindowOf(view);
     xvfb.reset(); // the server ends
     ASSERT_TRUE(loop.RunUntil([&] { return window->ConnectionBroken(); }));
@@ -182,12 +185,12 @@ TEST_F(EditorViewTest, AHostThatClosesTheViewWhileThePlugInCallsItIsSurvived)
 {
     IPlugVST3View* view = Attach();
     ASSERT_NE(view, nullptr);
-    Settle(view, 50);
+    Settle(view);
     handler.onPerform = [&] { Release(view); };
     const IRect& r = TestEditorPlug::kSwitchRect;
     host->Click((r.L + r.R) / 2, (r.T + r.B) / 2);
     ASSERT_TRUE(loop.RunUntil([&] { return plug->closed == 1; }));
-    loop.RunFor(100);
+    for (int turn = 0; turn < 10; ++turn) TurnOnce(loop);  // whatever was left in flight
     EXPECT_TRUE(loop.Violations().empty());
     EXPECT_EQ(loop.TimerCount(), 0);
     EXPECT_EQ(handler.calls, (std::vector<std::string>{"begin 0", "perform 0", "end 0"}));
@@ -226,7 +229,7 @@ TEST_F(EditorViewTest, OpeningAndClosingTwentyTimesLeavesNothingBehind)
     for (int i = 0; i < 20; ++i) {
         IPlugVST3View* view = Attach();
         ASSERT_NE(view, nullptr) << i;
-        Settle(view, 0);
+        RunUntilShown(view);
         Release(view);
         ASSERT_EQ(loop.EventHandlerCount(), 0);
         ASSERT_EQ(loop.TimerCount(), 0);

@@ -1,4 +1,5 @@
 #include "GraphicsFixture.h"
+#include "WaitUntil.h"
 
 #include "platform/igraphics/IBitmapControl.h"
 
@@ -264,9 +265,7 @@ TEST(EmbeddedBitmapsTest, APrefetchDecodesEveryImageOnceInTheBackground)
     const int before = Morvane::ImageDecodeCount();
     {
         Morvane::ImagePrefetch prefetch(3);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (Morvane::ImageDecodeCount() - before < 94 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        SkarnTest::WaitUntil([&] { return Morvane::ImageDecodeCount() - before >= 94; });
     }
     EXPECT_EQ(Morvane::ImageDecodeCount() - before, 94);
     { Morvane::ImagePrefetch again(3); }

@@ -2,6 +2,8 @@
 #include "platform/igraphics/DesktopServices.h"
 #include "platform/igraphics/PolledEventLoop.h"
 
+#include "WaitUntil.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -77,13 +79,14 @@ protected:
 
     // Runs the loop until the dialog answered; the answer, or nothing when it
     // did not come within a generous while.
+    void DispatchAndRest()
+    {
+        loop.Dispatch();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     std::optional<std::string> Await()
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!answer && std::chrono::steady_clock::now() < deadline) {
-            loop.Dispatch();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+        SkarnTest::WaitUntil([&] { return answer.has_value(); }, [&] { DispatchAndRest(); });
         return answer;
     }
     IPlatformServices::FileDialogDone Done()
@@ -225,11 +228,7 @@ TEST_F(DesktopServicesTest, OneDialogAtATimeAndCancellingEndsTheProcessWithoutAn
     EXPECT_EQ(services.StartFileDialog(Request(EFileAction::Save, "b.mv", "/tmp", "mv"), Done()),
               IPlatformServices::DialogStart::Failed);
     // Wait until the dialog runs, then close the editor's side of it.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (ReadAll(dir + "/fds").empty() && std::chrono::steady_clock::now() < deadline) {
-        loop.Dispatch();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    ASSERT_TRUE(SkarnTest::WaitUntil([&] { return !ReadAll(dir + "/fds").empty(); }, [&] { DispatchAndRest(); }));
     const pid_t pid = std::atoi(ReadAll(dir + "/pid").c_str());
     ASSERT_GT(pid, 0);
     services.CancelFileDialog();
@@ -249,11 +248,10 @@ TEST_F(DesktopServicesTest, WebAddressesGoToXdgOpenWhichIsNeverWaitedFor)
     EXPECT_GE(Morvane::ChildrenToCollect(), 1);
     EXPECT_FALSE(services.OpenWebAddress("--help"));
     EXPECT_FALSE(services.OpenWebAddress(""));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (Morvane::ChildrenToCollect() > 0 && std::chrono::steady_clock::now() < deadline) {
+    SkarnTest::WaitUntil([] { return Morvane::ChildrenToCollect() == 0; }, [&] {
         services.OnTick();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    });
     EXPECT_EQ(Morvane::ChildrenToCollect(), 0);
     EXPECT_EQ(Args(), "https://morvane.example/skarn-fx\n");
 }
