@@ -499,7 +499,7 @@ void IPlugBase::SetActiveState(bool on)
 // first block gets its time to come.
 void IPlugBase::SetProcessingState(bool on)
 {
-    if (on) lastProcessNanos.store(SteadyNanos(), std::memory_order_relaxed);
+    if (on) lastProcessNanos.store(ProcessClockNanos(), std::memory_order_relaxed);
     processing.store(on, std::memory_order_relaxed);
     ProcessingChanged(on);
 }
@@ -507,13 +507,18 @@ void IPlugBase::SetProcessingState(bool on)
 IPlugBase::ProcessScope::ProcessScope(IPlugBase& p)
     : plug(p), previous(p.audioThread.exchange(std::this_thread::get_id())), lock(p.mutex)
 {
-    plug.lastProcessNanos.store(SteadyNanos(), std::memory_order_relaxed);
+    plug.lastProcessNanos.store(plug.ProcessClockNanos(), std::memory_order_relaxed);
 }
 
 bool IPlugBase::ProcessCallsStalled(std::chrono::milliseconds quiet) const
 {
     const std::int64_t last = lastProcessNanos.load(std::memory_order_relaxed);
-    return SteadyNanos() - last >= std::chrono::duration_cast<std::chrono::nanoseconds>(quiet).count();
+    return ProcessClockNanos() - last >= std::chrono::duration_cast<std::chrono::nanoseconds>(quiet).count();
+}
+
+std::int64_t IPlugBase::ProcessClockNanos() const
+{
+    return processClock ? processClock() : SteadyNanos();
 }
 
 IPlugBase::ProcessScope::~ProcessScope()

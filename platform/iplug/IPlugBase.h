@@ -226,6 +226,11 @@ public:
         return active.load(std::memory_order_relaxed) && processing.load(std::memory_order_relaxed);
     }
     bool IsBypassed() const { return bypassed.load(std::memory_order_relaxed); }
+    // The clock that tells when process calls stopped coming: nanoseconds
+    // that only go forward; nullptr (the default) is the steady clock. Set
+    // before processing starts.
+    using ProcessClock = std::int64_t (*)();
+    void SetProcessClock(ProcessClock clock) { processClock = clock; }
     // True on the thread that runs this instance's process call, during it.
     bool OnAudioThread() const { return audioThread.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
 
@@ -380,7 +385,9 @@ private:
     std::atomic<bool> processing{false};
     std::atomic<bool> bypassed{false};
     std::atomic<std::thread::id> audioThread{};
-    std::atomic<std::int64_t> lastProcessNanos{0};  // steady clock; 0: never
+    std::atomic<std::int64_t> lastProcessNanos{0};  // processClock; 0: never
+    ProcessClock processClock = nullptr;
+    std::int64_t ProcessClockNanos() const;
     double bypassFade = 0.0;  // 0 processed ... 1 dry; audio thread only
     // Work buffers of the prepared block size: left and right in and out.
     std::vector<double> work[4];

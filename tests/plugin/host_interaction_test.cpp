@@ -9,11 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -50,6 +51,18 @@ private:
         return kResultOk;
     }
 };
+
+// The clock that tells the core when process calls stopped coming; the test
+// moves it on.
+std::atomic<std::int64_t> testNow{1'000'000'000'000};
+std::int64_t TestNow()
+{
+    return testNow.load();
+}
+void AdvanceTestClock(std::chrono::nanoseconds by)
+{
+    testNow += by.count();
+}
 
 struct Releaser {
     void operator()(IPlugVST3* plug) const { plug->release(); }
@@ -140,6 +153,7 @@ TEST_F(HostInteractionOnTheCore, AnEchoOfTheReportedProgramRecallsNothing)
 // tick runs it.
 TEST_F(HostInteractionOnTheCore, AnActionLeftForABlockRunsWhenNoBlockCameFor100Ms)
 {
+    fx->SetProcessClock(&TestNow);
     vst->setParamNormalized(Morvane::Param::kDistortionType, 5.0 / 41.0);  // a type whose curve is no line
     ASSERT_FALSE(CurvesAreIdentity());
     vst->setActive(true);
@@ -148,7 +162,10 @@ TEST_F(HostInteractionOnTheCore, AnActionLeftForABlockRunsWhenNoBlockCameFor100M
     fx->RunCurveAction(Distortion::kResetIdentity);
     vst->OnIdle();
     EXPECT_FALSE(CurvesAreIdentity()) << "left for the next block";
-    std::this_thread::sleep_for(SkarnFx::kProcessingStall + std::chrono::milliseconds(20));
+    AdvanceTestClock(SkarnFx::kProcessingStall - std::chrono::nanoseconds(1));
+    vst->OnIdle();
+    EXPECT_FALSE(CurvesAreIdentity()) << "a block may still come";
+    AdvanceTestClock(std::chrono::nanoseconds(1));
     vst->OnIdle();
     EXPECT_TRUE(CurvesAreIdentity());
 

@@ -5,6 +5,7 @@
 
 #include "LockingComponentHandler.h"
 #include "ProcessCall.h"
+#include "WaitUntil.h"
 #include "platform/iplug/IPlugVST3.h"
 #include "parameters/ParameterTable.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
@@ -99,7 +100,7 @@ protected:
 // the test cannot recover it, so it ends the process with a message.
 void JoinOrDie(std::future<void>& done, std::thread& thread, const char* what)
 {
-    if (done.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    if (done.wait_for(SkarnTest::kWaitDeadline) != std::future_status::ready) {
         std::fprintf(stderr, "deadlock: the %s thread does not return\n", what);
         std::_Exit(1);
     }
@@ -117,12 +118,15 @@ TEST_F(HostLockTest, EditsActivationAndStateLoadsRunAgainstTheProcessingLoop)
     std::future<void> audioFinished = audioDone.get_future();
     std::future<void> editorFinished = editorDone.get_future();
     std::future<void> hostFinished = hostDone.get_future();
+    // Each thread goes on until every one has done its share of rounds.
+    constexpr int kRounds = 200;
+    std::atomic<int> blocks{0}, edits{0}, hostRounds{0};
     std::thread audio([&] {
-        for (int block = 0; !stop.load(); ++block) Process(100.0 + block % 40);
+        for (int block = 0; !stop.load(); ++block, ++blocks) Process(100.0 + block % 40);
         audioDone.set_value();
     });
     std::thread editor([&] {
-        for (int i = 0; !stop.load(); ++i) {
+        for (int i = 0; !stop.load(); ++i, ++edits) {
             fx->BeginInformHostOfParamChange(3);
             fx->SetParameterFromEditor(3, (i % 10) / 10.0);
             fx->SetParameterFromEditor(3, (i % 10) / 20.0);
@@ -134,7 +138,7 @@ TEST_F(HostLockTest, EditsActivationAndStateLoadsRunAgainstTheProcessingLoop)
         editorDone.set_value();
     });
     std::thread host([&] {
-        for (int i = 0; !stop.load(); ++i) {
+        for (int i = 0; !stop.load(); ++i, ++hostRounds) {
             vst->setActive(false);
             vst->setActive(true);  // the tempo sync takes the host's tempo here
             LoadState(saved);
@@ -143,7 +147,9 @@ TEST_F(HostLockTest, EditsActivationAndStateLoadsRunAgainstTheProcessingLoop)
         hostDone.set_value();
     });
 
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_TRUE(SkarnTest::WaitUntil(
+        [&] { return blocks.load() >= kRounds && edits.load() >= kRounds && hostRounds.load() >= kRounds; }))
+        << blocks.load() << " blocks, " << edits.load() << " edits, " << hostRounds.load() << " host rounds";
     stop = true;
     JoinOrDie(audioFinished, audio, "audio");
     JoinOrDie(editorFinished, editor, "editor");

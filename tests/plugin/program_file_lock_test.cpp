@@ -1,86 +1,132 @@
 // Loading a program file reads it, parses it and checks the paths its
-// configuration section names outside the plug-in mutex: a file that names
-// thousands of remembered paths never keeps an audio block waiting.
+// configuration section names outside the plug-in mutex: however long the
+// file takes to arrive, an audio block never waits for it. (How long the
+// mutex is held while a large file loads is a benchmark's figure.)
 #include "plugin/SkarnFx.h"
 
 #include "plugin/program/ConfigurationSection.h"
 #include "plugin/program/SkarnFxProgram.h"
 
 #include "TestFiles.h"
+#include "WaitUntil.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// A file whose reads wait until the test lets them go, as reads from a slow
+// disk or a network share do. (The load takes regular files only, so a pipe
+// that nobody writes cannot stand in for one.)
+struct HeldFile {
+    std::atomic<ino_t> inode{0};
+    std::atomic<int> readsWaiting{0};
+    std::mutex mutex;
+    std::condition_variable released;
+    bool held = false;
 
-constexpr int kRememberedPaths = 20000;
+    void Hold(const std::string& path)
+    {
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        std::lock_guard<std::mutex> lock(mutex);
+        held = true;
+        inode = st.st_ino;
+    }
+    void Release()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            held = false;
+        }
+        released.notify_all();
+    }
+    void WaitIfHeld(int fd)
+    {
+        const ino_t wanted = inode.load();
+        struct stat st {};
+        if (wanted == 0 || fstat(fd, &st) != 0 || st.st_ino != wanted) return;
+        std::unique_lock<std::mutex> lock(mutex);
+        ++readsWaiting;
+        released.wait(lock, [this] { return !held; });
+    }
+};
 
-// A program and a configuration section that names kRememberedPaths program
-// files, each of which exists (so the section's check opens every one).
-std::string ProgramWithManyPaths(const SkarnTest::TempFolder& folder)
+HeldFile heldFile;
+
+} // namespace
+
+// The program's own read() in front of the C library's.
+extern "C" ssize_t read(int fd, void* buffer, size_t size)
 {
-    const std::string named = folder.PathOf("named.txt");
-    SkarnTest::WriteFileText(named, "x");
+    heldFile.WaitIfHeld(fd);
+    return syscall(SYS_read, fd, buffer, size);
+}
+
+namespace {
+
+constexpr int kFrames = 256;
+constexpr int kBlocks = 100;
+
+std::string ProgramText(const SkarnTest::TempFolder& folder)
+{
     Morvane::SkarnFxProgram program;
-    program.name = "Many Paths";
+    program.name = "Slowly Read";
     std::string text = program.FileText("");
     text += std::string(Morvane::ConfigText::kHeader) + "\n";
-    for (int i = 0; i < kRememberedPaths; ++i)
-        Morvane::ConfigText::AppendLine(text, Morvane::ConfigText::kLastProgramFile, named);
+    Morvane::ConfigText::AppendLine(text, Morvane::ConfigText::kLastProgramFile, folder.PathOf("named.txt"));
     Morvane::ConfigText::AppendLine(text, Morvane::ConfigText::kVisibleTab, "2");
-    const std::string path = folder.PathOf("many.txt");
-    SkarnTest::WriteFileText(path, text);
-    return path;
+    return text;
 }
 
-// The longest time a thread that wants the mutex waited while one load ran.
-// It spins on try_lock rather than sleeping in the lock, so the figure is the
-// hold and not the time a woken thread takes to run again.
-std::chrono::microseconds LongestWaitDuringLoad(SkarnFx& fx, const std::string& path)
+// While the load waits in the read of its file, an audio thread takes the
+// mutex for each of its blocks.
+TEST(ProgramFileLock, BlocksRunWhileTheProgramFileIsStillBeingRead)
 {
-    std::atomic<bool> done{false};
-    std::chrono::microseconds longest{0};
-    std::thread prober([&] {
-        IPlugMutex& mutex = fx.Mutex();
-        while (!done.load()) {
-            const Clock::time_point asked = Clock::now();
-            while (!mutex.try_lock()) {
-            }
-            mutex.unlock();
-            const auto waited = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - asked);
-            longest = std::max(longest, waited);
-            std::this_thread::yield();
+    SkarnTest::TempFolder folder("skarn-held-program");
+    SkarnTest::WriteFileText(folder.PathOf("named.txt"), "x");
+    const std::string path = folder.PathOf("program.txt");
+    SkarnTest::WriteFileText(path, ProgramText(folder));
+    heldFile.Hold(path);
+
+    SkarnFx fx(IPlugInstanceInfo{});
+    ASSERT_TRUE(fx.SetStreamFormat(48000.0, kFrames));
+    std::atomic<bool> loaded{false};
+    bool read = false;
+    std::thread loader([&] {
+        read = fx.LoadProgramFile(path.c_str());
+        loaded = true;
+    });
+    EXPECT_TRUE(SkarnTest::WaitUntil([] { return heldFile.readsWaiting.load() > 0; })) << "the load never read";
+
+    std::atomic<int> blocks{0};
+    std::thread audio([&] {
+        double in[2][kFrames] = {}, out[2][kFrames] = {};
+        const double* ins[2] = {in[0], in[1]};
+        double* outs[2] = {out[0], out[1]};
+        for (; blocks.load() < kBlocks; ++blocks) {
+            IPlugBase::ProcessScope scope(fx);
+            fx.ProcessReplacing(ins, 2, outs, 2, kFrames);
         }
     });
-    EXPECT_TRUE(fx.LoadProgramFile(path.c_str()));
-    done = true;
-    prober.join();
-    return longest;
-}
+    EXPECT_TRUE(SkarnTest::WaitUntil([&] { return blocks.load() == kBlocks; }))
+        << "the audio thread waited for the read: " << blocks.load() << " blocks";
+    EXPECT_FALSE(loaded.load()) << "the load ended without its file";
 
-TEST(ProgramFileLock, AFileNamingTwentyThousandPathsHoldsTheMutexBriefly)
-{
-    SkarnTest::TempFolder folder("skarn-many-paths");
-    const std::string path = ProgramWithManyPaths(folder);
-    SkarnFx fx(IPlugInstanceInfo{});
-    ASSERT_TRUE(fx.SetStreamFormat(48000.0, 256));
-
-    // The best of three loads, so one descheduling of the prober on a busy
-    // machine does not count as a hold.
-    std::chrono::microseconds best = std::chrono::microseconds::max();
-    for (int run = 0; run < 3; ++run) best = std::min(best, LongestWaitDuringLoad(fx, path));
-    EXPECT_LE(best.count(), 1000);
-
-    EXPECT_EQ(fx.GetPresetName(fx.GetCurrentPresetIndex()), "Many Paths");
+    heldFile.Release();
+    audio.join();
+    loader.join();
+    EXPECT_TRUE(read);
+    EXPECT_EQ(fx.GetPresetName(fx.GetCurrentPresetIndex()), "Slowly Read");
     EXPECT_EQ(fx.Configuration().VisibleTabIndex(), Morvane::ConfigurationSection::kAboutTab);
-    EXPECT_EQ(std::string(fx.Configuration().LastProgramFile()), folder.PathOf("named.txt"));
 }
 
 } // namespace

@@ -13,10 +13,11 @@
 #include "AllocationCounter.h"
 #include "StressHost.h"
 
-#include "X11TestHost.h"
-#include "XvfbServer.h"
+#include "X11HostFixture.h"
 
 #include "platform/igraphics/IGraphics.h"
+#include "platform/igraphics/x11/X11Window.h"
+#include "platform/iplug/IPlugVST3View.h"
 #include "plugin/SkarnFx.h"
 
 #include "pluginterfaces/gui/iplugview.h"
@@ -45,7 +46,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The threads run at least this long, and on until the user has done every
+// kind of thing once.
 constexpr auto kRunTime = std::chrono::seconds(4);
+// A click on a menu's separator or disabled item does nothing, so the wait
+// for the menu to close after one has an end of its own: a miss only means
+// one more try.
+constexpr int kMenuItemWaitMs = 2000;
 // Longer than any fair stall of a sanitizer build on a busy machine.
 constexpr auto kWatchdogTime = std::chrono::seconds(240);
 constexpr ParamID kProgramParam = 64;
@@ -106,7 +113,7 @@ struct AudioReport {
 // Process calls back to back, each with a few parameters automated inside the
 // block and now and then a program change or a tempo change, as a host's
 // engine sends them.
-AudioReport RunAudio(StressPlugin& plugin, const std::atomic<bool>& stop)
+AudioReport RunAudio(StressPlugin& plugin, const std::atomic<bool>& stop, std::atomic<long>& blocksDone)
 {
     plugin.Handler().audioThread.store(std::this_thread::get_id());
     constexpr int n = StressPlugin::kBlockFrames;
@@ -138,6 +145,7 @@ AudioReport RunAudio(StressPlugin& plugin, const std::atomic<bool>& stop)
                 ++report.nonFiniteSamples;
         }
         ++report.blocks;
+        ++blocksDone;
     }
     report.allocations = ThreadAllocationCount() - allocationsBefore;
     return report;
@@ -145,7 +153,8 @@ AudioReport RunAudio(StressPlugin& plugin, const std::atomic<bool>& stop)
 
 // Saves and restores the state and changes programs, as a host does when the
 // user recalls a snapshot or steps through the program list.
-long RunHost(StressPlugin& plugin, const std::atomic<bool>& stop, std::atomic<long>& failures)
+long RunHost(StressPlugin& plugin, const std::atomic<bool>& stop, std::atomic<long>& failures,
+             std::atomic<long>& roundsDone)
 {
     Random random{11};
     std::vector<std::vector<std::uint8_t>> saved{plugin.GetState()};
@@ -163,6 +172,7 @@ long RunHost(StressPlugin& plugin, const std::atomic<bool>& stop, std::atomic<lo
         Vst::String128 text{};
         plugin.Controller().getParamStringByValue(id, plugin.Controller().getParamNormalized(id), text);
         ++rounds;
+        ++roundsDone;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return rounds;
@@ -193,13 +203,14 @@ public:
             view->release();
             return false;
         }
-        loop.RunFor(40);
+        Morvane::X11Window* window = static_cast<IPlugVST3View*>(view)->EditorWindow().Window();
+        if (window) loop.RunUntil([window] { return window->PresentCount() > 0; });
         ShowTab(1 + sessionsRun++ % 2);  // the scope and the About tab in turn
         for (int step = 0; step < 4; ++step) Act();
         if (random.Below(3) == 0) OpenMenu(kPresetMenuX, kPresetMenuY);
         view->removed();
         view->release();
-        loop.RunFor(10);
+        SkarnTest::TurnOnce(loop);
         return true;
     }
 
@@ -227,14 +238,17 @@ private:
         }
     }
 
-    // Stays a little, so the timer draws the tab (the scope with what the
-    // audio thread feeds it) a few times.
+    // Stays until the window has shown the tab (the scope with what the
+    // audio thread feeds it).
     void ShowTab(int tab)
     {
+        IGraphics* g = Graphics();
+        const bool change = plugin.Instance().Configuration().VisibleTabIndex() != tab;
+        const int redraws = g ? g->RedrawCount() : 0;
         Click(kTabX[tab], kTabY);
-        loop.RunUntil([&] { return plugin.Instance().Configuration().VisibleTabIndex() == tab; }, 1000);
+        if (!loop.RunUntil([&] { return plugin.Instance().Configuration().VisibleTabIndex() == tab; })) return;
         NoteTab();
-        loop.RunFor(80);
+        if (g && change) loop.RunUntil([&] { return g->RedrawCount() > redraws; });
     }
 
     void NoteTab()
@@ -253,16 +267,18 @@ private:
         host.Press(1);
         for (int i = 0; i < 6; ++i) {
             host.MoveTo(knob[0], knob[1] + (random.Below(2) ? 1 : -1) * random.Below(40));
-            loop.RunFor(8);
+            SkarnTest::TurnOnce(loop);
         }
         host.Release(1);
-        loop.RunFor(20);
+        host.Sync();
+        SkarnTest::TurnOnce(loop);
     }
 
     void Click(int x, int y)
     {
         host.Click(x, y);
-        loop.RunFor(30);
+        host.Sync();
+        SkarnTest::TurnOnce(loop);
     }
 
     // A stroke across the curve display of the plug-in tab.
@@ -277,10 +293,11 @@ private:
             x = std::min(kCurveLeft + kCurveSize, x + 6);
             y = kCurveTop + random.Below(kCurveSize);
             host.MoveTo(x, y);
-            loop.RunFor(8);
+            SkarnTest::TurnOnce(loop);
         }
         host.Release(1);
-        loop.RunFor(30);
+        host.Sync();
+        SkarnTest::TurnOnce(loop);
         ++strokes;
     }
 
@@ -290,7 +307,7 @@ private:
         IGraphics* g = Graphics();
         if (!g) return false;
         Click(x, y);
-        const bool open = loop.RunUntil([g] { return g->ModalActive(); }, 1000);
+        const bool open = loop.RunUntil([g] { return g->ModalActive(); });
         if (open) ++menusOpened;
         return open;
     }
@@ -307,15 +324,18 @@ private:
             if (items == 0) break;
             g->PopupItemRect(level, random.Below(items), r);
             host.MoveTo((r.L + r.R) / 2, (r.T + r.B) / 2);
-            loop.RunFor(30);
+            host.Sync();
+            SkarnTest::TurnOnce(loop);
             IRect next;
             if (g->PopupItemRect(level + 1, 0, next)) continue;  // a submenu opened
             Click((r.L + r.R) / 2, (r.T + r.B) / 2);
-            if (loop.RunUntil([g] { return !g->ModalActive(); }, 300)) ++itemsChosen;
+            const bool closed = loop.RunUntil(
+                [&] { return !g->ModalActive() || g->PopupItemRect(level + 1, 0, next); }, kMenuItemWaitMs);
+            if (closed && !g->ModalActive()) ++itemsChosen;
         }
         if (g->ModalActive()) {
             host.Tap(XKB_KEY_Escape);
-            loop.RunFor(30);
+            loop.RunUntil([g] { return !g->ModalActive(); });
         }
     }
 
@@ -338,20 +358,25 @@ TEST(ThreadStress, AudioHostAndEditorThreadsAtOnce)
 
     std::atomic<bool> stop{false};
     std::atomic<long> hostFailures{0};
+    std::atomic<long> blocksDone{0}, hostRoundsDone{0};
     AudioReport audio;
     long hostRounds = 0;
-    std::thread audioThread([&] { audio = RunAudio(plugin, stop); });
-    std::thread hostThread([&] { hostRounds = RunHost(plugin, stop, hostFailures); });
+    std::thread audioThread([&] { audio = RunAudio(plugin, stop, blocksDone); });
+    std::thread hostThread([&] { hostRounds = RunHost(plugin, stop, hostFailures, hostRoundsDone); });
 
     EditorUser user(plugin, host);
     int sessions = 0;
     bool opened = true;
+    const auto everythingDone = [&] {
+        return sessions >= 3 && user.menusOpened > 0 && user.itemsChosen > 0 && user.tabsSeen == 7u &&
+               user.strokes > 0;
+    };
     const auto end = Clock::now() + kRunTime;
-    while (Clock::now() < end || (opened && sessions < 3)) {
-        if (opened) opened = user.Session();
+    while (opened && (Clock::now() < end || !everythingDone())) {
+        opened = user.Session();
         if (opened) ++sessions;
-        else std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+    SkarnTest::WaitUntil([&] { return blocksDone.load() > 10 && hostRoundsDone.load() > 10; });
     stop = true;
     audioThread.join();
     hostThread.join();
