@@ -47,11 +47,14 @@ test-tsan:
 
 # Every benchmark in Release; the results go to $(BUILD_BENCH)/bench-results
 # as JSON and each figure is checked against bench/budgets. Not part of test.
+# The benchmarks that load the module or open the editor build on the test
+# hosts, so the tests are configured (only the benchmarks are built); those
+# that need a display start an Xvfb of their own.
 BUILD_BENCH ?= build-bench
 BENCH_REPETITIONS ?= 5
 bench: deps
-	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DSKARN_TESTS=OFF -DSKARN_BENCHMARKS=ON
-	cmake --build $(BUILD_BENCH) -j$(JOBS)
+	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DSKARN_TESTS=ON -DSKARN_BENCHMARKS=ON
+	cmake --build $(BUILD_BENCH) -j$(JOBS) --target skarn_benchmarks
 	cmake -DBUILD_DIR=$(abspath $(BUILD_BENCH)) -DBUDGETS=$(CURDIR)/bench/budgets \
 		-DREPETITIONS=$(BENCH_REPETITIONS) -P bench/RunBenchmarks.cmake
 
