@@ -89,8 +89,6 @@ TEST_F(AdapterEditorTest, IdleCallsRunTheEditorAndItsEdits)
     ASSERT_TRUE(IdleUntil([&] { return window->PresentCount() > 0; }));
     const int presents = window->PresentCount();
     const IRect& r = TestEditorCore::kSwitchRect;
-    // The redraw may come in the very idle call that takes the click.
-    const int presents = window->PresentCount();
     host->Click((r.L + r.R) / 2, (r.T + r.B) / 2);
     ASSERT_TRUE(IdleUntil([&] { return effect->getParameter(effect, TestEditorCore::kSwitchParam) == 1.0f; }));
     ASSERT_TRUE(IdleUntil([&] { return HostRecorder::Calls().size() >= 3; }));
