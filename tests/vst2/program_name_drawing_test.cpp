@@ -6,6 +6,7 @@
 #include "HostRecorder.h"
 #include "TestFiles.h"
 #include "TestImages.h"
+#include "WaitUntil.h"
 #include "X11TestHost.h"
 #include "XvfbServer.h"
 
@@ -267,17 +268,15 @@ TEST(NameInAWindow, DrawsTheNamesReadingAfterClosingAndOpeningAgain)
         ASSERT_EQ(instance.Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(parent)), 1);
         // Idle calls as a host's UI thread makes them, until the window shows
         // the picture; only a hung run misses the deadline.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        bool shown = false;
-        while (!shown && std::chrono::steady_clock::now() < deadline) {
-            for (int i = 0; i < 10; ++i) {
+        EXPECT_TRUE(SkarnTest::WaitUntil(
+            [&] {
+                host.Sync();
+                return host.Picture(host.ChildOf(host.Container()), 580, 750) == expected;
+            },
+            [&] {
                 instance.Dispatch(effEditIdle);
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-            host.Sync();
-            shown = host.Picture(host.ChildOf(host.Container()), 580, 750) == expected;
-        }
-        EXPECT_TRUE(shown);
+            }));
         instance.Dispatch(effEditClose);
     }
 }

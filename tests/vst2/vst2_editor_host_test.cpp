@@ -2,6 +2,7 @@
 // size it reports when it attaches, and which of the host's own changes come
 // back to the host once the editor runs (none) against the user's edits in it.
 #include "Vst2Fixture.h"
+#include "WaitUntil.h"
 #include "X11TestHost.h"
 #include "XvfbServer.h"
 
@@ -44,13 +45,10 @@ protected:
     // hung run never gets there).
     bool IdleUntil(const std::function<bool()>& done)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end) return false;
+        return SkarnTest::WaitUntil(done, [&] {
             plugin->Dispatch(effEditIdle);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
+        });
     }
 
     std::unique_ptr<XvfbServer> xvfb;

@@ -298,12 +298,7 @@ TEST(ChildProcess, TheDialogEndsWhenItsHostDies)
     ASSERT_EQ(waitpid(host, &status, 0), host);
 
     // Orphaned, the dialog is this process's to collect.
-    bool ended = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!ended && std::chrono::steady_clock::now() < deadline) {
-        ended = waitpid(dialog, &status, WNOHANG) == dialog;
-        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    const bool ended = SkarnTest::WaitUntil([&] { return waitpid(dialog, &status, WNOHANG) == dialog; });
     if (!ended) {
         kill(dialog, SIGKILL);
         waitpid(dialog, &status, 0);
