@@ -18,10 +18,7 @@ public:
     bool FadeSkipsBlock() const { return fade == 0.0 && bypass; }
 
     // (1 - fade)*x + fade*y, exactly y while fully faded in.
-    double FadeMix(double x, double y) const
-    {
-        return fade == 1.0 ? y : (1.0 - fade) * x + fade * y;
-    }
+    double FadeMix(double x, double y) const { return fade == 1.0 ? y : (1.0 - fade) * x + fade * y; }
 
     // After each frame while a fade runs.
     void FadeStep()

@@ -35,7 +35,7 @@ void CosineBatch::Compute(int n)
     int count = 0;
     int at0 = 0;
     int at1 = 0;
-    Pair previous = Both(std::numeric_limits<double>::quiet_NaN());  // the first frame is new
+    Pair previous = Both(std::numeric_limits<double>::quiet_NaN()); // the first frame is new
     for (int k = 0; k < n; ++k) {
         const Pair a = angle[k];
         const PairMask changed = a != previous;

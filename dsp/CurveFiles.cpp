@@ -38,9 +38,8 @@ bool ReadCsvCurve(const char* path, double* out)
 {
     if (!out) return false;
     CurveTextParser parser;
-    const bool read = ReadRegularFileInPieces(path, kCsvPiece, kLargestTextFile, [&](const char* data, std::size_t size) {
-        return parser.Feed(data, size);
-    });
+    const bool read = ReadRegularFileInPieces(
+        path, kCsvPiece, kLargestTextFile, [&](const char* data, std::size_t size) { return parser.Feed(data, size); });
     if (!read || !parser.Finish()) return false;
     std::copy_n(parser.values(), CurveTextParser::kMaxValues, out);
     return true;

@@ -21,15 +21,12 @@ double TypeGainFactor(int type)
     switch (type) {
     case kDistortionCompressor:
     case kDistortionSoftKneeCompressor:
-    case kDistortionSoftKneeLimiter:
-        return 0.5;
+    case kDistortionSoftKneeLimiter: return 0.5;
     case kDistortionLimiter:
     case kDistortionWarmSaturation:
     case kDistortionClassicSaturation:
-    case kDistortionHardOverload:
-        return 0.777;
-    default:
-        return 1.0;
+    case kDistortionHardOverload: return 0.777;
+    default: return 1.0;
     }
 }
 
@@ -132,8 +129,7 @@ void Distortion::Init()
         const double* table = OriginalTable(type);
         if (table == nullptr) continue;
         DistortionCurve& c = *CurveOfType(type);
-        std::copy_n(table, std::min<int>(c.length, DistortionDataProvider::kTableLength),
-                    c.points.data);
+        std::copy_n(table, std::min<int>(c.length, DistortionDataProvider::kTableLength), c.points.data);
     }
     stagingCurve.Reset();
     currentCurve = &typeCurves[0];

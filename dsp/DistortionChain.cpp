@@ -41,7 +41,7 @@ Pair GatePair(Pair x, double threshold, double width, double end)
     // In SSE2 terms, so that the masks stay in registers for the test.
     const __m128d cut = _mm_cmplt_pd((__m128d)m, _mm_set1_pd(threshold));
     const __m128d settled = _mm_or_pd(cut, _mm_cmpge_pd((__m128d)m, _mm_set1_pd(end)));
-    const Pair y = (Pair)_mm_andnot_pd(cut, (__m128d)x);  // +0 where cut
+    const Pair y = (Pair)_mm_andnot_pd(cut, (__m128d)x); // +0 where cut
     // Most frames lie outside the knee in both channels (NaN lies in it):
     // its division is left out for them.
     if (_mm_movemask_pd(settled) == 3) return y;
@@ -157,8 +157,7 @@ void DistortionChain::RenderCurvePreview(double* curvePoints, double* signalPoin
     if (curve != nullptr) {
         curve->Compose();
         for (int i = 0; i < kCurvePreviewPoints; ++i)
-            curvePoints[i] = curve->Lookup(i * (2.0 / (kCurvePreviewPoints - 1)) - 1.0,
-                                           curve->points.data);
+            curvePoints[i] = curve->Lookup(i * (2.0 / (kCurvePreviewPoints - 1)) - 1.0, curve->points.data);
     }
     for (int j = 0; j < kSignalPreviewPoints; ++j) {
         previewBlock.left[j] = SinePeriodPoint(j);

@@ -70,7 +70,7 @@ public:
     bool quantizerOff = false;
     double quantizerAmount = 1.0;
     double quantizerBits = kFullBits;
-    double quantizerLevels = 18446744073709551616.0;  // 2^64
+    double quantizerLevels = 18446744073709551616.0; // 2^64
     double gateThreshold = 0.0;
     SmoothedValue gateLevel{kGateCoefficient};
     double kneeWidth = kKneeWidth;

@@ -6,7 +6,6 @@
 
 namespace Morvane {
 
-
 DistortionCurve::DistortionCurve()
 {
     Resize(length);

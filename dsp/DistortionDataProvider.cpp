@@ -29,17 +29,35 @@ constexpr unsigned int kNoiseSeed = 1600;
 using Tables = CurveTable*;
 
 // Positive half point k and its mirror in the negative half.
-double& Pos(CurveTable& t, int k) { return t.data[kHalf + k]; }
-double& Neg(CurveTable& t, int k) { return t.data[kHalf - 1 - k]; }
+double& Pos(CurveTable& t, int k)
+{
+    return t.data[kHalf + k];
+}
+double& Neg(CurveTable& t, int k)
+{
+    return t.data[kHalf - 1 - k];
+}
 
 // Input of point 256 + k.
-double InputAt(int k) { return (2.0 / 511) * (kHalf + k) - 1; }
+double InputAt(int k)
+{
+    return (2.0 / 511) * (kHalf + k) - 1;
+}
 
-double Square(double s) { return s * s; }
+double Square(double s)
+{
+    return s * s;
+}
 
 // A draw of the shared generator as a value in -1 ... +1.
-double Bipolar(int r) { return r / static_cast<double>(kRandMax) + r / static_cast<double>(kRandMax) - 1; }
-double DrawBipolar() { return Bipolar(Rand()); }
+double Bipolar(int r)
+{
+    return r / static_cast<double>(kRandMax) + r / static_cast<double>(kRandMax) - 1;
+}
+double DrawBipolar()
+{
+    return Bipolar(Rand());
+}
 
 void FillRamp(CurveTable& t)
 {
@@ -62,11 +80,23 @@ void FillOdd(CurveTable& t, Shape shape)
     MirrorOdd(t);
 }
 
-void NormalizeTable(CurveTable& t) { NormalizePeak(t.data, t.count, 1.0); }
-void ClampTable(CurveTable& t) { ClampCurve(t.data, t.count); }
-void CopyTable(CurveTable& to, const CurveTable& from) { std::memcpy(to.data, from.data, sizeof(double) * kLength); }
+void NormalizeTable(CurveTable& t)
+{
+    NormalizePeak(t.data, t.count, 1.0);
+}
+void ClampTable(CurveTable& t)
+{
+    ClampCurve(t.data, t.count);
+}
+void CopyTable(CurveTable& to, const CurveTable& from)
+{
+    std::memcpy(to.data, from.data, sizeof(double) * kLength);
+}
 
-double ClampUnipolar(double v) { return std::max(0.0, std::min(1.0, v)); }
+double ClampUnipolar(double v)
+{
+    return std::max(0.0, std::min(1.0, v));
+}
 
 void BuildKneeTables(Tables t)
 {
@@ -95,7 +125,8 @@ void BuildKneeTables(Tables t)
 void BuildSaturationTables(Tables t)
 {
     FillOdd(t[5], [](int, double x, double) { return std::sin(x * kHalfPi); });
-    FillOdd(t[6], [](int, double x, double) { return std::atan(std::max(-1.0, std::min(1.0, x * 1.777))) / std::atan(1.0); });
+    FillOdd(t[6],
+            [](int, double x, double) { return std::atan(std::max(-1.0, std::min(1.0, x * 1.777))) / std::atan(1.0); });
     FillOdd(t[7], [](int, double x, double) { return x * 70.68609865470853 / (std::fabs(x) * 69.68609865470853 + 1); });
     FillOdd(t[8], [](int k, double, double) { return k < 2 ? 0.0 : 1.0; });
 }
@@ -135,7 +166,8 @@ void BuildFuzzTables(Tables t)
     t[13].Smooth();
 
     FillOdd(t[14], [](int k, double x, double) {
-        double j = x - std::sin(x * 2.5 * kPi) * 0.4777 + std::sin(x * 25 * kPi) * 0.144 - std::cos(x * 77.7 * kPi) * 0.1777;
+        double j =
+            x - std::sin(x * 2.5 * kPi) * 0.4777 + std::sin(x * 25 * kPi) * 0.144 - std::cos(x * 77.7 * kPi) * 0.1777;
         if (k < 25) j += Square(std::sin(k / 25.0 * kPi));
         return ClampUnipolar(j);
     });
@@ -155,18 +187,22 @@ void BuildFuzzTables(Tables t)
 
 void BuildTubeTables(Tables t)
 {
-    FillOdd(t[17], [](int k, double x, double) { return k < 128 ? (x + x) * 0.97 : (1 - (k - 128) * 0.0078125) * 0.2425 + 0.7275; });
+    FillOdd(t[17], [](int k, double x, double) {
+        return k < 128 ? (x + x) * 0.97 : (1 - (k - 128) * 0.0078125) * 0.2425 + 0.7275;
+    });
     FillOdd(t[18], [](int, double x, double c) { return std::sin(x * kPi) * c + x; });
 }
 
 void BuildSigmoidTables(Tables t)
 {
     FillOdd(t[19], [](int, double x, double c) {
-        const double f = std::sin(x * 7.77 * kPi) * 0.1 * c + (std::sin((x + x) * kPi) * 0.4 + x) + std::cos(x * 21 * kPi) * 0.2 * c;
+        const double f =
+            std::sin(x * 7.77 * kPi) * 0.1 * c + (std::sin((x + x) * kPi) * 0.4 + x) + std::cos(x * 21 * kPi) * 0.2 * c;
         return ClampUnipolar(f);
     });
     FillOdd(t[20], [](int, double x, double c) {
-        return std::cos(x * 7 * kPi) * 0.3 * c + (std::sin((x + x) * kPi - 1.0084512418023237) * 0.3777 + x) - std::sin(x * 17 * kPi) * 0.15 * c;
+        return std::cos(x * 7 * kPi) * 0.3 * c + (std::sin((x + x) * kPi - 1.0084512418023237) * 0.3777 + x) -
+               std::sin(x * 17 * kPi) * 0.15 * c;
     });
     std::memcpy(t[21].data, t[20].data, sizeof(double) * kHalf);
     std::memcpy(t[21].data + kHalf, t[19].data + kHalf, sizeof(double) * kHalf);
@@ -289,7 +325,8 @@ void BuildNoiseTable(Tables t)
             continue;
         }
         Pos(t[33], k) = std::sin(x * 3 * kPi) * 1.5 * c + x + std::sin(x * 6 * kPi) * c + (u1 * 0.5 + x) * (c * c * c);
-        Neg(t[33], k) = -(std::cos(x * 5 * kPi) * 1.25 * c + x + std::sin(x * 10 * kPi) * c + (u2 * 0.5 + x) * (c * c * c));
+        Neg(t[33], k) =
+            -(std::cos(x * 5 * kPi) * 1.25 * c + x + std::sin(x * 10 * kPi) * c + (u2 * 0.5 + x) * (c * c * c));
     }
     ClampTable(t[33]);
 }
@@ -336,10 +373,17 @@ void BuildMorvaneDriveTables(Tables t)
         const double x = InputAt(k);
         const double c = 1 - x;
         Pos(t[41], k) = (std::cos(x * 8 * kPi) * 0.5 + std::sin((x + x) * 8 * kPi) * 0.5) * c + x;
-        Pos(t[42], k) = (std::cos(x * 6 * kPi) * 0.5 + std::sin((x + x) * 6 * kPi) * 0.5 + std::cos((x * 4) * 6 * kPi) * 0.5) * c + x;
-        Pos(t[43], k) = (std::sin((x * 3) * 5 * kPi) * 0.5 + std::cos((x * 5) * kPi) * 0.5 + std::sin((x * 5) * 5 * kPi) * 0.5) * c * c + x;
-        Pos(t[44], k) = (std::sin((x * 3) * 4 * kPi) * 0.5 + std::cos((x * 4) * kPi) * 0.5 + std::cos((x * 4) * 4 * kPi) * 0.5 +
-                         std::cos((x * 5) * 4 * kPi) * 0.5) * c * c + x;
+        Pos(t[42], k) =
+            (std::cos(x * 6 * kPi) * 0.5 + std::sin((x + x) * 6 * kPi) * 0.5 + std::cos((x * 4) * 6 * kPi) * 0.5) * c +
+            x;
+        Pos(t[43], k) =
+            (std::sin((x * 3) * 5 * kPi) * 0.5 + std::cos((x * 5) * kPi) * 0.5 + std::sin((x * 5) * 5 * kPi) * 0.5) *
+                c * c +
+            x;
+        Pos(t[44], k) = (std::sin((x * 3) * 4 * kPi) * 0.5 + std::cos((x * 4) * kPi) * 0.5 +
+                         std::cos((x * 4) * 4 * kPi) * 0.5 + std::cos((x * 5) * 4 * kPi) * 0.5) *
+                            c * c +
+                        x;
     }
     for (int i = 41; i <= 44; ++i) {
         MirrorOdd(t[i]);

@@ -50,8 +50,7 @@ bool Distortion::ExportCsvFile(const char* path) const
 
 bool Distortion::ExportCArrayFile(const char* path) const
 {
-    return currentCurve &&
-           WriteCArrayCurve(path, currentCurve->points.data, currentCurve->length, currentCurve->name);
+    return currentCurve && WriteCArrayCurve(path, currentCurve->points.data, currentCurve->length, currentCurve->name);
 }
 
 bool Distortion::ImportWavFile(const char* path)

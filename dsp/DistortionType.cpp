@@ -5,7 +5,10 @@
 namespace Morvane {
 
 namespace {
-bool IsKnownType(int id) { return id >= 0 && id < kDistortionTypeCount; }
+bool IsKnownType(int id)
+{
+    return id >= 0 && id < kDistortionTypeCount;
+}
 } // namespace
 
 const char* GetDistortionTypeName(int id)

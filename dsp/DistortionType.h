@@ -67,13 +67,13 @@ enum class DistortionTypeGroup : int {
     kMoreInProVersion,
 };
 
-constexpr int kDistortionTypeCategoryCount = 8;  // the groups after the root
+constexpr int kDistortionTypeCategoryCount = 8; // the groups after the root
 
 struct DistortionTypeInfo {
-    const char* name;        // display name, also the name program files carry
-    int table;               // built-in curve bank table the type starts from
+    const char* name; // display name, also the name program files carry
+    int table;        // built-in curve bank table the type starts from
     DistortionTypeGroup menu;
-    const char* olderName;   // earlier display name still read, or nullptr
+    const char* olderName; // earlier display name still read, or nullptr
 };
 
 // In id order. Types 12 and 41 share table 13.
@@ -128,8 +128,8 @@ constexpr int kUnknownDistortionTypeTable = 0;
 
 // The root menu's name and the category names, indexed by DistortionTypeGroup.
 inline constexpr const char* kDistortionTypeGroupNames[kDistortionTypeCategoryCount + 1] = {
-    "Basic Section", "Fuzzy",        "Hardcore",   "Industrial",         "Crunchy",
-    "Experimental",  "Noisy",        "Producer's", "More in PRO version",
+    "Basic Section", "Fuzzy", "Hardcore",   "Industrial",          "Crunchy",
+    "Experimental",  "Noisy", "Producer's", "More in PRO version",
 };
 
 // Display name of id; "Distortion" for any id outside 0 ... 41.

@@ -35,13 +35,11 @@ void AppendItems(DistortionTypeCategory& category, std::initializer_list<int> id
 
 DistortionTypeItem::DistortionTypeItem(int id) : id(id), name(GetDistortionTypeName(id)) {}
 
-DistortionTypeCategory::DistortionTypeCategory(const std::string& name, int position)
-    : name(name), position(position)
+DistortionTypeCategory::DistortionTypeCategory(const std::string& name, int position) : name(name), position(position)
 {
 }
 
-DistortionTypeMenu::DistortionTypeMenu(const std::string& name, int position)
-    : DistortionTypeCategory(name, position)
+DistortionTypeMenu::DistortionTypeMenu(const std::string& name, int position) : DistortionTypeCategory(name, position)
 {
 }
 

@@ -12,7 +12,7 @@ struct DistortionTypeItem {
     explicit DistortionTypeItem(int id);
 
     int id;
-    std::string name;  // display name of id
+    std::string name; // display name of id
 };
 
 // A submenu of types. position is the number of items that come before its

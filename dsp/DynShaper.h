@@ -94,14 +94,10 @@ private:
 inline double DynShaper::Bump(double f) const
 {
     switch (waveform) {
-    case kSine:
-        return f == 0.0 ? 0.0 : SinPi(f);  // most samples lie outside the window
-    case kTriangle:
-        return f < 0.5 ? 2.0 * f : 1.0 - 2.0 * (f - 0.5);
-    case kPulse:
-        return (f > 0.0 && f < 0.5) ? 1.0 : 0.0;
-    default:
-        return 0.0;
+    case kSine: return f == 0.0 ? 0.0 : SinPi(f); // most samples lie outside the window
+    case kTriangle: return f < 0.5 ? 2.0 * f : 1.0 - 2.0 * (f - 0.5);
+    case kPulse: return (f > 0.0 && f < 0.5) ? 1.0 : 0.0;
+    default: return 0.0;
     }
 }
 

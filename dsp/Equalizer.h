@@ -14,12 +14,9 @@ public:
     static constexpr int kTransition = 512;
     static constexpr int kInitialBlock = 1024;
 
-    using LowShelfFilter =
-        Dsp::SmoothedFilterDesign<Dsp::Butterworth::Design::LowShelf<2>, 2, Dsp::DirectFormI>;
-    using BandShelfFilter =
-        Dsp::SmoothedFilterDesign<Dsp::Butterworth::Design::BandShelf<2>, 2, Dsp::DirectFormI>;
-    using HighShelfFilter =
-        Dsp::SmoothedFilterDesign<Dsp::Butterworth::Design::HighShelf<2>, 2, Dsp::DirectFormI>;
+    using LowShelfFilter = Dsp::SmoothedFilterDesign<Dsp::Butterworth::Design::LowShelf<2>, 2, Dsp::DirectFormI>;
+    using BandShelfFilter = Dsp::SmoothedFilterDesign<Dsp::Butterworth::Design::BandShelf<2>, 2, Dsp::DirectFormI>;
+    using HighShelfFilter = Dsp::SmoothedFilterDesign<Dsp::Butterworth::Design::HighShelf<2>, 2, Dsp::DirectFormI>;
 
     Equalizer();
 

@@ -61,17 +61,27 @@ struct Alias {
 // Searched in this order; the menu faces' Chebyshev and Butterworth short
 // names are deliberately not accepted, as stored files never carry them.
 constexpr Alias kAliases[] = {
-    {"RBJ-LP", 0},  {"RBJ LowPass", 0},
-    {"RBJ-HP", 1},  {"RBJ HighPass", 1},
-    {"RBJ-BP", 2},  {"RBJ-BP1", 2},
+    {"RBJ-LP", 0},
+    {"RBJ LowPass", 0},
+    {"RBJ-HP", 1},
+    {"RBJ HighPass", 1},
+    {"RBJ-BP", 2},
+    {"RBJ-BP1", 2},
     {"RBJ BandPass 1", 2},
-    {"RBJ-BS", 3},  {"RBJ BandStop", 3},
-    {"HP 12dB", 4}, {"Chebyshev HighPass 12dB", 4},
-    {"HP 24dB", 5}, {"Chebyshev HighPass 24dB", 5},
-    {"LP 12dB", 6}, {"Chebyshev LowPass 12dB", 6},
-    {"LP 24dB", 7}, {"Chebyshev LowPass 24dB", 7},
-    {"BP 12dB", 8}, {"Butterworth BandPass 12dB", 8},
-    {"BS 12dB", 9}, {"Butterworth BandStop 12dB", 9},
+    {"RBJ-BS", 3},
+    {"RBJ BandStop", 3},
+    {"HP 12dB", 4},
+    {"Chebyshev HighPass 12dB", 4},
+    {"HP 24dB", 5},
+    {"Chebyshev HighPass 24dB", 5},
+    {"LP 12dB", 6},
+    {"Chebyshev LowPass 12dB", 6},
+    {"LP 24dB", 7},
+    {"Chebyshev LowPass 24dB", 7},
+    {"BP 12dB", 8},
+    {"Butterworth BandPass 12dB", 8},
+    {"BS 12dB", 9},
+    {"Butterworth BandStop 12dB", 9},
 };
 
 void SetParam(Dsp::Filter* filter, int index, double value)

@@ -12,8 +12,7 @@ constexpr double kLfoMaxHz = 20.0;
 } // namespace
 
 Phaser::Phaser()
-    : sweepMin(440.0 / (44100.0 / 2.0)),
-      sweepMax(1600.0 / (44100.0 / 2.0)),
+    : sweepMin(440.0 / (44100.0 / 2.0)), sweepMax(1600.0 / (44100.0 / 2.0)),
       lfoIncrement(0.1 / 44100.0 * kTwoPi * kLfoMaxHz)
 {
 }
@@ -81,11 +80,8 @@ double Phaser::Sweep::Next()
 // the sample stores cannot alias it.
 struct Phaser::Chains {
     explicit Chains(const Phaser& p)
-        : feedbackMemory{p.leftFeedbackMemory, p.rightFeedbackMemory},
-          fb(p.feedback),
-          target(p.depthTarget),
-          depth(p.depth),
-          fader(p)
+        : feedbackMemory{p.leftFeedbackMemory, p.rightFeedbackMemory}, fb(p.feedback), target(p.depthTarget),
+          depth(p.depth), fader(p)
     {
         for (int k = 0; k < kStages; ++k) memory[k] = Pair{p.left[k].memory, p.right[k].memory};
     }

@@ -34,15 +34,9 @@ void RingModulator::SetWaveform(double v)
 {
     waveform = SteppedValue(ClampUnit(v), 4);
     switch (waveform) {
-    case kPulse:
-        osc1.waveform = PolyBLEP::kSquare;
-        break;
-    case kSaw:
-        osc1.waveform = PolyBLEP::kSawtooth;
-        break;
-    default:
-        osc1.waveform = osc2.waveform = osc3.waveform = PolyBLEP::kSine;
-        break;
+    case kPulse: osc1.waveform = PolyBLEP::kSquare; break;
+    case kSaw: osc1.waveform = PolyBLEP::kSawtooth; break;
+    default: osc1.waveform = osc2.waveform = osc3.waveform = PolyBLEP::kSine; break;
     }
 }
 

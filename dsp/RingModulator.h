@@ -92,10 +92,7 @@ template <int Shape, int W, bool Settled>
 class RingModulator::Frames {
 public:
     explicit Frames(const RingModulator& unit)
-        : m{unit.osc1, unit.osc2, unit.osc3},
-          smoothed(unit.amount),
-          fader(unit),
-          target(unit.amountTarget),
+        : m{unit.osc1, unit.osc2, unit.osc3}, smoothed(unit.amount), fader(unit), target(unit.amountTarget),
           weight(unit.amount.state * unit.fade)
     {
     }

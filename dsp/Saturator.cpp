@@ -101,8 +101,8 @@ void Saturator::ProcessSlice(double* left, double* right, int n)
         }
         return;
     }
-    const SteppedBlend done = curve.ShapeWith(
-        left, right, n, SteppedBlend{driveSmoother, gainSmoother, drive, gainTarget, threshold, slope});
+    const SteppedBlend done =
+        curve.ShapeWith(left, right, n, SteppedBlend{driveSmoother, gainSmoother, drive, gainTarget, threshold, slope});
     driveSmoother = done.drive;
     gainSmoother = done.gain;
 }

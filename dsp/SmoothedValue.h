@@ -19,7 +19,9 @@ struct SmoothedValue {
 
     SmoothedValue() = default;
     explicit SmoothedValue(double coefficient, double initial = 0.0)
-        : a(coefficient), b(1.0 - coefficient), state(initial) {}
+        : a(coefficient), b(1.0 - coefficient), state(initial)
+    {
+    }
 
     void SetCoefficient(double coefficient)
     {

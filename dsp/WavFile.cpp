@@ -9,7 +9,10 @@ namespace Morvane {
 
 namespace {
 
-std::uint32_t U16(const unsigned char* p) { return p[0] | (p[1] << 8); }
+std::uint32_t U16(const unsigned char* p)
+{
+    return p[0] | (p[1] << 8);
+}
 
 std::uint32_t U32(const unsigned char* p)
 {
@@ -135,8 +138,7 @@ bool WavFile::ReadFromBytes(const unsigned char* d, std::uint64_t size)
     const unsigned char* p = d + start;
     for (std::int64_t i = 0; i < count; ++i, p += frameBytes) {
         const double first = DecodeSample(p, b, sampleTag);
-        frames[static_cast<std::size_t>(i)] =
-            channels == 2 ? (DecodeSample(p + b, b, sampleTag) + first) * 0.5 : first;
+        frames[static_cast<std::size_t>(i)] = channels == 2 ? (DecodeSample(p + b, b, sampleTag) + first) * 0.5 : first;
     }
     return true;
 }

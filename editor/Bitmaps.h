@@ -22,7 +22,8 @@ namespace Bitmaps {
 inline constexpr BitmapRef kBypassFxButton{1000, "resources/img/morvane/buttons/bypass_fx_button_84x60.png", 2};
 inline constexpr BitmapRef kChannelModeButton{1001, "resources/img/morvane/buttons/channel_mode_button.png", 5};
 inline constexpr BitmapRef kFreezeScopeButton{1004, "resources/img/morvane/buttons/freeze_scope_button.png", 2};
-inline constexpr BitmapRef kScopeDrawModeButton{1005, "resources/img/morvane/buttons/hollow_half_filled_scope_button.png", 3};
+inline constexpr BitmapRef kScopeDrawModeButton{1005,
+                                                "resources/img/morvane/buttons/hollow_half_filled_scope_button.png", 3};
 inline constexpr BitmapRef kInputOnOff{1007, "resources/img/morvane/buttons/input_on_off.png", 2};
 inline constexpr BitmapRef kInterpModeButton{1008, "resources/img/morvane/buttons/interp_mode_button.png", 2};
 inline constexpr BitmapRef kInvertButton{1009, "resources/img/morvane/buttons/invert_button_48x40.png", 2};
@@ -62,8 +63,10 @@ inline constexpr BitmapRef kShaperTypeKnob{3010, "resources/img/morvane/knobs/MV
 inline constexpr BitmapRef kEqHighKnob{3013, "resources/img/morvane/knobs/MV_DumpExp_Knob_30px.png", 128};
 inline constexpr BitmapRef kEqLowKnob{3014, "resources/img/morvane/knobs/MV_EQ_Low_Knob_30px.png", 128};
 inline constexpr BitmapRef kEqMidKnob{3015, "resources/img/morvane/knobs/MV_EQ_Mid_Knob_30px.png", 128};
-inline constexpr BitmapRef kFilterDriveKnob{3016, "resources/img/morvane/knobs/MV_Filter_InputDrive_Knob_30px.png", 128};
-inline constexpr BitmapRef kFilterTransitionKnob{3017, "resources/img/morvane/knobs/MV_Filter_Transition_Knob_30px.png", 3};
+inline constexpr BitmapRef kFilterDriveKnob{3016, "resources/img/morvane/knobs/MV_Filter_InputDrive_Knob_30px.png",
+                                            128};
+inline constexpr BitmapRef kFilterTransitionKnob{3017, "resources/img/morvane/knobs/MV_Filter_Transition_Knob_30px.png",
+                                                 3};
 inline constexpr BitmapRef kLimiterKnob{3022, "resources/img/morvane/knobs/MV_Limiter_Knob_35px.png", 128};
 inline constexpr BitmapRef kModFx10StatesKnob{3023, "resources/img/morvane/knobs/MV_ModFx_10_states_30px.png", 10};
 inline constexpr BitmapRef kModFxAmountKnob{3024, "resources/img/morvane/knobs/MV_ModFx_Amt_Knob_30px.png", 128};

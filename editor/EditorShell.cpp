@@ -30,8 +30,8 @@ void EditorShell::Build(IGraphics& graphics, const EditorPlugin& plugin)
 {
     graphics.InsertBackground(LoadBitmap(graphics, Bitmaps::kWindowBackground));
     const IBitmap controlsBackground = LoadBitmap(graphics, Bitmaps::kControlsBackground);
-    tabs.plugin.Add(graphics, new IBitmapControl((kWidth - controlsBackground.W) / 2, kControlsBackgroundY,
-                                                 controlsBackground));
+    tabs.plugin.Add(graphics,
+                    new IBitmapControl((kWidth - controlsBackground.W) / 2, kControlsBackgroundY, controlsBackground));
     styles.SetEditorStyles();
     AddTabButtons(graphics, plugin.tabs);
     BuildSections(graphics, plugin);
@@ -73,7 +73,8 @@ void EditorShell::BuildSections(IGraphics& graphics, const EditorPlugin& plugin)
 void EditorShell::GreyOversampling(IGraphics& graphics)
 {
     for (int index : tabs.plugin.Indexes())
-        if (IControl* control = graphics.GetControl(index)) control->SetGrayed(control->ParamIdx() == Param::kOversampling);
+        if (IControl* control = graphics.GetControl(index))
+            control->SetGrayed(control->ParamIdx() == Param::kOversampling);
 }
 
 void EditorShell::ShowTab(IGraphics& graphics, int tab)

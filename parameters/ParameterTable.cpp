@@ -97,14 +97,28 @@ struct Table {
     {
         for (int id = 0; id < kProgramParameterCount; ++id) {
             const EffectRow& r = kEffectRows[id];
-            rows[id] = {id, r.key, r.displayName, r.group, r.label, r.step, r.defaultValue, r.stepCount,
+            rows[id] = {id,
+                        r.key,
+                        r.displayName,
+                        r.group,
+                        r.label,
+                        r.step,
+                        r.defaultValue,
+                        r.stepCount,
                         DisplayPrecisionOfStep(r.step)};
         }
         for (int n = 0; n < kReservedParameterCount; ++n) {
             std::snprintf(reservedKeys[n], sizeof reservedKeys[n], "Reserved_%02d", n);
             std::snprintf(reservedNames[n], sizeof reservedNames[n], "Reserved Parameter %2.2d", n);
             const int id = Param::kFirstReserved + n;
-            rows[id] = {id, reservedKeys[n], reservedNames[n], kReservedGroup, "", kReservedStep, 0.0, kContinuous,
+            rows[id] = {id,
+                        reservedKeys[n],
+                        reservedNames[n],
+                        kReservedGroup,
+                        "",
+                        kReservedStep,
+                        0.0,
+                        kContinuous,
                         DisplayPrecisionOfStep(kReservedStep)};
         }
     }

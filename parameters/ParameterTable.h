@@ -16,7 +16,7 @@ enum Id : int {
     kInputMode = 3,
     kFilterOnOff = 4,
     kFilterInputDrive = 5,
-    kFilterBalance = 6,  // program file key "FilterType"
+    kFilterBalance = 6, // program file key "FilterType"
     kFilterCutoff = 7,
     kFilterResonance = 8,
     kFilterMode1 = 9,
@@ -55,7 +55,7 @@ enum Id : int {
     kLimiterMode = 42,
     kVolume = 43,
     kOversampling = 44,
-    kFirstReserved = 45,  // 45 ... 62: declared for a fixed count, read by no unit
+    kFirstReserved = 45, // 45 ... 62: declared for a fixed count, read by no unit
     // The reserved id that refreshes the curve previews in the VST 3 module.
     kPreviewRefresh = 55,
 };
@@ -76,14 +76,14 @@ inline constexpr double kParameterShape = 1.0;
 
 struct ParameterInfo {
     int id;
-    const char* key;          // program file key, e.g. "InputVolume"
-    const char* displayName;  // what the host shows, e.g. "Input Volume"
-    const char* group;        // editor section caption; "" for BypassFX
-    const char* label;        // unit label: "Hz" or ""
+    const char* key;         // program file key, e.g. "InputVolume"
+    const char* displayName; // what the host shows, e.g. "Input Volume"
+    const char* group;       // editor section caption; "" for BypassFX
+    const char* label;       // unit label: "Hz" or ""
     double step;
     double defaultValue;
-    int stepCount;            // see ParameterStepCount
-    int displayPrecision;     // decimals of the value text, from the step
+    int stepCount;        // see ParameterStepCount
+    int displayPrecision; // decimals of the value text, from the step
 };
 
 // nullptr for an id outside 0 ... 62.

@@ -1,7 +1,7 @@
 #include "plugin/SkarnFx.h"
 
-#include "platform/igraphics/BitmapCache.h"
 #include "parameters/ParameterTable.h"
+#include "platform/igraphics/BitmapCache.h"
 #include "plugin/program/FactoryPrograms.h"
 #include "resources/EmbeddedImages.h"
 

@@ -17,14 +17,14 @@
 #include "dsp/SmoothedValue.h"
 #include "dsp/StereoBuffer.h"
 #include "editor/ControllerInterfaces.h"
-#include "editor/curve/CurvePreviews.h"
 #include "editor/EditorShell.h"
 #include "editor/about/VersionInfo.h"
+#include "editor/curve/CurvePreviews.h"
 #include "editor/scope/ScopeRing.h"
 #include "platform/iplug/IPlugBase.h"
+#include "plugin/SkarnFxEditorBridge.h"
 #include "plugin/program/ConfigurationSection.h"
 #include "plugin/program/ProgramParameters.h"
-#include "plugin/SkarnFxEditorBridge.h"
 #include "plugin/program/SkarnFxProgram.h"
 
 #include <array>
@@ -278,13 +278,13 @@ private:
     // The preview chain, the audio chain and the curve bank they share.
     Morvane::DistortionSection distortion;
     Morvane::Equalizer equalizer;
-    Morvane::HardcoreBass bassUnit;  // built and reset, never run
+    Morvane::HardcoreBass bassUnit; // built and reset, never run
     Morvane::FilterUnit filterUnit;
     Morvane::DumpExpand sweep;
     Morvane::Saturator outputSaturator{0};
-    Morvane::HqFilterUnit hqFilterUnit;  // built, never run
+    Morvane::HqFilterUnit hqFilterUnit; // built, never run
     Morvane::OutputLimiter outputLimiter;
-    Morvane::Oversampler oversamplers[5];  // designed at every reset, never run
+    Morvane::Oversampler oversamplers[5]; // designed at every reset, never run
     Morvane::ScopeRing scopeRing;
     std::atomic<bool> peakResetRequested{false};
     std::atomic<int> pendingCurveAction{Morvane::Distortion::kNoAction};

@@ -10,7 +10,6 @@
 #include "platform/igraphics/IGraphics.h"
 #include "platform/igraphics/IKnobMultiControl.h"
 #include "platform/igraphics/ITextControl.h"
-#include "parameters/ParameterTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,8 +56,7 @@ const char* RingWaveformName(int waveform)
 
 const char* InterpolationName(int interpolation)
 {
-    static constexpr const char* kNames[] = {"[no interpolation]", "[linear interpolation]",
-                                             "[cosine interpolation]"};
+    static constexpr const char* kNames[] = {"[no interpolation]", "[linear interpolation]", "[cosine interpolation]"};
     return interpolation >= 0 && interpolation < 3 ? kNames[interpolation] : "[unknown interpolation]";
 }
 
@@ -133,8 +131,9 @@ void SkarnFx::UpdateEditorForParameter(int id)
         {kFilterTransition,
          [](SkarnFx& fx, EditorControls& c) {
              const int speed = fx.filterUnit.transitionSpeed;
-             SetFeedbackText(c.TransitionText,
-                             Morvane::FilterUnit::TransitionSpeedName(speed == 0 ? 0 : speed == 1 ? 1 : 2));
+             SetFeedbackText(c.TransitionText, Morvane::FilterUnit::TransitionSpeedName(speed == 0   ? 0
+                                                                                        : speed == 1 ? 1
+                                                                                                     : 2));
          }},
         {kRingModulationWaveForm,
          [](SkarnFx& fx, EditorControls& c) {

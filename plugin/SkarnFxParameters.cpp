@@ -1,7 +1,7 @@
 #include "plugin/SkarnFx.h"
 
-#include "platform/base/Clamp.h"
 #include "parameters/ParameterTable.h"
+#include "platform/base/Clamp.h"
 
 namespace {
 
@@ -50,7 +50,11 @@ void SkarnFx::ApplyParameter(int id)
         {kFilterMode1, [](SkarnFx& fx, double v) { fx.filterUnit.SetFilter1Type(v); }},
         {kFilterMode2, [](SkarnFx& fx, double v) { fx.filterUnit.SetFilter2Type(v); }},
         {kFilterTransition, [](SkarnFx& fx, double v) { fx.filterUnit.SetTransitionSpeed(v); }},
-        {kModulationOnOff, [](SkarnFx& fx, double v) { fx.ringModulator.SetBypass(IsOff(v)); fx.phaser.SetBypass(IsOff(v)); }},
+        {kModulationOnOff,
+         [](SkarnFx& fx, double v) {
+             fx.ringModulator.SetBypass(IsOff(v));
+             fx.phaser.SetBypass(IsOff(v));
+         }},
         {kRingModulationAmount, [](SkarnFx& fx, double v) { fx.ringModulator.SetAmount(v); }},
         {kRingModulationFrequency, [](SkarnFx& fx, double v) { fx.ringModulator.SetFrequency(v); }},
         {kRingModulationWaveForm, [](SkarnFx& fx, double v) { fx.ringModulator.SetWaveform(v); }},
@@ -75,14 +79,14 @@ void SkarnFx::ApplyParameter(int id)
         {kMidAmount, [](SkarnFx& fx, double v) { fx.equalizer.SetMidAmount(v); }},
         {kHighAmount, [](SkarnFx& fx, double v) { fx.equalizer.SetHighAmount(v); }},
         {kDumpExpand, [](SkarnFx& fx, double v) { fx.sweep.SetAmount(v); }},
-        {kBypassFX},  // read by every block
-        {kPan},  // read by every block
+        {kBypassFX}, // read by every block
+        {kPan},      // read by every block
         {kSaturation, [](SkarnFx& fx, double v) { fx.outputSaturator.drive = v; }},
-        {kDryWet},  // read by every block
+        {kDryWet}, // read by every block
         {kLimiterLevel, [](SkarnFx& fx, double v) { fx.outputLimiter.SetLevel(v); }},
         {kLimiterMode, [](SkarnFx& fx, double v) { fx.outputLimiter.SetMode(v); }},
-        {kVolume},  // read by every block
-        {kOversampling},  // read by every block
+        {kVolume},       // read by every block
+        {kOversampling}, // read by every block
     };
     static_assert([] {
         for (int n = 0; n < Morvane::kProgramParameterCount; ++n)
@@ -94,7 +98,7 @@ void SkarnFx::ApplyParameter(int id)
     if (!param) return;
     const double v = Morvane::NanToZero(param->Value());
     if (id < kOversampling) programValues.SetValue(id, v);
-    if (id < Morvane::kProgramParameterCount) {  // the reserved ids set nothing
+    if (id < Morvane::kProgramParameterCount) { // the reserved ids set nothing
         const Effect& effect = kEffects[id];
         if (effect.chain) distortion.ForEachChain([&](DistortionChain& c) { (c.*effect.chain)(v); });
         if (effect.apply) effect.apply(*this, v);

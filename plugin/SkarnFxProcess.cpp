@@ -1,10 +1,10 @@
 #include "plugin/SkarnFx.h"
 
+#include "dsp/Pair.h"
 #include "editor/about/IMvVuEyeDrawer.h"
 #include "editor/scope/IMvWaveDrawer.h"
-#include "dsp/Pair.h"
-#include "platform/base/Clamp.h"
 #include "parameters/ParameterTable.h"
+#include "platform/base/Clamp.h"
 
 #include <algorithm>
 #include <cmath>
@@ -211,8 +211,7 @@ void SkarnFx::FeedEditor(const Morvane::StereoBuffer& out, int n)
         MarkEditorDirty(editorShell.Controls().LeftLevelEye);
         MarkEditorDirty(editorShell.Controls().RightLevelEye);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

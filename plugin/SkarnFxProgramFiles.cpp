@@ -50,8 +50,8 @@ bool SkarnFx::LoadProgramFile(const char* path)
     const bool read = Morvane::ReadTextFile(source, text);
     if (read) loaded.program.ReadText(text, curveText);
     loaded.hasCurveText = !curveText.empty();
-    loaded.curveValid = loaded.hasCurveText &&
-                        Morvane::ParseCurveText(curveText.c_str(), curveText.size(), loaded.curve.data());
+    loaded.curveValid =
+        loaded.hasCurveText && Morvane::ParseCurveText(curveText.c_str(), curveText.size(), loaded.curve.data());
 
     Morvane::ConfigurationSection section;
     {

@@ -1,7 +1,7 @@
 #include "plugin/SkarnFx.h"
 
-#include "platform/base/Clamp.h"
 #include "parameters/ParameterTable.h"
+#include "platform/base/Clamp.h"
 
 #include <algorithm>
 #include <cmath>

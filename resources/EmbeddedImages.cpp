@@ -14,7 +14,7 @@
 #endif
 
 #define SKARN_EMBED_PNG(id, name, file, w, h, frames)                                                                  \
-    asm(".pushsection .rodata.skarn_png_" #id ",\"a\",@progbits\n"                                                    \
+    asm(".pushsection .rodata.skarn_png_" #id ",\"a\",@progbits\n"                                                     \
         ".balign 16\n"                                                                                                 \
         ".globl skarn_png_" #id "_begin\n"                                                                             \
         ".hidden skarn_png_" #id "_begin\n"                                                                            \
@@ -29,7 +29,7 @@ SKARN_IMAGE_CATALOG(SKARN_EMBED_PNG)
 #undef SKARN_EMBED_PNG
 
 #define SKARN_DECLARE_PNG(id, name, file, w, h, frames)                                                                \
-    __attribute__((visibility("hidden"))) extern const unsigned char skarn_png_##id##_begin[];                        \
+    __attribute__((visibility("hidden"))) extern const unsigned char skarn_png_##id##_begin[];                         \
     __attribute__((visibility("hidden"))) extern const unsigned char skarn_png_##id##_end[];
 extern "C" {
 SKARN_IMAGE_CATALOG(SKARN_DECLARE_PNG)

@@ -72,7 +72,7 @@ std::mutex& CreationLock()
 }
 
 class SkarnFxFactory;
-SkarnFxFactory* gFactory = nullptr;  // guarded by FactoryMutex
+SkarnFxFactory* gFactory = nullptr; // guarded by FactoryMutex
 
 // Clears the module's pointer when it goes, so a later GetPluginFactory makes
 // a new factory instead of handing out freed memory.

@@ -55,7 +55,7 @@ void BM_SaturatorSettled(benchmark::State& state)
     s.LoadCurve(Bank());
     s.drive = static_cast<double>(state.range(0)) / 100.0;
     Signal signal;
-    for (int i = 0; i < 64; ++i) signal.Run(s);  // past the smoothing
+    for (int i = 0; i < 64; ++i) signal.Run(s); // past the smoothing
     for (auto _ : state) signal.Run(s);
     Report(state);
 }

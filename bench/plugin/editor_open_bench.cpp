@@ -4,12 +4,12 @@
 // window, its surface and its X connection are made at the opening. Target:
 // the first window of an instance opens in under 30 ms, the process's first
 // window (which decodes the images) too.
+#include "SkarnFxVst3.h"
 #include "X11TestHost.h"
 #include "XvfbServer.h"
 #include "platform/igraphics/BitmapCache.h"
 #include "platform/igraphics/x11/X11Window.h"
 #include "platform/iplug/IPlugVST3View.h"
-#include "SkarnFxVst3.h"
 #include "plugin/SkarnFx.h"
 
 #include <benchmark/benchmark.h>
@@ -41,8 +41,8 @@ IPlugVST3View* Open(IPlugVST3& fx, X11TestHost& host, PollRunLoop& loop, TestPlu
     if (!view) return nullptr;
     view->setFrame(&frame);
     const auto parent = static_cast<std::uintptr_t>(host.Container());
-    if (view->attached(reinterpret_cast<void*>(parent), Steinberg::kPlatformTypeX11EmbedWindowID)
-        != Steinberg::kResultOk) {
+    if (view->attached(reinterpret_cast<void*>(parent), Steinberg::kPlatformTypeX11EmbedWindowID) !=
+        Steinberg::kResultOk) {
         view->release();
         return nullptr;
     }

@@ -53,7 +53,8 @@ void BM_HostProcess(benchmark::State& state)
         float* out[2] = {signal.out[0].data(), signal.out[1].data()};
         FixedChanges inChanges;
         FixedChanges outChanges;
-        for (auto [id, value] : SkarnBench::kEveryUnitOn) inChanges.Add(static_cast<Steinberg::Vst::ParamID>(id), value);
+        for (auto [id, value] : SkarnBench::kEveryUnitOn)
+            inChanges.Add(static_cast<Steinberg::Vst::ParamID>(id), value);
         auto call = [&] {
             outChanges.Clear();
             ProcessCall<float> process(in, out, frames);

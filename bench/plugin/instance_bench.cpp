@@ -82,8 +82,8 @@ void BM_FurtherInstance(benchmark::State& state)
     const long faultsAfter = MinorPageFaults();
     const std::size_t heapAfter = HeapInUse();
     const double n = static_cast<double>(instances.size());
-    state.counters["bytes_per_instance"] = benchmark::Counter(static_cast<double>(heapAfter - heapBefore) / n,
-                                                              benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+    state.counters["bytes_per_instance"] = benchmark::Counter(
+        static_cast<double>(heapAfter - heapBefore) / n, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
     state.counters["page_faults_per_instance"] = static_cast<double>(faultsAfter - faultsBefore) / n;
     instances.clear();
     host.Unload();
@@ -145,15 +145,16 @@ bool RunFreshProcess(int n, ChildFigures& figures)
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     const std::string count = std::to_string(n);
-    char* argv[] = {const_cast<char*>("/proc/self/exe"), const_cast<char*>(kChildFlag), const_cast<char*>(count.c_str()),
-                    nullptr};
+    char* argv[] = {const_cast<char*>("/proc/self/exe"), const_cast<char*>(kChildFlag),
+                    const_cast<char*>(count.c_str()), nullptr};
     pid_t pid = -1;
     const int spawned = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     std::string text;
     char buffer[256];
-    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
+    for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(got));
     close(out[0]);
     if (spawned != 0) return false;
     int status = 0;

@@ -57,7 +57,7 @@ void BM_FullChainSteady(benchmark::State& state)
 {
     auto fx = FullChain();
     Signal signal;
-    for (int i = 0; i < 64; ++i) signal.Run(*fx);  // past every glide
+    for (int i = 0; i < 64; ++i) signal.Run(*fx); // past every glide
     for (auto _ : state) signal.Run(*fx);
     SkarnBench::ReportPerFrame(state, kFrames);
 }

@@ -69,8 +69,8 @@ void BM_BankLoad(benchmark::State& state)
     ByteChunk bank = SomeBank();
     AEffect* effect = (new IPlugVST(NewCore(), &SilentHost))->Effect();
     for (auto _ : state) {
-        const VstIntPtr taken = effect->dispatcher(effect, effSetChunk, 0, bank.Size(),
-                                                   const_cast<std::uint8_t*>(bank.Bytes()), 0.0f);
+        const VstIntPtr taken =
+            effect->dispatcher(effect, effSetChunk, 0, bank.Size(), const_cast<std::uint8_t*>(bank.Bytes()), 0.0f);
         if (taken != 1) state.SkipWithError("bank refused");
     }
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);

@@ -31,8 +31,8 @@ void BuildAboutSection(const SectionBuild& build)
     const IBitmap url = LoadBitmap(g, Bitmaps::kUrlIcon);
     const int urlX = 445, urlY = 575;
 
-    build.tab.Add(g, new IMvUrlButton(urlX, urlY, url, VersionInfo::kMakerWebAddress,
-                                      VersionInfo::kMakerShortWebAddress));
+    build.tab.Add(g,
+                  new IMvUrlButton(urlX, urlY, url, VersionInfo::kMakerWebAddress, VersionInfo::kMakerShortWebAddress));
     const int textTop = url.FrameHeight() + 570;
     build.tab.Add(g, new ITextControl(IRect(urlX, textTop, urlX + url.W, textTop + 16), build.styles.label,
                                       VersionInfo::kMakerShortWebAddress));

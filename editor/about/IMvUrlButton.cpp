@@ -2,10 +2,8 @@
 
 #include "platform/igraphics/IGraphics.h"
 
-IMvUrlButton::IMvUrlButton(int x, int y, const IBitmap& bitmap, const char* primaryAddress,
-                           const char* fallbackAddress)
-    : IContactControl(x, y, -1, bitmap),
-      mPrimary(primaryAddress ? primaryAddress : ""),
+IMvUrlButton::IMvUrlButton(int x, int y, const IBitmap& bitmap, const char* primaryAddress, const char* fallbackAddress)
+    : IContactControl(x, y, -1, bitmap), mPrimary(primaryAddress ? primaryAddress : ""),
       mFallback(fallbackAddress ? fallbackAddress : "")
 {
 }

@@ -16,10 +16,7 @@ std::string Numbers()
 } // namespace
 
 VersionInfo::VersionInfo()
-    : mEdition("Free/Limited Version"),
-      mMaker("Morvane"),
-      mProduct("Skarn::FX"),
-      mPluginCode(kCode)
+    : mEdition("Free/Limited Version"), mMaker("Morvane"), mProduct("Skarn::FX"), mPluginCode(kCode)
 {
     mShortVersion = mProduct + " " + std::to_string(kMajor) + "." + std::to_string(kMinor);
     mFullVersion = mProduct + " " + Numbers() + " FREE";

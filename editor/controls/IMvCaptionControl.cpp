@@ -25,8 +25,8 @@ void FormatNumber(char* buf, std::size_t size, double v, int width, int decimals
 
 } // namespace
 
-IMvCaptionControl::IMvCaptionControl(const IRect& rect, int paramIdx, const IText& style, int displayMode,
-                                     double scale, double offset, const char* suffix)
+IMvCaptionControl::IMvCaptionControl(const IRect& rect, int paramIdx, const IText& style, int displayMode, double scale,
+                                     double offset, const char* suffix)
     : ICaptionControl(rect, paramIdx, style, false), mMode(displayMode), mScale(scale), mOffset(offset)
 {
     std::snprintf(mSuffix, sizeof mSuffix, "%s", suffix ? suffix : "");
@@ -49,9 +49,7 @@ void IMvCaptionControl::FormatValue(double v, char* buf, std::size_t size) const
     case 5: FormatNumber(buf, size, v * mScale + mOffset, 4, 3, mSuffix); break;
     case 6: FormatNumber(buf, size, v * mScale + mOffset, 4, 1, mSuffix); break;
     case 7: FormatNumber(buf, size, (v - 0.5) * 2.0, 4, 3, ""); break;
-    case 8:
-        std::snprintf(buf, size, "%s", TempoMultiplierName(Morvane::SafeToInt(std::floor(9.0 * v + 0.5))));
-        break;
+    case 8: std::snprintf(buf, size, "%s", TempoMultiplierName(Morvane::SafeToInt(std::floor(9.0 * v + 0.5)))); break;
     default: CaptionText(buf, size); break;
     }
 }

@@ -17,10 +17,9 @@ void IMvFileSelector::HandleMouseDown(int, int, const IMouseMod&)
     if (!g || !mFiles || mState == State::DialogOpen) return;
     mState = State::DialogOpen;
     MarkDirty(false);
-    Morvane::ShowFileDialogThen(*g, mAction, mFileName.c_str(), mFolder.c_str(), mExtensions.c_str(),
-                                [this](const std::string& path, const std::string& folder) {
-                                    TakeChosenFile(path, folder);
-                                });
+    Morvane::ShowFileDialogThen(
+        *g, mAction, mFileName.c_str(), mFolder.c_str(), mExtensions.c_str(),
+        [this](const std::string& path, const std::string& folder) { TakeChosenFile(path, folder); });
 }
 
 void IMvFileSelector::TakeChosenFile(const std::string& path, const std::string& folder)

@@ -8,11 +8,7 @@
 
 IMvModeSwitch::IMvModeSwitch(int x, int y, const IBitmap& bitmap, Morvane::ISkarnPlugin* plugin, int paramId,
                              int states, bool wrap, int direction)
-    : IContactControl(x, y, -1, bitmap),
-      mPlugin(plugin),
-      mParamId(paramId),
-      mStates(std::max(states, 2)),
-      mWrap(wrap),
+    : IContactControl(x, y, -1, bitmap), mPlugin(plugin), mParamId(paramId), mStates(std::max(states, 2)), mWrap(wrap),
       mDirection(direction)
 {
 }

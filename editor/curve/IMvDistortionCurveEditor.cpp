@@ -27,15 +27,9 @@ int InsetFor(int width, int n)
 
 IMvDistortionCurveEditor::IMvDistortionCurveEditor(ISkarnCurveEditor* editor, const PreviewTrace* traceA,
                                                    const PreviewTrace* traceB, int n, int x, const IBitmap& bitmap)
-    : IBitmapControl(IRect(x, kTop, x + bitmap.W, kTop + bitmap.FrameHeight()), bitmap),
-      mEditor(editor),
-      mTraceA(traceA),
-      mTraceB(traceB),
-      mPoints(n < 0 ? 0 : n),
-      mInner(mRect.Inset(InsetFor(mRect.W(), mPoints))),
-      mInnerWidth(mInner.W()),
-      mHalfHeight(mInner.H() / 2),
-      mColumnCount(mInner.W() > 0 ? mInner.W() : 0),
+    : IBitmapControl(IRect(x, kTop, x + bitmap.W, kTop + bitmap.FrameHeight()), bitmap), mEditor(editor),
+      mTraceA(traceA), mTraceB(traceB), mPoints(n < 0 ? 0 : n), mInner(mRect.Inset(InsetFor(mRect.W(), mPoints))),
+      mInnerWidth(mInner.W()), mHalfHeight(mInner.H() / 2), mColumnCount(mInner.W() > 0 ? mInner.W() : 0),
       mColumns(std::make_unique<std::atomic<double>[]>(static_cast<std::size_t>(mColumnCount))),
       mHoverRect(mRect.L, mRect.T, mRect.R - 1, mRect.B - 1)
 {
@@ -209,15 +203,16 @@ void IMvDistortionCurveEditor::RunFileCommand(int item)
     if (!last.empty()) mFileName = last;
     const bool import = item == kImportItem;
     const EFileAction action = import ? EFileAction::Open : EFileAction::Save;
-    g->ShowFileDialog(action, mFileName.c_str(), "", "csv", [this, import](const std::string& path, const std::string&) {
-        // A cancelled dialog does nothing.
-        if (path.empty()) return;
-        mFileName = path;
-        if (import)
-            mEditor->ImportCurveCsv(mFileName);
-        else
-            mEditor->ExportCurveCsv(mFileName);
-    });
+    g->ShowFileDialog(action, mFileName.c_str(), "", "csv",
+                      [this, import](const std::string& path, const std::string&) {
+                          // A cancelled dialog does nothing.
+                          if (path.empty()) return;
+                          mFileName = path;
+                          if (import)
+                              mEditor->ImportCurveCsv(mFileName);
+                          else
+                              mEditor->ExportCurveCsv(mFileName);
+                      });
 }
 
 } // namespace Morvane

@@ -30,10 +30,7 @@ IRect FaceRect(int x, int y, const IBitmap& face)
 
 IMvDropDownMenu::IMvDropDownMenu(int x, int y, const IText* style, const IBitmap& face, const IColor& background,
                                  std::size_t faceTextLimit)
-    : IControl(FaceRect(x, y, face)),
-      mFace(face),
-      mFaceTextLimit(faceTextLimit),
-      mBackground(background),
+    : IControl(FaceRect(x, y, face)), mFace(face), mFaceTextLimit(faceTextLimit), mBackground(background),
       mHoverRect(mRect.L, mRect.T, mRect.R - 1, mRect.B - 1)
 {
     mHandlesMouse = true;

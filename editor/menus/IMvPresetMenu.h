@@ -36,6 +36,7 @@ protected:
     void FillItems() override;
     void MarkCurrent() override;
     void ApplyChoice() override;
+
 private:
     // Plain items: the top-level items that are not submenus.
     int PlainItemCount() const { return mMenu.NItems() - static_cast<int>(mSubmenus.size()); }

@@ -8,9 +8,8 @@
 
 namespace Morvane {
 
-IMvSkarnPresetMenu::IMvSkarnPresetMenu(int x, int y, const IText* style, const IBitmap& face,
-                                       const IColor& background, ISkarnDataProvider* provider,
-                                       std::unique_ptr<DistortionTypeMenu> tree)
+IMvSkarnPresetMenu::IMvSkarnPresetMenu(int x, int y, const IText* style, const IBitmap& face, const IColor& background,
+                                       ISkarnDataProvider* provider, std::unique_ptr<DistortionTypeMenu> tree)
     : IMvDropDownMenu(x, y, style, face, background, kFaceTextLimit), mProvider(provider), mTree(std::move(tree))
 {
 }
@@ -35,7 +34,8 @@ void IMvSkarnPresetMenu::FillItems()
     for (int c = 0; c < categories; ++c) {
         const DistortionTypeCategory& category = mTree->categories[static_cast<std::size_t>(c)];
         auto submenu = std::make_unique<IPopupMenu>();
-        for (const DistortionTypeItem& item : category.items) submenu->AddItem(FormatDistortionTypeLabel(item.id).c_str());
+        for (const DistortionTypeItem& item : category.items)
+            submenu->AddItem(FormatDistortionTypeLabel(item.id).c_str());
         AddSubmenu(category.name.c_str(), std::move(submenu), category.position, category.position, c);
     }
 }

@@ -88,8 +88,7 @@ void IMvWaveDrawer::DrawTrace(IGraphics& g, int mode, bool input) const
             g.DrawLine(colour, x, centreL + vL, x, centreL - vL);
             g.DrawLine(colour, x, centreR + vR, x, centreR - vR);
             break;
-        default:
-            break;
+        default: break;
         }
         prevL = yL;
         prevR = yR;

@@ -50,16 +50,16 @@ void BuildScopeSection(const SectionBuild& build)
     const int zoomX = waveRight - 145, zoomY = kButtonRow - 3;
 
     build.tab.Add(g, new IBitmapControl(zoomX, zoomY, zoomDisplay));
-    build.controls.ScopeWaveDrawer = build.tab.Add(g, new IMvWaveDrawer(waveX, kDisplayTop, wave, scope,
-                                                                        build.plugin.scopeRing));
+    build.controls.ScopeWaveDrawer =
+        build.tab.Add(g, new IMvWaveDrawer(waveX, kDisplayTop, wave, scope, build.plugin.scopeRing));
     build.controls.ScopeFreezeButton = build.tab.Add(g, new IMvFreezeButton(freezeX, waveBottom, freeze, scope));
     build.tab.Add(g, new IMvZoomSwitch(waveRight - 165, kButtonRow, minus, scope, true));
     build.tab.Add(g, new IMvZoomSwitch(waveRight - 40, kButtonRow, plus, scope, false));
     const IRect zoomText(zoomX + 6, zoomY + 9, zoomX + 6 + zoomDisplay.W - 10, zoomY + 9 + 16);
     build.controls.ZoomText = build.tab.Add(g, new IZoomTextControl(zoomText, build.styles.zoom, scope));
 
-    auto* input = new IMvScopeWaveSwitch(drawModeX + kButtonSpacing, kButtonRow, inputOnOff, scope,
-                                         IMvScopeWaveSwitch::kInput);
+    auto* input =
+        new IMvScopeWaveSwitch(drawModeX + kButtonSpacing, kButtonRow, inputOnOff, scope, IMvScopeWaveSwitch::kInput);
     input->SetValue(scope && scope->ShowsInput() ? 1.0 : 0.0);
     build.controls.ScopeInputSwitch = build.tab.Add(g, input);
     auto* output = new IMvScopeWaveSwitch(drawModeX + 2 * kButtonSpacing, kButtonRow, outputOnOff, scope,

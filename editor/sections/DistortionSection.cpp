@@ -1,11 +1,11 @@
 #include "dsp/DistortionTypeMenu.h"
-#include "editor/curve/CurvePreviews.h"
 #include "editor/controls/IMvModeSwitch.h"
+#include "editor/curve/CurvePreviews.h"
 #include "editor/curve/IMvDistortionCurveEditor.h"
 #include "editor/curve/IMvRestoreCurveButton.h"
 #include "editor/menus/IMvSkarnPresetMenu.h"
-#include "parameters/ParameterTable.h"
 #include "editor/sections/SectionParts.h"
+#include "parameters/ParameterTable.h"
 #include "platform/igraphics/IBitmapControl.h"
 #include "platform/igraphics/IGraphics.h"
 #include "platform/igraphics/IKnobMultiControl.h"
@@ -64,11 +64,11 @@ IMvSkarnPresetMenu* AddTypeMenu(const SectionBuild& build, int x)
     return menu;
 }
 
-IMvModeSwitch* AddStepButton(const SectionBuild& build, int x, int y, const BitmapRef& bitmap, int paramId,
-                             int states, bool wrap, int direction)
+IMvModeSwitch* AddStepButton(const SectionBuild& build, int x, int y, const BitmapRef& bitmap, int paramId, int states,
+                             bool wrap, int direction)
 {
-    return AddControl(build, new IMvModeSwitch(x, y, LoadBitmap(build.graphics, bitmap), build.plugin.plugin,
-                                               paramId, states, wrap, direction));
+    return AddControl(build, new IMvModeSwitch(x, y, LoadBitmap(build.graphics, bitmap), build.plugin.plugin, paramId,
+                                               states, wrap, direction));
 }
 
 } // namespace
@@ -94,14 +94,15 @@ void BuildDistortionSection(const SectionBuild& build)
     const CurveDisplays displays = AddCurveDisplays(build, areaX);
     stored.CurveDrawArea = displays.drawArea;
     stored.CurveSignalPreview = displays.signalPreview;
-    AddText(build, IRect(areaX + 7, curveDisplay.FrameHeight() + 269, areaX + 7 + 128,
-                         curveDisplay.FrameHeight() + 269 + kTextHeight),
+    AddText(build,
+            IRect(areaX + 7, curveDisplay.FrameHeight() + 269, areaX + 7 + 128,
+                  curveDisplay.FrameHeight() + 269 + kTextHeight),
             label, "Distortion Curve");
     AddText(build, IRect(previewTextX, previewTextY, previewTextX + 129, previewTextY + kTextHeight), label,
             "Curve Preview");
-    stored.InterpolationText = AddText(build, IRect(previewTextX, previewTextY + 15, previewTextX + 129,
-                                                    previewTextY + 15 + kTextHeight),
-                                       label, "interpolation");
+    stored.InterpolationText =
+        AddText(build, IRect(previewTextX, previewTextY + 15, previewTextX + 129, previewTextY + 15 + kTextHeight),
+                label, "interpolation");
     stored.DistortionTypeMenuControl = AddTypeMenu(build, areaX);
     AddText(build, IRect(174, 355, 234, 371), label, "Amount");
     AddCaption(build, IRect(174, 410, 234, 426), kDistortion);
@@ -122,8 +123,8 @@ void BuildDistortionSection(const SectionBuild& build)
                   IMvModeSwitch::kForward)
         ->SetTooltipText("Distortion Curve Interpolation");
     AddSwitch(build, 177, 268, kDistortionLoudness, Bitmaps::kSkarnModeButton);
-    AddControl(build, new IMvRestoreCurveButton(build.plugin.curveEditor, 177, 310,
-                                                LoadBitmap(g, Bitmaps::kRestoreButton)))
+    AddControl(build,
+               new IMvRestoreCurveButton(build.plugin.curveEditor, 177, 310, LoadBitmap(g, Bitmaps::kRestoreButton)))
         ->SetTooltipText("Restore Original Curve");
     AddKnob(build, 49, 380, kQuantization, Bitmaps::kBitCrushKnob);
     AddKnob(build, 93, 380, kSampleRate, Bitmaps::kSampleRateKnob);
@@ -139,8 +140,8 @@ void BuildDistortionSection(const SectionBuild& build)
     AddText(build, IRect(419, 355, 479, 371), label, "Shape");
     AddKnob(build, 429, 370, kDynShaperType, Bitmaps::kShaperTypeKnob);
     stored.ShaperWaveformText = AddText(build, IRect(419, 410, 479, 426), label, "shape");
-    stored.ShaperModeText = AddText(build, IRect(areaX + 1, 389, areaX + 1 + 129, 389 + kTextHeight),
-                                    build.styles.right, "shaper mode");
+    stored.ShaperModeText =
+        AddText(build, IRect(areaX + 1, 389, areaX + 1 + 129, 389 + kTextHeight), build.styles.right, "shaper mode");
 }
 
 } // namespace Morvane

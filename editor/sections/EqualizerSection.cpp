@@ -1,6 +1,6 @@
 #include "dsp/Equalizer.h"
-#include "parameters/ParameterTable.h"
 #include "editor/sections/SectionParts.h"
+#include "parameters/ParameterTable.h"
 #include "platform/base/NumberText.h"
 #include "platform/igraphics/IBitmapControl.h"
 #include "platform/igraphics/IGraphics.h"
@@ -26,7 +26,7 @@ constexpr double kDefaultHighHz = 4000.0;
 struct Band {
     int paramId;
     int knobX;
-    int labelOffset;  // from the knob's half width to the label's left edge
+    int labelOffset; // from the knob's half width to the label's left edge
     const BitmapRef& knob;
     const char* name;
 };
@@ -80,8 +80,8 @@ void BuildEqualizerSection(const SectionBuild& build)
     const int sweepLabelX = (LoadBitmap(g, Bitmaps::kSweepKnob).W - kLabelWidth) / 2 + sweepX;
     AddKnob(build, sweepX, kKnobY, kDumpExpand, Bitmaps::kSweepKnob);
     AddText(build, LabelRect(sweepLabelX, kLabelY), label, "LP/HP");
-    stored.SweepFrequencyText = AddText(build, IRect(sweepLabelX, kBandY, sweepLabelX + 80, kBandY + kTextHeight),
-                                        label, "freq.");
+    stored.SweepFrequencyText =
+        AddText(build, IRect(sweepLabelX, kBandY, sweepLabelX + 80, kBandY + kTextHeight), label, "freq.");
 
     const Equalizer* eq = build.plugin.equalizer;
     AddBandText(build, 307, build.styles.red, eq ? eq->lowFrequency : kDefaultLowHz);

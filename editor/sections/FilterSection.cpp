@@ -1,7 +1,7 @@
 #include "editor/controls/IMvModeSwitch.h"
 #include "editor/menus/IMvFilterUnitMenu.h"
-#include "parameters/ParameterTable.h"
 #include "editor/sections/SectionParts.h"
+#include "parameters/ParameterTable.h"
 #include "platform/igraphics/IBitmapControl.h"
 #include "platform/igraphics/IFaderControl.h"
 #include "platform/igraphics/IGraphics.h"
@@ -45,8 +45,8 @@ void BuildFilterSection(const SectionBuild& build)
     AddSwitch(build, 47, 82, kFilterOnOff, Bitmaps::kOnOffSwitch);
     AddBitmap(build, kFaderX, kFaderY + 1, Bitmaps::kSliderBackground);
     AddControl(build, new IFaderControl(kFaderX, kFaderY, track.W, kFilterBalance, handle, EDirection::Horizontal));
-    AddControl(build, new IMvModeSwitch(51, 170, nextType, plugin, kFilterMode1, kFilterTypes, true,
-                                        IMvModeSwitch::kForward));
+    AddControl(build,
+               new IMvModeSwitch(51, 170, nextType, plugin, kFilterMode1, kFilterTypes, true, IMvModeSwitch::kForward));
     AddControl(build, new IMvModeSwitch(225, 170, nextType, plugin, kFilterMode2, kFilterTypes, true,
                                         IMvModeSwitch::kForward));
     AddCaption(build, IRect(45, 154, 105, 170), kFilterInputDrive);
@@ -55,12 +55,12 @@ void BuildFilterSection(const SectionBuild& build)
     build.controls.TransitionText = AddText(build, IRect(220, 154, 280, 170), label, "transition");
     build.controls.BalanceText = AddText(build, IRect(110, 194, 214, 210), label, "filter balance text");
 
-    auto* menu1 = AddControl(build, new IMvFilterUnitMenu(44, 191, &label, menuFace, kTransparent,
-                                                          build.plugin.filters, 0));
+    auto* menu1 =
+        AddControl(build, new IMvFilterUnitMenu(44, 191, &label, menuFace, kTransparent, build.plugin.filters, 0));
     menu1->SetTooltipText("Filter 1 Type Selection");
     build.controls.Filter1TypeMenu = menu1;
-    auto* menu2 = AddControl(build, new IMvFilterUnitMenu(218, 191, &label, menuFace, kTransparent,
-                                                          build.plugin.filters, 1));
+    auto* menu2 =
+        AddControl(build, new IMvFilterUnitMenu(218, 191, &label, menuFace, kTransparent, build.plugin.filters, 1));
     menu2->SetTooltipText("Filter 2 Type Selection");
     build.controls.Filter2TypeMenu = menu2;
 }

@@ -22,8 +22,8 @@ void BuildInfoDisplay(const SectionBuild& build)
     const int b = 290 - display.W / 2;
 
     AddBitmap(build, b, 625, Bitmaps::kInfoDisplay);
-    auto* hostInfo = AddControl(build, new IMvHostInfoText(IRect(b + 20, 650, 570 - 260, 666), build.styles.hostInfo,
-                                                           build.plugin.plugin));
+    auto* hostInfo = AddControl(
+        build, new IMvHostInfoText(IRect(b + 20, 650, 570 - 260, 666), build.styles.hostInfo, build.plugin.plugin));
     hostInfo->SetInfo(kInitialSampleRate, kInitialTempo);
     build.controls.HostInfoTextControl = hostInfo;
     build.controls.MaxLevelTextControl = AddControl(

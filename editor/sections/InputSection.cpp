@@ -1,6 +1,6 @@
 #include "editor/controls/IMvCaptionControl.h"
-#include "parameters/ParameterTable.h"
 #include "editor/sections/SectionParts.h"
+#include "parameters/ParameterTable.h"
 #include "platform/igraphics/IBitmapControl.h"
 #include "platform/igraphics/IGraphics.h"
 #include "platform/igraphics/IKnobMultiControl.h"

@@ -1,6 +1,6 @@
 #include "editor/controls/IMvCaptionControl.h"
-#include "parameters/ParameterTable.h"
 #include "editor/sections/SectionParts.h"
+#include "parameters/ParameterTable.h"
 #include "platform/igraphics/IBitmapControl.h"
 #include "platform/igraphics/IGraphics.h"
 #include "platform/igraphics/IKnobMultiControl.h"
@@ -35,8 +35,8 @@ void BuildModulationSection(const SectionBuild& build)
     AddText(build, IRect(425, 159, 485, 175), label, "Sync.");
     AddText(build, IRect(485, 159, 545, 175), label, "Amount");
     AddCaption(build, IRect(485, 202, 545, 218), kPhaserDepth);
-    AddControl(build, new IMvCaptionControl(IRect(425, 144, 485, 160), kPhaserRate, label, kScaledThreeDecimals,
-                                            20.0, 0.0, "Hz"));
+    AddControl(build, new IMvCaptionControl(IRect(425, 144, 485, 160), kPhaserRate, label, kScaledThreeDecimals, 20.0,
+                                            0.0, "Hz"));
     AddCaption(build, IRect(485, 144, 545, 160), kPhaserFeedback);
     AddControl(build, new IMvCaptionControl(IRect(425, 202, 485, 218), kPhaserTempoSync, label, kTempoMultiplier));
     AddSwitch(build, 303, 82, kModulationOnOff, Bitmaps::kOnOffSwitch);

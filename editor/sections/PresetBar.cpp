@@ -1,8 +1,8 @@
 #include "editor/controls/IMvFileSelector.h"
 #include "editor/controls/IMvPresetSwitch.h"
 #include "editor/menus/IMvPresetMenu.h"
-#include "parameters/ParameterTable.h"
 #include "editor/sections/SectionParts.h"
+#include "parameters/ParameterTable.h"
 #include "platform/igraphics/IBitmapControl.h"
 #include "platform/igraphics/IGraphics.h"
 
@@ -38,14 +38,14 @@ void BuildPresetBar(const SectionBuild& build)
 
     AddControl(build, new IMvPresetSwitch(kMenuX - previous.W, kTopRow, previous, build.plugin.plugin,
                                           IMvPresetSwitch::kPrevious));
-    AddControl(build, new IMvPresetSwitch(kMenuX + menuFace.W, kTopRow, next, build.plugin.plugin,
-                                          IMvPresetSwitch::kNext));
+    AddControl(build,
+               new IMvPresetSwitch(kMenuX + menuFace.W, kTopRow, next, build.plugin.plugin, IMvPresetSwitch::kNext));
     AddSwitch(build, 239 - 20, 459, Param::kBypassFX, Bitmaps::kBypassFxButton);
-    auto* loadButton = AddControl(build, new IMvFileSelector(kMenuX - 20, kButtonRow, load, EFileAction::Open,
-                                                             extensions, build.plugin.files));
+    auto* loadButton = AddControl(
+        build, new IMvFileSelector(kMenuX - 20, kButtonRow, load, EFileAction::Open, extensions, build.plugin.files));
     loadButton->SetTooltipText("Program Load Button");
-    auto* saveButton = AddControl(build, new IMvFileSelector(111 - 20, kButtonRow, save, EFileAction::Save,
-                                                             extensions, build.plugin.files));
+    auto* saveButton = AddControl(
+        build, new IMvFileSelector(111 - 20, kButtonRow, save, EFileAction::Save, extensions, build.plugin.files));
     saveButton->SetTooltipText("Program Save Button");
     auto* menu = AddControl(build, new IMvPresetMenu(kMenuX, kTopRow, &build.styles.label, menuFace, kTransparent,
                                                      build.plugin.presetNames, build.plugin.plugin));

@@ -52,7 +52,8 @@ void Resampler::Process(const double* in, int inCount, double* out, int outCount
         const double pos = i * step;
         const int j = std::min(static_cast<int>(pos), inCount - 2);
         const double f = pos - j;
-        out[i] = src[static_cast<std::size_t>(j)] + f * (src[static_cast<std::size_t>(j + 1)] - src[static_cast<std::size_t>(j)]);
+        out[i] = src[static_cast<std::size_t>(j)] +
+                 f * (src[static_cast<std::size_t>(j + 1)] - src[static_cast<std::size_t>(j)]);
     }
 }
 

@@ -126,7 +126,8 @@ void Bessel(int order, Prototype& out)
         {1, {{-1.1016013305921615, 0.63600982475703438}}, 0.0},
         {1, {{-1.0474091610089356, 0.99926443628063721}}, -1.3226757999104444},
         {2, {{-0.99520876435027361, 1.2571057394546665}, {-1.3700678305514435, 0.41024971749375289}}, 0.0},
-        {2, {{-0.95767654856268059, 1.4711243207303941}, {-1.3808773258604408, 0.71790958762676793}},
+        {2,
+         {{-0.95767654856268059, 1.4711243207303941}, {-1.3808773258604408, 0.71790958762676793}},
          -1.5023162714474818},
         {3,
          {{-0.93065652294685941, 1.661863268942591},
@@ -342,8 +343,7 @@ PairedPrototype BothLanes(const Prototype& p)
 
 // The operations of ChebyshevI in the same order, two frames to a pair; the
 // library calls of all frames run back to back.
-void ChebyshevIWindow(int order, const double* rippleDb, int n, PairedPrototype* prototypes,
-                      const WindowSections& out)
+void ChebyshevIWindow(int order, const double* rippleDb, int n, PairedPrototype* prototypes, const WindowSections& out)
 {
     order = ClampOrder(order);
     double x[kDesignWindow];

@@ -26,21 +26,51 @@ struct Complex {
     constexpr double imag() const { return im; }
 };
 
-constexpr Complex operator+(Complex a, Complex b) { return {a.re + b.re, a.im + b.im}; }
-constexpr Complex operator-(Complex a, Complex b) { return {a.re - b.re, a.im - b.im}; }
-constexpr Complex operator-(Complex a) { return {-a.re, -a.im}; }
-constexpr Complex operator*(Complex a, Complex b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
-constexpr Complex operator*(Complex a, double b) { return {a.re * b, a.im * b}; }
-constexpr Complex operator*(double a, Complex b) { return {a * b.re, a * b.im}; }
-constexpr double Norm(Complex a) { return a.re * a.re + a.im * a.im; }
-constexpr Complex Conj(Complex a) { return {a.re, -a.im}; }
+constexpr Complex operator+(Complex a, Complex b)
+{
+    return {a.re + b.re, a.im + b.im};
+}
+constexpr Complex operator-(Complex a, Complex b)
+{
+    return {a.re - b.re, a.im - b.im};
+}
+constexpr Complex operator-(Complex a)
+{
+    return {-a.re, -a.im};
+}
+constexpr Complex operator*(Complex a, Complex b)
+{
+    return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+}
+constexpr Complex operator*(Complex a, double b)
+{
+    return {a.re * b, a.im * b};
+}
+constexpr Complex operator*(double a, Complex b)
+{
+    return {a * b.re, a * b.im};
+}
+constexpr double Norm(Complex a)
+{
+    return a.re * a.re + a.im * a.im;
+}
+constexpr Complex Conj(Complex a)
+{
+    return {a.re, -a.im};
+}
 constexpr Complex operator/(Complex a, Complex b)
 {
     const double d = 1.0 / Norm(b);
     return {(a.re * b.re + a.im * b.im) * d, (a.im * b.re - a.re * b.im) * d};
 }
-constexpr Complex operator/(Complex a, double b) { return {a.re / b, a.im / b}; }
-inline double Abs(Complex a) { return std::sqrt(Norm(a)); }
+constexpr Complex operator/(Complex a, double b)
+{
+    return {a.re / b, a.im / b};
+}
+inline double Abs(Complex a)
+{
+    return std::sqrt(Norm(a));
+}
 // Principal square root, without cancellation in either part.
 inline Complex Sqrt(Complex a)
 {
@@ -180,8 +210,7 @@ PairedPrototype BothLanes(const Prototype& p);
 // order, each exactly as ChebyshevI gives it: out[j] holds frames 2j and
 // 2j + 1.
 // Runs out's work alongside its library calls.
-void ChebyshevIWindow(int order, const double* rippleDb, int n, PairedPrototype* prototypes,
-                      const WindowSections& out);
+void ChebyshevIWindow(int order, const double* rippleDb, int n, PairedPrototype* prototypes, const WindowSections& out);
 
 // LowPass and HighPass of two frames at once, each lane exactly as those
 // give it: the sections go to frames k and k + 1 of out; returns the count.

@@ -210,7 +210,8 @@ void DesignBandWindow(bool stop, int maxOrder, const Params* settings, int n, co
             Analog::Butterworth(o, p);
             order = o;
         }
-        out.counts[k] = stop ? Analog::BandStop(p, w1[k], w2[k], out.At(k)) : Analog::BandPass(p, w1[k], w2[k], out.At(k));
+        out.counts[k] =
+            stop ? Analog::BandStop(p, w1[k], w2[k], out.At(k)) : Analog::BandPass(p, w1[k], w2[k], out.At(k));
     }
 }
 
@@ -309,8 +310,7 @@ void DesignBandShelfWindow(int maxOrder, const Params* settings, int n, const Wi
     }
 }
 
-int DesignLowShelf(double rate, int order, double frequency, double gainDb, Biquad* stages,
-                   Analog::PrewarpCache& cache)
+int DesignLowShelf(double rate, int order, double frequency, double gainDb, Biquad* stages, Analog::PrewarpCache& cache)
 {
     rate = Analog::SafeRate(rate);
     const double wc = cache.Get(rate, frequency);

@@ -46,10 +46,7 @@ struct LowPass {
         return ids[i];
     }
     using Cache = DesignCache;
-    static int Setup(const Params& p, Biquad* s)
-    {
-        return DesignLowPass(p[0], OrderOf(p[1], MaxOrder), p[2], p[3], s);
-    }
+    static int Setup(const Params& p, Biquad* s) { return DesignLowPass(p[0], OrderOf(p[1], MaxOrder), p[2], p[3], s); }
     static int Setup(const Params& p, Biquad* s, Cache& cache)
     {
         return DesignLowPass(p[0], OrderOf(p[1], MaxOrder), p[2], p[3], s, cache);

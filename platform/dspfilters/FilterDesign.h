@@ -22,7 +22,10 @@ namespace Dsp {
 // type, which keeps what depends only on parameters that rarely move (a
 // prototype, a prewarped frequency) and gives the very same sections.
 template <class DesignClass>
-concept DesignWithCache = requires { typename DesignClass::Cache; };
+concept DesignWithCache = requires
+{
+    typename DesignClass::Cache;
+};
 
 struct NoDesignCache {};
 
@@ -105,8 +108,7 @@ public:
     // locals. alongside(k) runs in the same loop at every frame k: work
     // independent of the filter's recursion, which it hides.
     template <class Alongside>
-    void ProcessWindow(double* const* channels, int begin, int n, const WindowSections& sections,
-                       Alongside&& alongside)
+    void ProcessWindow(double* const* channels, int begin, int n, const WindowSections& sections, Alongside&& alongside)
     {
         if constexpr (Channels == 2) {
             bool sameCount = numStages_ > 0;
@@ -268,10 +270,7 @@ public:
     }
     int getNumChannels() const override { return Channels; }
     void reset() override { cascade_.Reset(); }
-    void process(int numSamples, double* const* channels) override
-    {
-        cascade_.ProcessRange(channels, 0, numSamples);
-    }
+    void process(int numSamples, double* const* channels) override { cascade_.ProcessRange(channels, 0, numSamples); }
     std::complex<double> response(double f) const override { return cascade_.Response(f); }
     void SetTransitionLength(int) override {}
 
@@ -332,8 +331,8 @@ public:
         while (frames > 0) {
             const int next = std::min({kDesignWindow, numSamples - i - frames, remaining_});
             Stepper step(*this, ahead, next);
-            const WindowSections sections{windowStages_[0], DesignClass::kMaxStages, windowCounts_,
-                                          {&Stepper::Step, &step}};
+            const WindowSections sections{
+                windowStages_[0], DesignClass::kMaxStages, windowCounts_, {&Stepper::Step, &step}};
             cascade_.DesignWindow(settings, frames, sections);
             cascade_.ProcessWindow(channels, i, frames, sections, [&](int) { step.Next(); });
             step.Finish();

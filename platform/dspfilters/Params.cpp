@@ -8,10 +8,22 @@ namespace {
 
 constexpr double kLogSpan = 2204.0;
 
-double LogFrequency(double v) { return 10.0 * std::pow(kLogSpan, v); }
-double LogFrequencyControl(double hz) { return std::log(hz / 10.0) / std::log(kLogSpan); }
-double Octaves(double v) { return std::pow(2.0, 8.0 * v - 4.0); }
-double OctavesControl(double q) { return (std::log2(q) + 4.0) / 8.0; }
+double LogFrequency(double v)
+{
+    return 10.0 * std::pow(kLogSpan, v);
+}
+double LogFrequencyControl(double hz)
+{
+    return std::log(hz / 10.0) / std::log(kLogSpan);
+}
+double Octaves(double v)
+{
+    return std::pow(2.0, 8.0 * v - 4.0);
+}
+double OctavesControl(double q)
+{
+    return (std::log2(q) + 4.0) / 8.0;
+}
 
 } // namespace
 

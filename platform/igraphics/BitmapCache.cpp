@@ -52,7 +52,10 @@ inline std::uint32_t Premultiply(std::uint32_t argb)
     std::uint32_t a = argb >> 24;
     if (a == 255) return argb;
     if (a == 0) return 0;
-    auto mul = [a](std::uint32_t c) { std::uint32_t t = c * a + 128; return (t + (t >> 8)) >> 8; };
+    auto mul = [a](std::uint32_t c) {
+        std::uint32_t t = c * a + 128;
+        return (t + (t >> 8)) >> 8;
+    };
     return (a << 24) | (mul((argb >> 16) & 255) << 16) | (mul((argb >> 8) & 255) << 8) | mul(argb & 255);
 }
 
@@ -108,7 +111,8 @@ bool ReadPng(png_structp png, png_infop info, PngSource& source, std::vector<std
     if (png_get_rowbytes(png, info) != static_cast<png_size_t>(w) * 4) return false;
     pixels->resize(static_cast<std::size_t>(w) * h);
     rows.resize(h);
-    for (png_uint_32 y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(pixels->data() + static_cast<std::size_t>(y) * w);
+    for (png_uint_32 y = 0; y < h; ++y)
+        rows[y] = reinterpret_cast<png_bytep>(pixels->data() + static_cast<std::size_t>(y) * w);
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     return true;
@@ -156,8 +160,7 @@ std::shared_ptr<const DecodedImage> ImageFromEntry(const ImageTableEntry* entry)
 
 } // namespace
 
-DecodedImage::DecodedImage(int width, int height, std::vector<std::uint32_t> pixels)
-    : mWidth(width), mHeight(height)
+DecodedImage::DecodedImage(int width, int height, std::vector<std::uint32_t> pixels) : mWidth(width), mHeight(height)
 {
     std::call_once(mDecoded, [&] {
         mPixels = std::move(pixels);
@@ -247,8 +250,7 @@ std::atomic<bool> gTableFetched{false};
 // Decodes the handed images from the shared position next on, until the table
 // ends or stop is set; returns how many it holds decoded. done counts the
 // images finished by every thread sharing next.
-int DecodeHandedImages(std::atomic<std::size_t>& next, std::atomic<std::size_t>& done,
-                       const std::atomic<bool>* stop)
+int DecodeHandedImages(std::atomic<std::size_t>& next, std::atomic<std::size_t>& done, const std::atomic<bool>* stop)
 {
     std::size_t count = 0;
     const ImageTableEntry* all = HandedImages(count);

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
-#include <string_view>
 #include <pthread.h>
+#include <string_view>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -91,8 +91,8 @@ void WriteError(int fd, int error)
 }
 
 // In the child, between fork and exec: only calls that are safe there.
-[[noreturn]] void RunChild(pid_t parent, const char* path, char* const* argv, char* const* envp, int input,
-                           int output, int errors, int report)
+[[noreturn]] void RunChild(pid_t parent, const char* path, char* const* argv, char* const* envp, int input, int output,
+                           int errors, int report)
 {
     // Ends with the host: a dialog left open by a host that died would wait
     // forever. The kernel sends the signal when the thread that forked ends,
@@ -177,8 +177,8 @@ SpawnedChild SpawnChild(const std::vector<std::string>& argv, bool captureOutput
     pthread_sigmask(SIG_SETMASK, &all, &before);
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
-    if (pid == 0) RunChild(parent, path.c_str(), argp.data(), envp.data(), input, captureOutput ? fds[1] : sink, sink,
-                           report[1]);
+    if (pid == 0)
+        RunChild(parent, path.c_str(), argp.data(), envp.data(), input, captureOutput ? fds[1] : sink, sink, report[1]);
     const int forkError = errno;
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     ::close(report[1]);

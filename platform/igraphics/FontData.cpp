@@ -12,15 +12,13 @@
 
 #include <cstddef>
 
-#define SKARN_EMBED(symbol, path)                                     \
-    asm(".section .rodata." #symbol ",\"a\",@progbits\n"              \
-        ".balign 16\n"                                                \
-        ".hidden " #symbol "_begin\n"                                 \
-        ".hidden " #symbol "_end\n"                                   \
-        #symbol "_begin:\n"                                           \
-        ".incbin \"" path "\"\n"                                      \
-        #symbol "_end:\n"                                             \
-        ".byte 0\n"                                                   \
+#define SKARN_EMBED(symbol, path)                                                                                      \
+    asm(".section .rodata." #symbol ",\"a\",@progbits\n"                                                               \
+        ".balign 16\n"                                                                                                 \
+        ".hidden " #symbol "_begin\n"                                                                                  \
+        ".hidden " #symbol "_end\n" #symbol "_begin:\n"                                                                \
+        ".incbin \"" path "\"\n" #symbol "_end:\n"                                                                     \
+        ".byte 0\n"                                                                                                    \
         ".previous\n")
 
 SKARN_EMBED(skarn_font_sans, SKARN_FONT_SANS_PATH);
@@ -40,8 +38,7 @@ EmbeddedFont EmbeddedSansFont()
 
 EmbeddedFont EmbeddedVerdanaFont()
 {
-    return {skarn_font_verdana_begin,
-            static_cast<std::size_t>(skarn_font_verdana_end - skarn_font_verdana_begin)};
+    return {skarn_font_verdana_begin, static_cast<std::size_t>(skarn_font_verdana_end - skarn_font_verdana_begin)};
 }
 
 } // namespace Morvane

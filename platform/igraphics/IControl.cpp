@@ -40,8 +40,7 @@ void IControl::SetValue(double value)
 
 void IControl::SetHidden(bool hidden)
 {
-    if (mHidden.exchange(hidden, std::memory_order_relaxed) != hidden && mGraphics)
-        mGraphics->MarkLayoutChanged();
+    if (mHidden.exchange(hidden, std::memory_order_relaxed) != hidden && mGraphics) mGraphics->MarkLayoutChanged();
     mDirty.store(true, std::memory_order_release);
 }
 

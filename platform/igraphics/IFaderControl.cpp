@@ -14,9 +14,8 @@ IRect FaderRect(int x, int y, int len, const IBitmap& handle, EDirection directi
 
 IFaderControl::IFaderControl(int x, int y, int len, int paramIdx, const IBitmap& handle, EDirection direction,
                              bool onlyHandle)
-    : IControl(FaderRect(x, y, len, handle, direction), paramIdx), mHandle(handle), mDirection(direction),
-      mLength(len), mHeadroom(direction == EDirection::Vertical ? handle.FrameHeight() : handle.W),
-      mOnlyHandle(onlyHandle)
+    : IControl(FaderRect(x, y, len, handle, direction), paramIdx), mHandle(handle), mDirection(direction), mLength(len),
+      mHeadroom(direction == EDirection::Vertical ? handle.FrameHeight() : handle.W), mOnlyHandle(onlyHandle)
 {
     mHandlesMouse = true;
 }

@@ -50,8 +50,8 @@ bool IGraphics::EnsureSurface()
     }
     if (mCr) return true;
     if (mSurfaceMemory)
-        mSurface = cairo_image_surface_create_for_data(mSurfaceMemory, CAIRO_FORMAT_ARGB32, mWidth, mHeight,
-                                                       mSurfaceStride);
+        mSurface =
+            cairo_image_surface_create_for_data(mSurfaceMemory, CAIRO_FORMAT_ARGB32, mWidth, mHeight, mSurfaceStride);
     else
         mSurface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, mWidth, mHeight);
     mCr = cairo_create(mSurface);
@@ -164,8 +164,7 @@ void IGraphics::SetWindow(IGraphicsWindow* window)
     if (mWindow) {
         CancelModal();
         // A completion may have opened the next modal part: end that too.
-        for (int round = 0; round < 2 && (mPopup.Open() || mTextEntry.Active() || mFileDone); ++round)
-            CancelModal();
+        for (int round = 0; round < 2 && (mPopup.Open() || mTextEntry.Active() || mFileDone); ++round) CancelModal();
         HideTooltip();
         mMessage.clear();
         // A gesture cut short by the window closing still ends for the host.
@@ -303,11 +302,11 @@ void IGraphics::ShowFileDialog(EFileAction action, const char* fileName, const c
     request.folder = folder && *folder ? folder : mLastFolder;
     request.extensions = extensions ? extensions : "";
     mFileDone = std::move(done);
-    const auto started
-        = mServices->StartFileDialog(request, [this](const std::string& path, const std::string& problem) {
-              if (!problem.empty()) ShowMessage(problem.c_str());
-              FinishFileDialog(path);
-          });
+    const auto started =
+        mServices->StartFileDialog(request, [this](const std::string& path, const std::string& problem) {
+            if (!problem.empty()) ShowMessage(problem.c_str());
+            FinishFileDialog(path);
+        });
     if (started == IPlatformServices::DialogStart::Started) return;
     mFileDone = nullptr;
     if (started == IPlatformServices::DialogStart::NoProgram)
@@ -526,8 +525,8 @@ void IGraphics::HideTooltip()
 void IGraphics::StepTooltip()
 {
     IControl* control = mTooltip.control;
-    const bool eligible = mTooltipsEnabled && control && !mCapture && !ModalActive() && !mTextEntry.Active()
-                          && !control->IsHidden() && !control->IsGrayed() && control->HasTooltip();
+    const bool eligible = mTooltipsEnabled && control && !mCapture && !ModalActive() && !mTextEntry.Active() &&
+                          !control->IsHidden() && !control->IsGrayed() && control->HasTooltip();
     if (!eligible) {
         HideTooltip();
         return;

@@ -125,8 +125,8 @@ void IGraphics::BlendPixel(int x, int y, std::uint32_t premultiplied, std::uint3
         std::uint32_t t = d * inv + 128;
         return ((premultiplied >> shift) & 255) + ((t + (t >> 8)) >> 8);
     };
-    dst = (std::min<std::uint32_t>(channel(24), 255) << 24) | (std::min<std::uint32_t>(channel(16), 255) << 16)
-          | (std::min<std::uint32_t>(channel(8), 255) << 8) | std::min<std::uint32_t>(channel(0), 255);
+    dst = (std::min<std::uint32_t>(channel(24), 255) << 24) | (std::min<std::uint32_t>(channel(16), 255) << 16) |
+          (std::min<std::uint32_t>(channel(8), 255) << 8) | std::min<std::uint32_t>(channel(0), 255);
 }
 
 void IGraphics::DrawLine(const IColor& color, double x1, double y1, double x2, double y2, const IBlend* blend)
@@ -135,9 +135,8 @@ void IGraphics::DrawLine(const IColor& color, double x1, double y1, double x2, d
     double fx1 = Morvane::SafeToInt(x1), fy1 = Morvane::SafeToInt(y1);
     double fx2 = Morvane::SafeToInt(x2), fy2 = Morvane::SafeToInt(y2);
     if (!ClipSegment(fx1, fy1, fx2, fy2, mWidth, mHeight)) return;
-    const std::uint32_t alpha = IsCopy(blend) ? 255u
-                                              : static_cast<std::uint32_t>(
-                                                  std::lround(std::clamp(color.A, 0, 255) * Weight(blend)));
+    const std::uint32_t alpha =
+        IsCopy(blend) ? 255u : static_cast<std::uint32_t>(std::lround(std::clamp(color.A, 0, 255) * Weight(blend)));
     if (alpha == 0) return;
     auto pre = [alpha](int c) {
         std::uint32_t t = static_cast<std::uint32_t>(std::clamp(c, 0, 255)) * alpha + 128;

@@ -159,9 +159,7 @@ bool PopupMenuView::Key(IGraphics& g, IKey key)
         return false;
     };
     switch (key) {
-    case IKey::Escape:
-        mLevels.clear();
-        return true;
+    case IKey::Escape: mLevels.clear(); return true;
     case IKey::Down: return step(1);
     case IKey::Up: return step(lv.hover < 0 ? 0 : -1);
     case IKey::Left:

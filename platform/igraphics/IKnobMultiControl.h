@@ -10,8 +10,8 @@ class IKnobMultiControl : public IBitmapControl {
 public:
     static constexpr double kDefaultGearing = 4.0;
 
-    IKnobMultiControl(int x, int y, int paramIdx, const IBitmap& bitmap,
-                      EDirection direction = EDirection::Vertical, double gearing = kDefaultGearing);
+    IKnobMultiControl(int x, int y, int paramIdx, const IBitmap& bitmap, EDirection direction = EDirection::Vertical,
+                      double gearing = kDefaultGearing);
 
     void HandleMouseDrag(int x, int y, int dX, int dY, const IMouseMod& mod) override;
     void HandleMouseWheel(int x, int y, const IMouseMod& mod, double notches) override;

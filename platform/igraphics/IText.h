@@ -14,7 +14,7 @@ struct IText {
 
     static constexpr int kFontNameSize = 32;
 
-    int size = 12;                   // the cell height in pixels (ascent plus descent)
+    int size = 12; // the cell height in pixels (ascent plus descent)
     IColor color{255, 0, 0, 0};
     char font[kFontNameSize] = "Verdana";
     Style style = Style::Normal;
@@ -25,17 +25,14 @@ struct IText {
     IColor textEntryForeground{255, 0, 0, 0};
 
     IText() = default;
-    IText(int size_, const IColor& color_, const char* font_, Style style_, Align align_,
-          int orientation_, Quality quality_, const IColor& entryBackground = IColor(255, 255, 255, 255),
+    IText(int size_, const IColor& color_, const char* font_, Style style_, Align align_, int orientation_,
+          Quality quality_, const IColor& entryBackground = IColor(255, 255, 255, 255),
           const IColor& entryForeground = IColor(255, 0, 0, 0))
-        : size(size_), color(color_), style(style_), align(align_), orientation(orientation_),
-          quality(quality_), textEntryBackground(entryBackground), textEntryForeground(entryForeground)
+        : size(size_), color(color_), style(style_), align(align_), orientation(orientation_), quality(quality_),
+          textEntryBackground(entryBackground), textEntryForeground(entryForeground)
     {
         SetFont(font_);
     }
 
-    void SetFont(const char* name)
-    {
-        std::snprintf(font, sizeof font, "%s", name ? name : "");
-    }
+    void SetFont(const char* name) { std::snprintf(font, sizeof font, "%s", name ? name : ""); }
 };

@@ -6,8 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-ITextControl::ITextControl(const IRect& rect, const IText& style, const char* text)
-    : IControl(rect), mTextBuffer(text)
+ITextControl::ITextControl(const IRect& rect, const IText& style, const char* text) : IControl(rect), mTextBuffer(text)
 {
     mText = style;
 }

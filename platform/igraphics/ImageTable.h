@@ -8,8 +8,8 @@ namespace Morvane {
 // PNG bytes. The module hands its table to the graphics layer at start-up.
 struct ImageTableEntry {
     int id;
-    const char* name;           // the resource name, e.g. "img/morvane/knobs/knob.png"
-    const unsigned char* data;  // PNG bytes
+    const char* name;          // the resource name, e.g. "img/morvane/knobs/knob.png"
+    const unsigned char* data; // PNG bytes
     std::size_t size;
 };
 

@@ -127,7 +127,9 @@ std::string Build(std::int32_t uniqueID, std::int32_t pluginVersion, std::int32_
 
 bool Parse(const std::uint8_t* data, std::size_t size, const Expectation& expected, Program* out)
 {
-    if (!data || !out || size < kHeaderBytes || size > kMaxFileBytes || expected.numParams < 0 || expected.stateBytes < 0) return false;
+    if (!data || !out || size < kHeaderBytes || size > kMaxFileBytes || expected.numParams < 0 ||
+        expected.stateBytes < 0)
+        return false;
     if (!MagicAt(data, 0, kFileMagic)) return false;
     if (BigEndianInt32At(data, kFormatVersionAt) != kFormatVersion) return false;
     if (BigEndianInt32At(data, kUniqueIdAt) != expected.uniqueID) return false;

@@ -27,15 +27,15 @@ inline constexpr std::size_t kMaxFileBytes = 1 << 20;
 struct Expectation {
     std::int32_t uniqueID;
     int numParams;
-    int stateBytes;  // the least a stored state holds
+    int stateBytes; // the least a stored state holds
 };
 
 struct Program {
     enum class Form { Chunk, Params };
     Form form = Form::Chunk;
     char name[kNameBytes + 1] = {};
-    std::size_t stateStart = 0;  // chunk form: where the state chunk starts
-    std::vector<float> params;   // parameter form: the stored values as they stand
+    std::size_t stateStart = 0; // chunk form: where the state chunk starts
+    std::vector<float> params;  // parameter form: the stored values as they stand
 };
 
 // The file's bytes. The name is cut to 27 characters and zero-filled.

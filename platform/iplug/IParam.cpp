@@ -15,8 +15,8 @@ void CopyText(char* out, std::size_t outSize, const char* text)
 
 } // namespace
 
-void IParam::InitDouble(const char* newName, double defaultVal, double minVal, double maxVal,
-                        double newStep, const char* newLabel, const char* newGroup, double newShape)
+void IParam::InitDouble(const char* newName, double defaultVal, double minVal, double maxVal, double newStep,
+                        const char* newLabel, const char* newGroup, double newShape)
 {
     if (type == kTypeNone) type = kTypeDouble;
     CopyText(name, sizeof(name), newName);

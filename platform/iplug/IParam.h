@@ -24,8 +24,8 @@ public:
 
     // Declares (or re-declares) the parameter as a continuous value. The value
     // becomes the default.
-    void InitDouble(const char* name, double defaultVal, double minVal, double maxVal, double step,
-                    const char* label, const char* group, double shape);
+    void InitDouble(const char* name, double defaultVal, double minVal, double maxVal, double step, const char* label,
+                    const char* group, double shape);
 
     EParamType Type() const { return type; }
 

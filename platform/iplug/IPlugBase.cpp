@@ -25,12 +25,8 @@ std::int64_t SteadyNanos()
 } // namespace
 
 IPlugBase::IPlugBase(const IPlugConfig& config)
-    : presets(static_cast<std::size_t>(config.nPresets > 0 ? config.nPresets : 0)),
-      vendorVersion(config.vendorVersion),
-      uniqueID(config.uniqueID),
-      mfrID(config.mfrID),
-      plugDoesChunks(config.plugDoesChunks),
-      format(config.format)
+    : presets(static_cast<std::size_t>(config.nPresets > 0 ? config.nPresets : 0)), vendorVersion(config.vendorVersion),
+      uniqueID(config.uniqueID), mfrID(config.mfrID), plugDoesChunks(config.plugDoesChunks), format(config.format)
 {
     const int n = config.nParams > 0 ? config.nParams : 0;
     params.reserve(static_cast<std::size_t>(n));
@@ -83,7 +79,8 @@ bool IPlugBase::LegalIO(int nIn, int nOut) const
 void IPlugBase::ProcessBlock(double** inputs, double** outputs, int nFrames)
 {
     for (int c = 0; c < 2; ++c) {
-        if (inputs[c] != outputs[c]) std::memmove(outputs[c], inputs[c], sizeof(double) * static_cast<std::size_t>(nFrames));
+        if (inputs[c] != outputs[c])
+            std::memmove(outputs[c], inputs[c], sizeof(double) * static_cast<std::size_t>(nFrames));
     }
 }
 
@@ -121,8 +118,8 @@ const IParam* IPlugBase::GetParam(int id) const
     return id >= 0 && id < NParams() ? params[static_cast<std::size_t>(id)].get() : nullptr;
 }
 
-void IPlugBase::DeclareParameter(int id, const char* name, double defaultVal, double minVal, double maxVal,
-                                 double step, const char* label, const char* group, double shape)
+void IPlugBase::DeclareParameter(int id, const char* name, double defaultVal, double minVal, double maxVal, double step,
+                                 const char* label, const char* group, double shape)
 {
     if (IParam* param = GetParam(id)) param->InitDouble(name, defaultVal, minVal, maxVal, step, label, group, shape);
 }
@@ -217,9 +214,12 @@ void IPlugBase::DeliverHostNotifications()
     for (int id = 0; id < NParams(); ++id) {
         std::atomic<std::uint8_t>& pending = pendingHost[static_cast<std::size_t>(id)];
         if ((pending.load(std::memory_order_relaxed) & take) == 0) continue;
-        const std::uint8_t taken = pending.fetch_and(static_cast<std::uint8_t>(~take), std::memory_order_acq_rel) & take;
-        if (taken & kPendingEdit) TellHostOfEdit(id);
-        else if (taken & kPendingDerived) derived = true;
+        const std::uint8_t taken =
+            pending.fetch_and(static_cast<std::uint8_t>(~take), std::memory_order_acq_rel) & take;
+        if (taken & kPendingEdit)
+            TellHostOfEdit(id);
+        else if (taken & kPendingDerived)
+            derived = true;
     }
     if (pendingProgram.exchange(false, std::memory_order_acq_rel)) host->ProgramChanged();
     if (pendingValuesChanged.exchange(false, std::memory_order_acq_rel) || derived) host->ValuesChanged();
@@ -544,7 +544,8 @@ void IPlugBase::ProcessReplacing(const Sample* const* in, int nIn, Sample* const
     if (block <= 0) {
         for (int c = 0; c < nOut; ++c) {
             Sample* dst = out[c];
-            if (nIn == 0) std::fill(dst, dst + nFrames, Sample(0));
+            if (nIn == 0)
+                std::fill(dst, dst + nFrames, Sample(0));
             else {
                 const Sample* src = in[std::min(c, nIn - 1)];
                 for (int i = 0; i < nFrames; ++i) dst[i] = Morvane::FiniteSample(src[i]);

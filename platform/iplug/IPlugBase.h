@@ -28,15 +28,15 @@ struct IPlugInstanceInfo {
 struct IPlugConfig {
     int nParams = 0;
     int nPresets = 0;
-    const char* channelIOStr = "";  // e.g. "1-1 2-2": inputs-outputs pairs
+    const char* channelIOStr = ""; // e.g. "1-1 2-2": inputs-outputs pairs
     const char* effectName = "";
     const char* productName = "";
     const char* mfrName = "";
-    int vendorVersion = 0;  // major << 16 | minor << 8 | patch
+    int vendorVersion = 0; // major << 16 | minor << 8 | patch
     std::int32_t uniqueID = 0;
     std::int32_t mfrID = 0;
     bool plugDoesChunks = true;
-    EPlugFormat format = EPlugFormat::VST3;  // from the wrapper's IPlugInstanceInfo
+    EPlugFormat format = EPlugFormat::VST3; // from the wrapper's IPlugInstanceInfo
 };
 
 // How the plug-in core reaches its host; the format wrapper implements it. The
@@ -139,8 +139,8 @@ public:
     const IParam* GetParam(int id) const;
     // Declares parameter id as continuous; a parameter that already has a
     // type keeps it and takes the new settings.
-    void DeclareParameter(int id, const char* name, double defaultVal, double minVal, double maxVal,
-                          double step, const char* label, const char* group, double shape);
+    void DeclareParameter(int id, const char* name, double defaultVal, double minVal, double maxVal, double step,
+                          const char* label, const char* group, double shape);
     // From the editor: sets the value and runs ParameterChanged under the
     // mutex, then tells the host of the edit once the mutex is released (from
     // inside a hold, the idle tick tells it). Normalised value.
@@ -353,8 +353,8 @@ private:
     void TellHostOfEdit(int id);
 
     // What waits for the host, per parameter.
-    static constexpr std::uint8_t kPendingEdit = 1;     // a user edit: performEdit
-    static constexpr std::uint8_t kPendingDerived = 2;  // a derived value: outputs or values-changed
+    static constexpr std::uint8_t kPendingEdit = 1;    // a user edit: performEdit
+    static constexpr std::uint8_t kPendingDerived = 2; // a derived value: outputs or values-changed
 
     // Mutable so that const readers of the preset slots can take it.
     mutable IPlugMutex mutex;
@@ -385,10 +385,10 @@ private:
     std::atomic<bool> processing{false};
     std::atomic<bool> bypassed{false};
     std::atomic<std::thread::id> audioThread{};
-    std::atomic<std::int64_t> lastProcessNanos{0};  // processClock; 0: never
+    std::atomic<std::int64_t> lastProcessNanos{0}; // processClock; 0: never
     ProcessClock processClock = nullptr;
     std::int64_t ProcessClockNanos() const;
-    double bypassFade = 0.0;  // 0 processed ... 1 dry; audio thread only
+    double bypassFade = 0.0; // 0 processed ... 1 dry; audio thread only
     // Work buffers of the prepared block size: left and right in and out.
     std::vector<double> work[4];
 

@@ -11,7 +11,7 @@ class PolledEventLoop;
 namespace Morvane {
 class ImagePrefetch;
 class X11Window;
-}
+} // namespace Morvane
 
 // The plug-in's editor in a window of the host, the same for every plug-in
 // format: it shows the graphics context that the plug-in handed to

@@ -41,7 +41,7 @@ private:
 
     std::recursive_mutex mutex;
     std::atomic<std::thread::id> owner{};
-    int depth = 0;  // changed only by the holder
+    int depth = 0; // changed only by the holder
 };
 
 class IMutexLock {

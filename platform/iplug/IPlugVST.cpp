@@ -93,7 +93,7 @@ void IPlugVST::FillRecord()
     }
     e.flags = flags;
     e.initialDelay = 0;
-    e.float1 = 1.0f;  // the I/O ratio
+    e.float1 = 1.0f; // the I/O ratio
     e.object = this;
     e.uniqueID = plug->GetUniqueID();
     e.version = FxpProgramFile::VersionNumber(plug->GetEffectVersion());
@@ -209,8 +209,7 @@ VstIntPtr IPlugVST::DispatchPrograms(int opcode, int index, VstIntPtr value, voi
             plug->ForgetDerivedValues();
         }
         return 0;
-    case effGetProgram:
-        return plug->GetCurrentPresetIndex();
+    case effGetProgram: return plug->GetCurrentPresetIndex();
     case effSetProgramName: {
         if (!ptr) return 0;
         char name[Vst2::kProgramNameBytes];
@@ -226,8 +225,7 @@ VstIntPtr IPlugVST::DispatchPrograms(int opcode, int index, VstIntPtr value, voi
         plug->CopyPresetName(index, static_cast<char*>(ptr), Vst2::kProgramNameBytes);
         return 1;
     case Vst2::kEffBeginSetProgram:
-    case Vst2::kEffEndSetProgram:
-        return 0;
+    case Vst2::kEffEndSetProgram: return 0;
     case effGetChunk: {
         if (!ptr) return 0;
         const bool ok = index == 0 ? Vst2Chunks::GetBankChunk(*plug, &chunkForHost)
@@ -240,9 +238,7 @@ VstIntPtr IPlugVST::DispatchPrograms(int opcode, int index, VstIntPtr value, voi
         if (!Vst2Chunks::SetChunk(*plug, ptr, static_cast<int>(value), index == 0)) return 0;
         plug->ForgetDerivedValues();
         return 1;
-    default:
-        *handled = false;
-        return 0;
+    default: *handled = false; return 0;
     }
 }
 
@@ -260,8 +256,7 @@ VstIntPtr IPlugVST::DispatchParameters(int opcode, int index, void* ptr, bool* h
     case effGetParamDisplay:
         if (param && ptr) param->GetDisplayForHost(static_cast<char*>(ptr), Vst2::kParamStringBytes);
         return 0;
-    case effCanBeAutomated:
-        return param ? 1 : 0;
+    case effCanBeAutomated: return param ? 1 : 0;
     case Vst2::kEffGetParameterProperties: {
         if (!param || !ptr) return 0;
         auto* properties = static_cast<Vst2::ParameterProperties*>(ptr);
@@ -270,9 +265,7 @@ VstIntPtr IPlugVST::DispatchParameters(int opcode, int index, void* ptr, bool* h
         CopyToHost(properties->shortLabel, sizeof properties->shortLabel, param->GetNameForHost());
         return 1;
     }
-    default:
-        *handled = false;
-        return 0;
+    default: *handled = false; return 0;
     }
 }
 
@@ -280,21 +273,12 @@ VstIntPtr IPlugVST::DispatchStream(int opcode, int index, VstIntPtr value, void*
 {
     *handled = true;
     switch (opcode) {
-    case effSetSampleRate:
-        SetStreamFormat(opt, streamBlock);
-        return 0;
-    case effSetBlockSize:
-        SetStreamFormat(streamRate, value);
-        return 0;
-    case effMainsChanged:
-        SetMains(value != 0);
-        return 0;
+    case effSetSampleRate: SetStreamFormat(opt, streamBlock); return 0;
+    case effSetBlockSize: SetStreamFormat(streamRate, value); return 0;
+    case effMainsChanged: SetMains(value != 0); return 0;
     case effStartProcess:
-    case effStopProcess:
-        plug->SetProcessingState(opcode == effStartProcess);
-        return 0;
-    case effSetProcessPrecision:
-        return value == kVstProcessPrecision32 || value == kVstProcessPrecision64 ? 1 : 0;
+    case effStopProcess: plug->SetProcessingState(opcode == effStartProcess); return 0;
+    case effSetProcessPrecision: return value == kVstProcessPrecision32 || value == kVstProcessPrecision64 ? 1 : 0;
     case effSetSpeakerArrangement:
         return SetSpeakerArrangement(reinterpret_cast<const VstSpeakerArrangement*>(value),
                                      static_cast<const VstSpeakerArrangement*>(ptr))
@@ -304,11 +288,9 @@ VstIntPtr IPlugVST::DispatchStream(int opcode, int index, VstIntPtr value, void*
     case effGetOutputProperties:
         return PinProperties(index, opcode == effGetInputProperties, static_cast<VstPinProperties*>(ptr)) ? 1 : 0;
     case Vst2::kEffGetTailSize:
-    case Vst2::kEffSetBypass:  // the host bypasses the plug-in itself
+    case Vst2::kEffSetBypass: // the host bypasses the plug-in itself
         return 0;
-    default:
-        *handled = false;
-        return 0;
+    default: *handled = false; return 0;
     }
 }
 
@@ -316,28 +298,17 @@ VstIntPtr IPlugVST::DispatchIdentity(int opcode, void* ptr, bool* handled)
 {
     *handled = true;
     switch (opcode) {
-    case effOpen:
-        return 0;
-    case effGetEffectName:
-        CopyToHost(ptr, Vst2::kNameBytes, plug->GetEffectName());
-        return ptr ? 1 : 0;
-    case effGetVendorString:
-        CopyToHost(ptr, Vst2::kVendorBytes, plug->GetMfrName());
-        return ptr ? 1 : 0;
+    case effOpen: return 0;
+    case effGetEffectName: CopyToHost(ptr, Vst2::kNameBytes, plug->GetEffectName()); return ptr ? 1 : 0;
+    case effGetVendorString: CopyToHost(ptr, Vst2::kVendorBytes, plug->GetMfrName()); return ptr ? 1 : 0;
     case effGetProductString:
         CopyToHost(ptr, Vst2::kVendorBytes, *plug->GetProductName() ? plug->GetProductName() : plug->GetEffectName());
         return ptr ? 1 : 0;
-    case effGetVendorVersion:
-        return FxpProgramFile::VersionNumber(plug->GetEffectVersion());
-    case effGetVstVersion:
-        return kVstVersion;
-    case effGetPlugCategory:
-        return kPlugCategEffect;
-    case effCanDo:
-        return CanDo(static_cast<const char*>(ptr));
-    default:
-        *handled = false;
-        return 0;
+    case effGetVendorVersion: return FxpProgramFile::VersionNumber(plug->GetEffectVersion());
+    case effGetVstVersion: return kVstVersion;
+    case effGetPlugCategory: return kPlugCategEffect;
+    case effCanDo: return CanDo(static_cast<const char*>(ptr));
+    default: *handled = false; return 0;
     }
 }
 
@@ -365,9 +336,7 @@ VstIntPtr IPlugVST::DispatchEditor(int opcode, void* ptr, bool* handled)
         editorWindow->Idle();
         plug->DeliverHostNotifications();
         return 0;
-    default:
-        *handled = false;
-        return 0;
+    default: *handled = false; return 0;
     }
 }
 
@@ -455,8 +424,7 @@ void IPlugVST::SetMains(bool on)
 void IPlugVST::ReadHostTempo()
 {
     const auto* info = reinterpret_cast<const VstTimeInfo*>(Host(audioMasterGetTime, 0, kVstTempoValid));
-    const bool valid =
-        info && (info->flags & kVstTempoValid) != 0 && std::isfinite(info->tempo) && info->tempo > 0.0;
+    const bool valid = info && (info->flags & kVstTempoValid) != 0 && std::isfinite(info->tempo) && info->tempo > 0.0;
     plug->SetHostTempo(valid ? info->tempo : 0.0);
 }
 

@@ -74,12 +74,12 @@ private:
     // The host's last good sample rate and block size.
     double streamRate = 44100.0;
     VstIntPtr streamBlock = 1024;
-    int nInputs = 2;   // the channels the host hands, as its speaker arrangement says
+    int nInputs = 2; // the channels the host hands, as its speaker arrangement says
     int nOutputs = 2;
     // The oldest process call adds the plug-in's output to the host's: its
     // output goes here first (two channels of the largest prepared block).
     std::vector<float> accumulateScratch[2];
 
-    ByteChunk chunkForHost;  // valid until the next effGetChunk or the end
+    ByteChunk chunkForHost; // valid until the next effGetChunk or the end
     ERect editorRect{};
 };

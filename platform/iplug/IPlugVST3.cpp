@@ -3,8 +3,8 @@
 #include "platform/base/Clamp.h"
 #include "platform/base/NumberText.h"
 #include "platform/iplug/IPlugVST3View.h"
-#include "platform/vst3/Vst3Strings.h"
 #include "platform/vst3/Guarded.h"
+#include "platform/vst3/Vst3Strings.h"
 
 #include "pluginterfaces/base/ibstream.h"
 #include "pluginterfaces/gui/iplugview.h"
@@ -62,7 +62,8 @@ tresult PLUGIN_API IPlugVST3::initialize(FUnknown* context)
         RebuildUnits();
         char name[128] = {};
         IHostApplication* host = nullptr;
-        if (context && context->queryInterface(IHostApplication::iid, reinterpret_cast<void**>(&host)) == kResultOk && host) {
+        if (context && context->queryInterface(IHostApplication::iid, reinterpret_cast<void**>(&host)) == kResultOk &&
+            host) {
             String128 hostName = {};
             if (host->getName(hostName) == kResultOk) Utf16ToUtf8(hostName, 128, name, sizeof(name));
             host->release();
@@ -228,8 +229,8 @@ tresult PLUGIN_API IPlugVST3::process(ProcessData& data)
 void IPlugVST3::ReadProcessContext(const ProcessContext* context)
 {
     if (!context) return;
-    const bool valid = (context->state & ProcessContext::kTempoValid) != 0 && std::isfinite(context->tempo) &&
-                       context->tempo > 0.0;
+    const bool valid =
+        (context->state & ProcessContext::kTempoValid) != 0 && std::isfinite(context->tempo) && context->tempo > 0.0;
     plug->SetHostTempo(valid ? context->tempo : 0.0);
 }
 
@@ -349,7 +350,8 @@ void IPlugVST3::BeginEdit(int id)
 
 void IPlugVST3::PerformEdit(int id, double normalizedValue)
 {
-    if (IComponentHandler* handler = ComponentHandler()) handler->performEdit(static_cast<ParamID>(id), normalizedValue);
+    if (IComponentHandler* handler = ComponentHandler())
+        handler->performEdit(static_cast<ParamID>(id), normalizedValue);
 }
 
 void IPlugVST3::EndEdit(int id)
@@ -505,7 +507,8 @@ ParamValue PLUGIN_API IPlugVST3::plainParamToNormalized(ParamID tag, ParamValue 
 {
     try {
         if (const IParam* param = plug->GetParam(static_cast<int>(tag))) return param->ToNormalized(plainValue);
-        if (tag == PresetParamID()) return PresetNormalized(Morvane::SafeToInt(std::floor(Morvane::NanToZero(plainValue) + 0.5)));
+        if (tag == PresetParamID())
+            return PresetNormalized(Morvane::SafeToInt(std::floor(Morvane::NanToZero(plainValue) + 0.5)));
         return Morvane::ClampUnit(plainValue);
     } catch (...) {
         return 0.0;
@@ -621,7 +624,8 @@ tresult PLUGIN_API IPlugVST3::getProgramListInfo(int32 listIndex, ProgramListInf
 tresult PLUGIN_API IPlugVST3::getProgramName(ProgramListID listId, int32 programIndex, String128 name)
 {
     return Guarded([&]() -> tresult {
-        if (listId != kPresetListId || programIndex < 0 || programIndex >= plug->NPresets() || !name) return kInvalidArgument;
+        if (listId != kPresetListId || programIndex < 0 || programIndex >= plug->NPresets() || !name)
+            return kInvalidArgument;
         ToString128(plug->GetPresetName(programIndex).c_str(), name);
         return kResultOk;
     });

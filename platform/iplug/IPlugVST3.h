@@ -39,9 +39,9 @@ public:
     // ---- IComponent -----------------------------------------------------------------
     Steinberg::tresult PLUGIN_API setActive(Steinberg::TBool state) override;
 
-
     // ---- IAudioProcessor ------------------------------------------------------------
-    Steinberg::tresult PLUGIN_API setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs, Steinberg::int32 numIns,
+    Steinberg::tresult PLUGIN_API setBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs,
+                                                     Steinberg::int32 numIns,
                                                      Steinberg::Vst::SpeakerArrangement* outputs,
                                                      Steinberg::int32 numOuts) override;
     Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& setup) override;
@@ -115,7 +115,7 @@ private:
     void WritePendingNotifications(Steinberg::Vst::IParameterChanges* changes);
 
     std::unique_ptr<IPlugBase> plug;
-    std::vector<std::string> unitNames;  // unit id n + 1 is unitNames[n]
+    std::vector<std::string> unitNames; // unit id n + 1 is unitNames[n]
     // The program index last reported to the host (-1: none waiting for its
     // echo).
     std::atomic<int> reportedProgram{-1};

@@ -53,8 +53,8 @@ bool CancelDeferredAdd(Handler* handler)
     {
         std::lock_guard<std::mutex> lock(gDeferredMutex);
         for (auto it = gDeferred.begin(); it != gDeferred.end(); ++it) {
-            if (it->add && (static_cast<FUnknown*>(it->fdHandler) == handler
-                            || static_cast<FUnknown*>(it->timerHandler) == handler)) {
+            if (it->add && (static_cast<FUnknown*>(it->fdHandler) == handler ||
+                            static_cast<FUnknown*>(it->timerHandler) == handler)) {
                 found = *it;
                 gDeferred.erase(it);
                 break;

@@ -85,8 +85,8 @@ tresult PLUGIN_API IPlugVST3View::attached(void* parent, FIDString type)
         if (!parent || isPlatformTypeSupported(type) != kResultTrue) return kInvalidArgument;
         if (mWindow.IsOpen()) return kResultFalse;
         Linux::IRunLoop* hostLoop = nullptr;
-        if (!mFrame || mFrame->queryInterface(Linux::IRunLoop::iid, reinterpret_cast<void**>(&hostLoop)) != kResultOk
-            || !hostLoop)
+        if (!mFrame || mFrame->queryInterface(Linux::IRunLoop::iid, reinterpret_cast<void**>(&hostLoop)) != kResultOk ||
+            !hostLoop)
             return kResultFalse;
         mRunLoop = std::make_unique<IPlugVST3RunLoop>(hostLoop);
         hostLoop->release(); // the adapter holds its own reference

@@ -24,14 +24,14 @@ inline constexpr int kEffEndSetProgram = 68;
 inline constexpr int kAudioMasterUpdateDisplay = 42;
 
 // ---- Flags and values --------------------------------------------------------
-inline constexpr int kEffFlagsCanMono = 1 << 3;  // not named by FST
+inline constexpr int kEffFlagsCanMono = 1 << 3; // not named by FST
 inline constexpr int kPinIsActive = 1 << 0;
 inline constexpr int kPinIsStereo = 1 << 1;
 
 // ---- Sizes of the host's string buffers, terminator included ------------------
 // Where hosts disagree on a size, the smallest one any host is known to give
 // is used, so a write never passes the end of a host's buffer.
-inline constexpr std::size_t kProgramNameBytes = 24;       // program names
+inline constexpr std::size_t kProgramNameBytes = 24; // program names
 // Parameter names: the interface's own figure (8) would leave hosts that store
 // parameters by name with many alike; every host we know gives at least 32.
 inline constexpr std::size_t kParamNameBytes = 32;
@@ -82,7 +82,7 @@ static_assert(offsetof(AEffect, numInputs) == 48);
 static_assert(offsetof(AEffect, numOutputs) == 52);
 static_assert(offsetof(AEffect, flags) == 56);
 static_assert(offsetof(AEffect, initialDelay) == 80);
-static_assert(offsetof(AEffect, float1) == 92);  // the I/O ratio
+static_assert(offsetof(AEffect, float1) == 92); // the I/O ratio
 static_assert(offsetof(AEffect, object) == 96);
 static_assert(offsetof(AEffect, user) == 104);
 static_assert(offsetof(AEffect, uniqueID) == 112);

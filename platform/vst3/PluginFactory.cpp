@@ -54,7 +54,8 @@ bool CPluginFactory::isClassRegistered(const FUID& cid) const
 
 const CPluginFactory::ClassEntry* CPluginFactory::Entry(int32 index) const
 {
-    return index >= 0 && static_cast<std::size_t>(index) < classes.size() ? &classes[static_cast<std::size_t>(index)] : nullptr;
+    return index >= 0 && static_cast<std::size_t>(index) < classes.size() ? &classes[static_cast<std::size_t>(index)]
+                                                                          : nullptr;
 }
 
 bool CPluginFactory::tryAddRef()

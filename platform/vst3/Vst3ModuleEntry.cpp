@@ -11,7 +11,7 @@ std::mutex& EntryMutex()
     return m;
 }
 
-int gEntryCount = 0;     // guarded by EntryMutex
+int gEntryCount = 0; // guarded by EntryMutex
 std::atomic<void*> gModuleHandle{nullptr};
 
 } // namespace

@@ -9,9 +9,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <unordered_set>
 #include <vector>
-#include <sys/stat.h>
 
 namespace Morvane {
 
@@ -41,11 +41,8 @@ void ConfigText::AppendLine(std::string& text, const char* key, std::string_view
 }
 
 ConfigurationSection::ConfigurationSection()
-    : visibleTab_(kDefaultVisibleTab),
-      scopeDrawMode_(kDefaultScopeDrawMode),
-      scopeDrawInput_(1.0),
-      scopeDrawOutput_(1.0),
-      scopeZoom_(kDefaultScopeZoom)
+    : visibleTab_(kDefaultVisibleTab), scopeDrawMode_(kDefaultScopeDrawMode), scopeDrawInput_(1.0),
+      scopeDrawOutput_(1.0), scopeZoom_(kDefaultScopeZoom)
 {
     lastProgramFile_[0] = '\0';
     lastCurveFile_[0] = '\0';

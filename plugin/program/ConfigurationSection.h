@@ -29,7 +29,7 @@ void AppendLine(std::string& text, const char* key, std::string_view value);
 
 class ConfigurationSection {
 public:
-    static constexpr std::size_t kPathFieldSize = 1024;  // 1023 characters and the terminator
+    static constexpr std::size_t kPathFieldSize = 1024; // 1023 characters and the terminator
 
     static constexpr double kDefaultVisibleTab = 0.0;
     static constexpr double kDefaultScopeDrawMode = 1.0;

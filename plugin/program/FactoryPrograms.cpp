@@ -100,11 +100,24 @@ void AddBasics(ProgramList& p)
     p.Add("Full Clip", 0.705, 0.75, kDistortionFullClip, {{Filter2, ChebHighPass12}});
     p.Add("Fuzz Distortion 1", 0.705, 0.75, kDistortionFuzzDrive1, {{Filter2, ChebHighPass24}, {OutSat, 0.25}});
     p.Add("Glitch Hound 1", 0.705, 0.5, kDistortionGlitchHoundFuzz1,
-          {{InVol, 0.5}, {InSat, 0.5}, {Balance, 0.1}, {Cutoff, 0.35}, {Reso, 0.7}, {Filter1, RbjBandPass},
-           {Filter2, ChebHighPass12}, {OutSat, 0.25}});
+          {{InVol, 0.5},
+           {InSat, 0.5},
+           {Balance, 0.1},
+           {Cutoff, 0.35},
+           {Reso, 0.7},
+           {Filter1, RbjBandPass},
+           {Filter2, ChebHighPass12},
+           {OutSat, 0.25}});
     p.Add("Glitch Hound 2", 0.705, 0.5, kDistortionGlitchHoundFuzz2,
-          {{InVol, 0.5}, {InSat, 0.5}, {Balance, 0.2}, {Cutoff, 0.3}, {Reso, 0.8}, {Filter1, RbjBandPass},
-           {Filter2, ChebHighPass12}, {Interp, 0}, {OutSat, 0.25}});
+          {{InVol, 0.5},
+           {InSat, 0.5},
+           {Balance, 0.2},
+           {Cutoff, 0.3},
+           {Reso, 0.8},
+           {Filter1, RbjBandPass},
+           {Filter2, ChebHighPass12},
+           {Interp, 0},
+           {OutSat, 0.25}});
 }
 
 void AddHardcore(ProgramList& p)
@@ -117,14 +130,21 @@ void AddHardcore(ProgramList& p)
           {{Balance, 0.8}, {Cutoff, 0.2}, {Reso, 0.2}, {Filter2, ChebHighPass24}, {OutSat, 0.25}});
     p.Add("Tosk Fuzz", 0.705, 1, kDistortionToskFuzz, {{Balance, 1}, {Cutoff, 0.2}, {Filter2, ChebHighPass12}});
     p.Add("VRN Fuzz 1", 0.705, 0.5, kDistortionVrnFuzz1,
-          {{Balance, 0.2}, {Cutoff, 0.25}, {Reso, 0.4}, {Filter1, RbjHighPass}, {Filter2, ChebLowPass24},
-           {Bass, 0.542}, {OutSat, 0.5}, {DryWet, 0.75}});
+          {{Balance, 0.2},
+           {Cutoff, 0.25},
+           {Reso, 0.4},
+           {Filter1, RbjHighPass},
+           {Filter2, ChebLowPass24},
+           {Bass, 0.542},
+           {OutSat, 0.5},
+           {DryWet, 0.75}});
     p.Add("VRN Fuzz 2", 0.705, 0.5, kDistortionVrnFuzz2,
           {{Reso, 0.1}, {Filter2, ChebHighPass12}, {Bass, 0.542}, {OutSat, 0.5}, {DryWet, 0.75}});
-    p.Add("Industrial 1", 0.705, 0.5, kDistortionIndustrialFuzz1,
-          {{Balance, 0.7}, {Cutoff, 0.2}, {Reso, 0.2}, {Filter1, RbjBandPass}, {Filter2, ChebHighPass24},
-           {OutSat, 0.5}});
-    p.Add("Big Bad Drive", 0.705, 0.75, kDistortionBigBadDrive, {{Balance, 1}, {Cutoff, 0.2}, {Filter2, ChebHighPass24}});
+    p.Add(
+        "Industrial 1", 0.705, 0.5, kDistortionIndustrialFuzz1,
+        {{Balance, 0.7}, {Cutoff, 0.2}, {Reso, 0.2}, {Filter1, RbjBandPass}, {Filter2, ChebHighPass24}, {OutSat, 0.5}});
+    p.Add("Big Bad Drive", 0.705, 0.75, kDistortionBigBadDrive,
+          {{Balance, 1}, {Cutoff, 0.2}, {Filter2, ChebHighPass24}});
     p.Add("Big Fat Drive", 0.705, 1, kDistortionBigFatDrive,
           {{Cutoff, 0.25}, {Filter1, RbjHighPass}, {Filter2, ChebLowPass24}});
     p.Add("Vicious Viper", 0.705, 0.5, kDistortionViciousViper,
@@ -139,19 +159,43 @@ void AddHardcore(ProgramList& p)
 void AddExperimental(ProgramList& p)
 {
     p.Add("### EXPERIMENTAL ###", 0.705, 0.5, kDistortionBrontalFuzz,
-          {{InVol, 0.7}, {InSat, 0.3}, {Balance, 1}, {Cutoff, 0.25}, {Reso, 0.2}, {Filter1, RbjBandPass},
-           {Filter2, ChebHighPass12}, {OutSat, 0.3}});
+          {{InVol, 0.7},
+           {InSat, 0.3},
+           {Balance, 1},
+           {Cutoff, 0.25},
+           {Reso, 0.2},
+           {Filter1, RbjBandPass},
+           {Filter2, ChebHighPass12},
+           {OutSat, 0.3}});
     p.Add("Brontal Fuzz", 0.705, 0.5, kDistortionBrontalFuzz,
-          {{InVol, 0.7}, {InSat, 0.3}, {Balance, 1}, {Cutoff, 0.25}, {Reso, 0.2}, {Filter1, RbjBandPass},
-           {Filter2, ChebHighPass12}, {OutSat, 0.3}});
+          {{InVol, 0.7},
+           {InSat, 0.3},
+           {Balance, 1},
+           {Cutoff, 0.25},
+           {Reso, 0.2},
+           {Filter1, RbjBandPass},
+           {Filter2, ChebHighPass12},
+           {OutSat, 0.3}});
     p.Add("Sigmoid Drive 1", 0.705, 0.25, kDistortionMVSigmoid1Drive, {{OutSat, 0.25}});
     p.Add("Sigmoid Drive 2", 0.705, 0.5, kDistortionMVSigmoid2Drive, {{OutSat, 0.25}});
     p.Add("Morvane 1", 0.705, 0.5, kDistortionMorvaneDrive1,
-          {{Balance, 0.2}, {Cutoff, 0.2}, {Reso, 0.3}, {Filter1, RbjBandPass}, {Filter2, ChebHighPass12},
-           {Transition, 0}, {OutSat, 0.5}, {DryWet, 0.75}});
+          {{Balance, 0.2},
+           {Cutoff, 0.2},
+           {Reso, 0.3},
+           {Filter1, RbjBandPass},
+           {Filter2, ChebHighPass12},
+           {Transition, 0},
+           {OutSat, 0.5},
+           {DryWet, 0.75}});
     p.Add("Morvane 2", 0.705, 0.5, kDistortionMorvaneDrive2,
-          {{Balance, 0.1}, {Cutoff, 0.3}, {Reso, 0.4}, {Filter1, RbjBandPass}, {Filter2, ChebHighPass12},
-           {Transition, 0}, {OutSat, 0.5}, {DryWet, 0.75}});
+          {{Balance, 0.1},
+           {Cutoff, 0.3},
+           {Reso, 0.4},
+           {Filter1, RbjBandPass},
+           {Filter2, ChebHighPass12},
+           {Transition, 0},
+           {OutSat, 0.5},
+           {DryWet, 0.75}});
     p.Add("Invert Input", 0.705, 1, kDistortionInvertAndDrive, {{Filter2, ChebHighPass12}});
     p.Add("DC offset control", 0.705, 0, kDistortionLinear,
           {{InOffset, 0.75}, {FilterOn, 0}, {ModOn, 0}, {Interp, 0.5}, {DistOn, 0}, {LpHp, 0.4987}});
@@ -163,38 +207,100 @@ void AddDirtyNoisy(ProgramList& p)
     p.Add("Tube Drive (8-bit)", 0.705, 0.5, kDistortionTubeDistort,
           {{InVol, 0.75}, {InSat, 0.5}, {Filter2, ChebHighPass12}, {Quant, EightBit}, {Interp, 0}});
     p.Add("Brontal Fuzz (8-bit)", 0.705, 0.5, kDistortionBrontalFuzz,
-          {{InVol, 0.7}, {InSat, 0.3}, {Balance, 1}, {Cutoff, 0.3}, {Reso, 0.3}, {Filter1, RbjBandPass},
-           {Filter2, ChebHighPass12}, {Quant, EightBit}, {Interp, 0}, {OutSat, 0.3}});
+          {{InVol, 0.7},
+           {InSat, 0.3},
+           {Balance, 1},
+           {Cutoff, 0.3},
+           {Reso, 0.3},
+           {Filter1, RbjBandPass},
+           {Filter2, ChebHighPass12},
+           {Quant, EightBit},
+           {Interp, 0},
+           {OutSat, 0.3}});
     p.Add("Glitch Hound 1 (8-bit)", 0.705, 0.5, kDistortionGlitchHoundFuzz1,
-          {{InVol, 0.5}, {InSat, 0.5}, {Balance, 0.1}, {Cutoff, 0.35}, {Reso, 0.7}, {Filter1, RbjBandPass},
-           {Filter2, ChebHighPass12}, {Quant, EightBit}, {Interp, 0}, {OutSat, 0.25}});
+          {{InVol, 0.5},
+           {InSat, 0.5},
+           {Balance, 0.1},
+           {Cutoff, 0.35},
+           {Reso, 0.7},
+           {Filter1, RbjBandPass},
+           {Filter2, ChebHighPass12},
+           {Quant, EightBit},
+           {Interp, 0},
+           {OutSat, 0.25}});
     p.Add("Glitch Hound 2 (8-bit)", 0.705, 0.5, kDistortionGlitchHoundFuzz2,
-          {{InVol, 0.5}, {InSat, 0.5}, {Balance, 0.2}, {Cutoff, 0.3}, {Reso, 0.8}, {Filter1, RbjBandPass},
-           {Filter2, ChebHighPass12}, {Quant, EightBit}, {Interp, 0}, {OutSat, 0.25}});
+          {{InVol, 0.5},
+           {InSat, 0.5},
+           {Balance, 0.2},
+           {Cutoff, 0.3},
+           {Reso, 0.8},
+           {Filter1, RbjBandPass},
+           {Filter2, ChebHighPass12},
+           {Quant, EightBit},
+           {Interp, 0},
+           {OutSat, 0.25}});
 }
 
 void AddBassAndKicks(ProgramList& p)
 {
     p.Add("### BASS-/KICK DRUMS ###", 1, 0.5, kDistortionIndustrialFuzz1,
-          {{InSat, 0.25}, {FilterDrive, 0.25}, {Balance, 0.75}, {Cutoff, 0.27}, {Reso, 0.6}, {Filter1, RbjBandPass},
-           {Filter2, ChebHighPass12}, {RingFreq, 0.05}, {Limiter, 0.5}});
+          {{InSat, 0.25},
+           {FilterDrive, 0.25},
+           {Balance, 0.75},
+           {Cutoff, 0.27},
+           {Reso, 0.6},
+           {Filter1, RbjBandPass},
+           {Filter2, ChebHighPass12},
+           {RingFreq, 0.05},
+           {Limiter, 0.5}});
     p.Add("Public Enemy by U:MAK", 1, 0.5, kDistortionPublicEnemy,
-          {{InSat, 0.25}, {FilterDrive, 0.25}, {Balance, 0.5}, {Cutoff, 0.275}, {Reso, 0.7}, {Filter1, RbjBandPass},
-           {Filter2, ChebHighPass12}, {RingFreq, 0.05}, {Limiter, 0.5}});
+          {{InSat, 0.25},
+           {FilterDrive, 0.25},
+           {Balance, 0.5},
+           {Cutoff, 0.275},
+           {Reso, 0.7},
+           {Filter1, RbjBandPass},
+           {Filter2, ChebHighPass12},
+           {RingFreq, 0.05},
+           {Limiter, 0.5}});
     p.Add("Thrashcore by VRN", 1, 0.5, kDistortionThrashcore,
-          {{InSat, 0.15}, {FilterDrive, 0.35}, {Balance, 0.2}, {Cutoff, 0.3}, {Reso, 0.5}, {Filter1, RbjBandPass},
-           {Filter2, ChebHighPass12}, {RingFreq, 0.05}, {Limiter, 0.5}});
+          {{InSat, 0.15},
+           {FilterDrive, 0.35},
+           {Balance, 0.2},
+           {Cutoff, 0.3},
+           {Reso, 0.5},
+           {Filter1, RbjBandPass},
+           {Filter2, ChebHighPass12},
+           {RingFreq, 0.05},
+           {Limiter, 0.5}});
     p.Add("High Resonant Raw-Kick", 1, 0.5, kDistortionFuzzDrive1,
-          {{InSat, 0.5}, {FilterDrive, 0.2}, {Balance, 0.3}, {Cutoff, 0.51}, {Reso, 0.9}, {Filter1, RbjBandPass},
-           {Filter2, ChebHighPass12}, {RingFreq, 0.05}, {OutSat, 0.2}, {Limiter, 0.5}});
+          {{InSat, 0.5},
+           {FilterDrive, 0.2},
+           {Balance, 0.3},
+           {Cutoff, 0.51},
+           {Reso, 0.9},
+           {Filter1, RbjBandPass},
+           {Filter2, ChebHighPass12},
+           {RingFreq, 0.05},
+           {OutSat, 0.2},
+           {Limiter, 0.5}});
 }
 
 // The same program closes the list.
 void AddMorePresets(ProgramList& p)
 {
     p.Add("More presets available in PRO version", 1, 0.5, kDistortionMoreInProVersion,
-          {{FilterDrive, 0.5}, {Balance, 0.2}, {Cutoff, 0.25}, {Reso, 0.5}, {Filter1, RbjBandPass},
-           {Filter2, ChebHighPass24}, {RingFreq, 0.05}, {Bass, 0.25}, {Mid, 0.75}, {High, 0.25}, {Limiter, 0.5}});
+          {{FilterDrive, 0.5},
+           {Balance, 0.2},
+           {Cutoff, 0.25},
+           {Reso, 0.5},
+           {Filter1, RbjBandPass},
+           {Filter2, ChebHighPass24},
+           {RingFreq, 0.05},
+           {Bass, 0.25},
+           {Mid, 0.75},
+           {High, 0.25},
+           {Limiter, 0.5}});
 }
 
 void AddWaveShapers(ProgramList& p)
@@ -252,93 +358,260 @@ void AddDistortedShapersFuzz(ProgramList& p)
     p.Add("Tosk Fuzz I/O sat", 0.705, 0.5, kDistortionToskFuzz,
           {{InVol, 0.5}, {InSat, 0.5}, {Balance, 1}, {Cutoff, 0}, {Filter2, ChebHighPass12}, {OutSat, 0.25}});
     p.Add("VRN Fuzz 1 + Pulse Shaper", 0.315, 0.4, kDistortionVrnFuzz1,
-          {{Balance, 0.2}, {Cutoff, 0.25}, {Reso, 0.4}, {Filter1, RbjHighPass}, {Filter2, ChebLowPass24},
-           {Shaper, 0.85}, {ShInvert, 1}, {ShWave, 1}, {ShMode, TwoThirds}, {Bass, 0.542}, {OutSat, 0.5},
+          {{Balance, 0.2},
+           {Cutoff, 0.25},
+           {Reso, 0.4},
+           {Filter1, RbjHighPass},
+           {Filter2, ChebLowPass24},
+           {Shaper, 0.85},
+           {ShInvert, 1},
+           {ShWave, 1},
+           {ShMode, TwoThirds},
+           {Bass, 0.542},
+           {OutSat, 0.5},
            {DryWet, 0.75}});
     p.Add("VRN Fuzz 2 + Pulse Shaper", 0.315, 0.44, kDistortionVrnFuzz2,
-          {{Reso, 0.1}, {Filter2, ChebHighPass12}, {Shaper, 0.88}, {ShInvert, 1}, {ShWave, 1}, {Bass, 0.542},
-           {OutSat, 0.5}, {DryWet, 0.75}});
+          {{Reso, 0.1},
+           {Filter2, ChebHighPass12},
+           {Shaper, 0.88},
+           {ShInvert, 1},
+           {ShWave, 1},
+           {Bass, 0.542},
+           {OutSat, 0.5},
+           {DryWet, 0.75}});
     p.Add("Full Clip I/O sat", 0.705, 0.75, kDistortionFullClip,
           {{InVol, 0.75}, {InSat, 0.25}, {Balance, 1}, {Cutoff, 0}, {Filter2, ChebHighPass12}, {OutSat, 0.25}});
     p.Add("Fuzz Distortion 1 I/O sat", 0.705, 0.85, kDistortionFuzzDrive1,
-          {{InSat, 0.5}, {Balance, 0.2}, {Cutoff, 0.25}, {Reso, 0.3}, {Filter1, RbjBandPass},
-           {Filter2, ChebHighPass12}, {OutSat, 0.5}});
+          {{InSat, 0.5},
+           {Balance, 0.2},
+           {Cutoff, 0.25},
+           {Reso, 0.3},
+           {Filter1, RbjBandPass},
+           {Filter2, ChebHighPass12},
+           {OutSat, 0.5}});
     p.Add("HC Fuzz 1 I/O sat", 0.705, 1, kDistortionHardcoreFuzz1,
-          {{InVol, 0.7}, {InSat, 0.3}, {Balance, 0.2}, {Cutoff, 0.3}, {Reso, 0.4}, {Filter1, RbjBandPass},
+          {{InVol, 0.7},
+           {InSat, 0.3},
+           {Balance, 0.2},
+           {Cutoff, 0.3},
+           {Reso, 0.4},
+           {Filter1, RbjBandPass},
            {Filter2, ChebHighPass12}});
     p.Add("HC Fuzz 1 + Triangle Shaper", 0.705, 0.4, kDistortionHardcoreFuzz1,
-          {{InVol, 0.7}, {InSat, 0.3}, {Balance, 0.2}, {Cutoff, 0.3}, {Reso, 0.4}, {Filter1, RbjBandPass},
-           {Filter2, ChebHighPass12}, {Shaper, 0.9}, {ShInvert, 1}});
+          {{InVol, 0.7},
+           {InSat, 0.3},
+           {Balance, 0.2},
+           {Cutoff, 0.3},
+           {Reso, 0.4},
+           {Filter1, RbjBandPass},
+           {Filter2, ChebHighPass12},
+           {Shaper, 0.9},
+           {ShInvert, 1}});
     p.Add("HC Fuzz 2 I/O sat", 0.705, 0.75, kDistortionHardcoreFuzz2,
-          {{InVol, 0.7}, {InSat, 0.3}, {Balance, 0.2}, {Cutoff, 0.3}, {Reso, 0.4}, {Filter1, RbjBandPass},
-           {Filter2, ChebHighPass24}, {OutSat, 0.25}});
+          {{InVol, 0.7},
+           {InSat, 0.3},
+           {Balance, 0.2},
+           {Cutoff, 0.3},
+           {Reso, 0.4},
+           {Filter1, RbjBandPass},
+           {Filter2, ChebHighPass24},
+           {OutSat, 0.25}});
     p.Add("HC Fuzz 2 + Triangle Shaper", 0.705, 0.4, kDistortionHardcoreFuzz2,
-          {{InVol, 0.7}, {InSat, 0.3}, {Balance, 0.2}, {Cutoff, 0.3}, {Reso, 0.4}, {Filter1, RbjBandPass},
-           {Filter2, ChebHighPass24}, {Shaper, 0.9}, {ShInvert, 1}, {ShWave, 0.5}, {OutSat, 0.25}});
+          {{InVol, 0.7},
+           {InSat, 0.3},
+           {Balance, 0.2},
+           {Cutoff, 0.3},
+           {Reso, 0.4},
+           {Filter1, RbjBandPass},
+           {Filter2, ChebHighPass24},
+           {Shaper, 0.9},
+           {ShInvert, 1},
+           {ShWave, 0.5},
+           {OutSat, 0.25}});
     p.Add("Industrial 1 I/O sat", 0.705, 0.5, kDistortionIndustrialFuzz1,
-          {{InVol, 0.7}, {InSat, 0.3}, {Balance, 0.7}, {Cutoff, 0.3}, {Reso, 0.4}, {Filter1, RbjBandPass},
-           {Filter2, ChebHighPass12}, {OutSat, 0.5}});
+          {{InVol, 0.7},
+           {InSat, 0.3},
+           {Balance, 0.7},
+           {Cutoff, 0.3},
+           {Reso, 0.4},
+           {Filter1, RbjBandPass},
+           {Filter2, ChebHighPass12},
+           {OutSat, 0.5}});
     p.Add("Industrial 1 + Triangle Shaper", 0.315, 0.5, kDistortionIndustrialFuzz1,
-          {{InVol, 0.7}, {InSat, 0.3}, {Balance, 0.7}, {Cutoff, 0.3}, {Reso, 0.4}, {Filter1, RbjBandPass},
-           {Filter2, ChebHighPass12}, {Shaper, 0.85}, {ShInvert, 1}, {ShWave, 0.5}, {ShMode, 1}, {OutSat, 0.5}});
+          {{InVol, 0.7},
+           {InSat, 0.3},
+           {Balance, 0.7},
+           {Cutoff, 0.3},
+           {Reso, 0.4},
+           {Filter1, RbjBandPass},
+           {Filter2, ChebHighPass12},
+           {Shaper, 0.85},
+           {ShInvert, 1},
+           {ShWave, 0.5},
+           {ShMode, 1},
+           {OutSat, 0.5}});
 }
 
 void AddDistortedShapersDrive(ProgramList& p)
 {
     p.Add("Morvane 1 I/O sat", 0.705, 0.5, kDistortionMorvaneDrive1,
-          {{InVol, 0.7}, {InSat, 0.5}, {Balance, 0.2}, {Cutoff, 0.3}, {Reso, 0.4}, {Filter1, RbjBandPass},
-           {Filter2, ChebHighPass12}, {Transition, 0}, {OutSat, 0.5}, {DryWet, 0.75}});
+          {{InVol, 0.7},
+           {InSat, 0.5},
+           {Balance, 0.2},
+           {Cutoff, 0.3},
+           {Reso, 0.4},
+           {Filter1, RbjBandPass},
+           {Filter2, ChebHighPass12},
+           {Transition, 0},
+           {OutSat, 0.5},
+           {DryWet, 0.75}});
     p.Add("Morvane 1 + Sine Shaper", 0.315, 0.3, kDistortionMorvaneDrive1,
-          {{InVol, 0.7}, {InSat, 0.5}, {FilterDrive, 0.1}, {Balance, 0.8}, {Cutoff, 0.3}, {Reso, 0.3},
-           {Filter1, RbjBandPass}, {Filter2, ChebHighPass12}, {Transition, 0}, {Shaper, 0.9}, {ShInvert, 1},
-           {ShMode, Third}, {OutSat, 0.5}, {DryWet, 0.75}});
+          {{InVol, 0.7},
+           {InSat, 0.5},
+           {FilterDrive, 0.1},
+           {Balance, 0.8},
+           {Cutoff, 0.3},
+           {Reso, 0.3},
+           {Filter1, RbjBandPass},
+           {Filter2, ChebHighPass12},
+           {Transition, 0},
+           {Shaper, 0.9},
+           {ShInvert, 1},
+           {ShMode, Third},
+           {OutSat, 0.5},
+           {DryWet, 0.75}});
     p.Add("Morvane 2 I/O sat", 0.705, 0.5, kDistortionMorvaneDrive2,
-          {{InVol, 0.7}, {InSat, 0.5}, {Balance, 0.1}, {Cutoff, 0.3}, {Reso, 0.4}, {Filter1, RbjBandPass},
-           {Filter2, ChebHighPass12}, {Transition, 0}, {OutSat, 0.5}, {DryWet, 0.75}});
+          {{InVol, 0.7},
+           {InSat, 0.5},
+           {Balance, 0.1},
+           {Cutoff, 0.3},
+           {Reso, 0.4},
+           {Filter1, RbjBandPass},
+           {Filter2, ChebHighPass12},
+           {Transition, 0},
+           {OutSat, 0.5},
+           {DryWet, 0.75}});
     p.Add("Morvane 2 + Triangle Shaper", 0.315, 0.3, kDistortionMorvaneDrive2,
-          {{InVol, 0.7}, {InSat, 0.5}, {FilterDrive, 0.2}, {Balance, 0.75}, {Cutoff, 0.3}, {Reso, 0.3},
-           {Filter1, RbjBandPass}, {Filter2, ChebHighPass12}, {Transition, 0}, {Shaper, 0.9}, {ShInvert, 1},
-           {ShWave, 0.5}, {ShMode, Third}, {OutSat, 0.5}, {DryWet, 0.75}});
+          {{InVol, 0.7},
+           {InSat, 0.5},
+           {FilterDrive, 0.2},
+           {Balance, 0.75},
+           {Cutoff, 0.3},
+           {Reso, 0.3},
+           {Filter1, RbjBandPass},
+           {Filter2, ChebHighPass12},
+           {Transition, 0},
+           {Shaper, 0.9},
+           {ShInvert, 1},
+           {ShWave, 0.5},
+           {ShMode, Third},
+           {OutSat, 0.5},
+           {DryWet, 0.75}});
     p.Add("Glitch Hound 1 + Triangle Shaper", 0.705, 0.4, kDistortionGlitchHoundFuzz1,
-          {{InVol, 0.5}, {InSat, 0.5}, {Balance, 0.1}, {Cutoff, 0.35}, {Reso, 0.7}, {Filter1, RbjBandPass},
-           {Filter2, ChebHighPass12}, {Shaper, 0.85}, {ShWave, 0.5}, {ShMode, TwoThirds}, {OutSat, 0.25}});
+          {{InVol, 0.5},
+           {InSat, 0.5},
+           {Balance, 0.1},
+           {Cutoff, 0.35},
+           {Reso, 0.7},
+           {Filter1, RbjBandPass},
+           {Filter2, ChebHighPass12},
+           {Shaper, 0.85},
+           {ShWave, 0.5},
+           {ShMode, TwoThirds},
+           {OutSat, 0.25}});
     p.Add("Glitch Hound 2 + Pulse Shaper", 0.705, 0.4, kDistortionGlitchHoundFuzz2,
-          {{InVol, 0.5}, {InSat, 0.5}, {Balance, 0.2}, {Cutoff, 0.3}, {Reso, 0.8}, {Filter1, RbjBandPass},
-           {Filter2, ChebHighPass12}, {Interp, 0}, {Shaper, 0.95}, {ShWave, 1}, {ShMode, TwoThirds},
+          {{InVol, 0.5},
+           {InSat, 0.5},
+           {Balance, 0.2},
+           {Cutoff, 0.3},
+           {Reso, 0.8},
+           {Filter1, RbjBandPass},
+           {Filter2, ChebHighPass12},
+           {Interp, 0},
+           {Shaper, 0.95},
+           {ShWave, 1},
+           {ShMode, TwoThirds},
            {OutSat, 0.25}});
     p.Add("Invert Input I/O sat", 0.705, 1, kDistortionInvertAndDrive,
           {{InVol, 0.5}, {InSat, 0.5}, {Balance, 1}, {Cutoff, 0}, {Filter2, ChebHighPass24}, {OutSat, 0.5}});
     p.Add("Big Bad Drive I/O sat", 0.705, 0.5, kDistortionBigBadDrive,
           {{InVol, 0.75}, {InSat, 0.1}, {Balance, 1}, {Cutoff, 0}, {Filter2, ChebHighPass24}, {OutSat, 0.5}});
     p.Add("Big Bad + Sine Shaper", 0.315, 0.4, kDistortionBigBadDrive,
-          {{InVol, 0.75}, {InSat, 0.1}, {FilterDrive, 0.2}, {Balance, 1}, {Cutoff, 0}, {Filter2, ChebHighPass24},
-           {Shaper, 0.875}, {ShInvert, 1}, {ShMode, TwoThirds}, {OutSat, 0.5}});
-    p.Add("Big Fat Drive I/O sat", 0.705, 0.5, kDistortionBigFatDrive,
-          {{InVol, 0.5}, {InSat, 0.25}, {Cutoff, 0.25}, {Filter1, RbjHighPass}, {Filter2, ChebLowPass24},
+          {{InVol, 0.75},
+           {InSat, 0.1},
+           {FilterDrive, 0.2},
+           {Balance, 1},
+           {Cutoff, 0},
+           {Filter2, ChebHighPass24},
+           {Shaper, 0.875},
+           {ShInvert, 1},
+           {ShMode, TwoThirds},
            {OutSat, 0.5}});
+    p.Add(
+        "Big Fat Drive I/O sat", 0.705, 0.5, kDistortionBigFatDrive,
+        {{InVol, 0.5}, {InSat, 0.25}, {Cutoff, 0.25}, {Filter1, RbjHighPass}, {Filter2, ChebLowPass24}, {OutSat, 0.5}});
     p.Add("Big Fat + Triangle Shaper", 0.315, 0.4, kDistortionBigFatDrive,
-          {{InVol, 0.5}, {InSat, 0.25}, {FilterDrive, 0.2}, {Cutoff, 0.25}, {Filter1, RbjHighPass},
-           {Filter2, ChebLowPass24}, {Shaper, 0.875}, {ShInvert, 1}, {ShWave, 0.5}, {ShMode, TwoThirds},
+          {{InVol, 0.5},
+           {InSat, 0.25},
+           {FilterDrive, 0.2},
+           {Cutoff, 0.25},
+           {Filter1, RbjHighPass},
+           {Filter2, ChebLowPass24},
+           {Shaper, 0.875},
+           {ShInvert, 1},
+           {ShWave, 0.5},
+           {ShMode, TwoThirds},
            {OutSat, 0.5}});
 }
 
 void AddDistortedShapersCrunch(ProgramList& p)
 {
     p.Add("Vicious Viper I/O sat", 0.705, 0.5, kDistortionViciousViper,
-          {{InVol, 0.75}, {InSat, 0.25}, {Balance, 0.1}, {Cutoff, 0.3}, {Reso, 0.2}, {Filter1, RbjBandPass},
-           {Filter2, ChebHighPass12}, {OutSat, 0.5}});
+          {{InVol, 0.75},
+           {InSat, 0.25},
+           {Balance, 0.1},
+           {Cutoff, 0.3},
+           {Reso, 0.2},
+           {Filter1, RbjBandPass},
+           {Filter2, ChebHighPass12},
+           {OutSat, 0.5}});
     p.Add("Ass Kicking I/O sat", 0.705, 0.5, kDistortionAssKicking,
-          {{InVol, 0.75}, {InSat, 0.25}, {Balance, 0.1}, {Cutoff, 0.3}, {Reso, 0.2}, {Filter1, RbjBandPass},
-           {Filter2, ChebHighPass12}, {OutSat, 0.5}});
+          {{InVol, 0.75},
+           {InSat, 0.25},
+           {Balance, 0.1},
+           {Cutoff, 0.3},
+           {Reso, 0.2},
+           {Filter1, RbjBandPass},
+           {Filter2, ChebHighPass12},
+           {OutSat, 0.5}});
     p.Add("Tiger's Blood I/O sat", 0.705, 0.5, kDistortionTigersBlood,
-          {{InVol, 0.75}, {InSat, 0.25}, {Cutoff, 0.3}, {Reso, 0.3}, {Filter1, RbjBandPass},
-           {Filter2, ChebHighPass12}, {OutSat, 0.5}});
+          {{InVol, 0.75},
+           {InSat, 0.25},
+           {Cutoff, 0.3},
+           {Reso, 0.3},
+           {Filter1, RbjBandPass},
+           {Filter2, ChebHighPass12},
+           {OutSat, 0.5}});
     p.Add("Mad Cat I/O sat", 0.705, 0.5, kDistortionMadCat,
-          {{InVol, 0.75}, {InSat, 0.25}, {Cutoff, 0.3}, {Reso, 0.3}, {Filter1, RbjBandPass},
-           {Filter2, ChebHighPass12}, {OutSat, 0.5}});
+          {{InVol, 0.75},
+           {InSat, 0.25},
+           {Cutoff, 0.3},
+           {Reso, 0.3},
+           {Filter1, RbjBandPass},
+           {Filter2, ChebHighPass12},
+           {OutSat, 0.5}});
     p.Add("Mad Cat + Pulse Shaper", 0.315, 0.4, kDistortionMadCat,
-          {{InVol, 0.75}, {InSat, 0.25}, {FilterDrive, 0.2}, {Cutoff, 0.3}, {Reso, 0.3}, {Filter1, RbjBandPass},
-           {Filter2, ChebHighPass12}, {Shaper, 0.9}, {ShInvert, 1}, {ShWave, 1}, {ShMode, TwoThirds},
+          {{InVol, 0.75},
+           {InSat, 0.25},
+           {FilterDrive, 0.2},
+           {Cutoff, 0.3},
+           {Reso, 0.3},
+           {Filter1, RbjBandPass},
+           {Filter2, ChebHighPass12},
+           {Shaper, 0.9},
+           {ShInvert, 1},
+           {ShWave, 1},
+           {ShMode, TwoThirds},
            {OutSat, 0.5}});
 }
 

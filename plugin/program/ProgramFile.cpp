@@ -63,10 +63,11 @@ bool ForEachFileLine(const std::string& path, const std::function<void(std::stri
 {
     if (path.empty()) return false;
     LineSplitter splitter(onLine);
-    const bool ok = ReadRegularFileInPieces(path.c_str(), kReadChunk, kLargestTextFile, [&splitter](const char* data, std::size_t size) {
-        splitter.Feed(data, size);
-        return true;
-    });
+    const bool ok = ReadRegularFileInPieces(path.c_str(), kReadChunk, kLargestTextFile,
+                                            [&splitter](const char* data, std::size_t size) {
+                                                splitter.Feed(data, size);
+                                                return true;
+                                            });
     if (!ok) return false;
     splitter.Finish();
     return true;

@@ -1,7 +1,7 @@
 #include "plugin/program/ProgramParameters.h"
 
-#include "platform/base/Clamp.h"
 #include "parameters/ParameterTable.h"
+#include "platform/base/Clamp.h"
 
 #include <cstring>
 

@@ -2,13 +2,12 @@
 
 #include "dsp/DistortionType.h"
 #include "dsp/FilterUnit.h"
+#include "parameters/ParameterTable.h"
 #include "platform/base/Clamp.h"
 #include "platform/base/FileIo.h"
 #include "platform/base/NumberText.h"
-#include "parameters/ParameterTable.h"
 #include "plugin/program/ConfigurationSection.h"
 #include "plugin/program/ProgramFile.h"
-
 
 namespace Morvane {
 

@@ -55,7 +55,7 @@ TEST(CosineBatch, GivesTheLibraryCosineOfEveryLane)
         bool mono;
     };
     const Case cases[] = {
-        {1, 1, false}, {2, 1, true}, {63, 1, false}, {64, 1, false},
+        {1, 1, false},  {2, 1, true},  {63, 1, false},  {64, 1, false},
         {64, 3, false}, {64, 2, true}, {64, 64, false}, {37, 5, true},
     };
     unsigned seed = 1;
@@ -68,10 +68,21 @@ TEST(CosineBatch, AwkwardAnglesKeepTheirOwnCosines)
     const double inf = std::numeric_limits<double>::infinity();
     const double half = std::numbers::pi / 2;
     ExpectLibraryCosines({
-        Pair{0.0, -0.0}, Pair{-0.0, 0.0}, Pair{0.0, 0.0}, Pair{std::numbers::pi, 1e-300},
-        Pair{0.855469, half - 0.126}, Pair{half, half + 0.126}, Pair{2.426265, 0.855468},
-        Pair{nan, nan}, Pair{nan, 0.5}, Pair{0.5, nan}, Pair{-1.0, 4.0}, Pair{inf, -inf},
-        Pair{1e300, -1e300}, Pair{half, half}, Pair{half, half},
+        Pair{0.0, -0.0},
+        Pair{-0.0, 0.0},
+        Pair{0.0, 0.0},
+        Pair{std::numbers::pi, 1e-300},
+        Pair{0.855469, half - 0.126},
+        Pair{half, half + 0.126},
+        Pair{2.426265, 0.855468},
+        Pair{nan, nan},
+        Pair{nan, 0.5},
+        Pair{0.5, nan},
+        Pair{-1.0, 4.0},
+        Pair{inf, -inf},
+        Pair{1e300, -1e300},
+        Pair{half, half},
+        Pair{half, half},
     });
 }
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <clocale>
 #include <cmath>
-#include <vector>
 #include <string>
+#include <vector>
 
 using namespace Morvane;
 

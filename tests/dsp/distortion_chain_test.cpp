@@ -78,8 +78,7 @@ TEST_F(DistortionChainTest, QuantizerAtFullIsSkippedAndNearFullIsTransparent)
     for (double v : {0.9999, 0.9999999}) {
         chain.SetQuantization(v);
         EXPECT_GT(chain.quantizerLevels, 1.8e19);
-        for (double x : {1.0, -1.0, 0.999999999, 0.3, -0.123456789})
-            EXPECT_DOUBLE_EQ(One(x), x) << v << " " << x;
+        for (double x : {1.0, -1.0, 0.999999999, 0.3, -0.123456789}) EXPECT_DOUBLE_EQ(One(x), x) << v << " " << x;
         EXPECT_NEAR(One(1e-7), 1e-7, 1e-19);
     }
 }
@@ -131,7 +130,7 @@ TEST_F(DistortionChainTest, GateStaysBoundedWhenTheThresholdDropsBelowTheSmoothe
     chain.SetGateLevel(1.0);
     StereoBuffer settle = Constant(1024, 0.0, 0.0);
     for (int k = 0; k < 8; ++k) chain.Process(settle, 1024);
-    chain.SetGateLevel(0.1);  // threshold 0.0001
+    chain.SetGateLevel(0.1); // threshold 0.0001
     double peak = 0.0;
     for (int i = 0; i < 3000; ++i) {
         StereoBuffer b = Constant(1, 0.5, -0.5);
@@ -144,7 +143,7 @@ TEST_F(DistortionChainTest, GateStaysBoundedWhenTheThresholdDropsBelowTheSmoothe
         peak = std::max(peak, std::fabs(b.left[0]));
     }
     EXPECT_LT(peak, 2.1);
-    EXPECT_EQ(One(0.5), 0.5);  // settled again: transparent above the knee
+    EXPECT_EQ(One(0.5), 0.5); // settled again: transparent above the knee
 }
 
 TEST_F(DistortionChainTest, ShaperFullAmountModeZero)
@@ -206,7 +205,7 @@ TEST_F(DistortionChainTest, UnitOffSwitchesEverythingButTheGate)
     b.left[1] = 0.7;
     chain.Process(b, 4);
     EXPECT_EQ(Left(b), (std::vector<double>{0.3, 0.7, 0.3, 0.3}));
-    EXPECT_EQ(b.right[0], 0.0);  // gated
+    EXPECT_EQ(b.right[0], 0.0); // gated
     chain.SetUnitOn(kNan);
     EXPECT_TRUE(chain.distortion.off);
     chain.SetUnitOn(0.2);
@@ -286,7 +285,7 @@ TEST_F(DistortionChainTest, CurvePreviewSignalFollowsDriveAndAdvancesItsSmoothin
     chain.SetDrive(1.0);
     double curve[128], signal[120];
     chain.RenderCurvePreview(curve, signal);
-    EXPECT_GT(signal[10], 0.5);  // sin(pi/6) pushed into the clip
+    EXPECT_GT(signal[10], 0.5); // sin(pi/6) pushed into the clip
     EXPECT_NEAR(chain.distortion.driveSmoother.state, 1.0 - std::pow(0.9777, 120), 1e-12);
 }
 
@@ -298,7 +297,7 @@ TEST_F(DistortionChainTest, ShaperPreviewUsesTheTargetAmount)
     EXPECT_EQ(points[0], chain.shaper.Shape(-1.0, 1.0));
     EXPECT_EQ(points[127], chain.shaper.Shape(0.984375, 1.0));
     EXPECT_EQ(signal[30], chain.shaper.Shape(1.0, 1.0));
-    EXPECT_NEAR(points[72], 0.902, 1e-12);  // x = 0.125
+    EXPECT_NEAR(points[72], 0.902, 1e-12); // x = 0.125
     EXPECT_EQ(chain.shaper.amount.state, 0.0);
 }
 

@@ -10,7 +10,10 @@
 using namespace Morvane;
 
 namespace {
-double Identity(int i) { return i * (2.0 / 511) - 1.0; }
+double Identity(int i)
+{
+    return i * (2.0 / 511) - 1.0;
+}
 } // namespace
 
 TEST(DistortionCurve, NewCurveIsTheCosineIdentity)
@@ -35,9 +38,9 @@ TEST(DistortionCurve, LookupTable)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const LookupCase cases[] = {
-        {1, 0.0, 0.0, 1e-15},          {1, 0.3, 0.3, 1e-15},         {1, -0.77, -0.77, 1e-15},
-        {5, 0.3, 0.3, 1e-15},          {0, 0.0, Identity(255), 0},   {0, 0.9999, Identity(510), 0},
-        {2, 0.0, 0.0, 1e-15},          {2, 0.3, 0.3, 0.00041},       {2, Identity(300), Identity(300), 1e-15},
+        {1, 0.0, 0.0, 1e-15}, {1, 0.3, 0.3, 1e-15},       {1, -0.77, -0.77, 1e-15},
+        {5, 0.3, 0.3, 1e-15}, {0, 0.0, Identity(255), 0}, {0, 0.9999, Identity(510), 0},
+        {2, 0.0, 0.0, 1e-15}, {2, 0.3, 0.3, 0.00041},     {2, Identity(300), Identity(300), 1e-15},
     };
     for (const auto& c : cases) {
         DistortionCurve curve;

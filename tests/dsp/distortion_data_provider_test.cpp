@@ -16,7 +16,10 @@ namespace {
 
 constexpr int kN = DistortionDataProvider::kTableLength;
 
-double InputOfPositive(int k) { return (2.0 / 511) * (256 + k) - 1; }
+double InputOfPositive(int k)
+{
+    return (2.0 / 511) * (256 + k) - 1;
+}
 
 // Built once: every bank is identical, and building costs the generator state.
 class DistortionDataProviderTest : public ::testing::Test {
@@ -55,7 +58,7 @@ TEST(DistortionDataProviderBankTest, ConsumesExactly1600DrawsAndLeavesTheSequenc
     const int next = Rand();
     const int afterNext = Rand();
 
-    Srand(12345);  // whatever came before, the bank reseeds
+    Srand(12345); // whatever came before, the bank reseeds
     DistortionDataProvider bank;
     EXPECT_EQ(Rand(), next);
     EXPECT_EQ(Rand(), afterNext);
@@ -77,7 +80,8 @@ TEST(DistortionDataProviderBankTest, BanksShareOneSetOfArrays)
 {
     DistortionDataProvider first;
     DistortionDataProvider second;
-    for (int t = 0; t < DistortionDataProvider::kTableCount; ++t) EXPECT_EQ(first.tables[t].data, second.tables[t].data) << t;
+    for (int t = 0; t < DistortionDataProvider::kTableCount; ++t)
+        EXPECT_EQ(first.tables[t].data, second.tables[t].data) << t;
 }
 
 // A bank that generates again writes only arrays of its own: the others keep
@@ -95,7 +99,7 @@ TEST(DistortionDataProviderBankTest, GeneratingAgainTakesArraysOfItsOwn)
             ASSERT_EQ(own.tables[t].count, kN);
             EXPECT_TRUE(std::equal(before[t].begin(), before[t].end(), own.tables[t].data)) << t;
         }
-        own.tables[5].data[0] = 0.5;  // its own array: nobody else sees this
+        own.tables[5].data[0] = 0.5; // its own array: nobody else sees this
     }
     DistortionDataProvider later;
     for (int t = 0; t < DistortionDataProvider::kTableCount; ++t) {
@@ -125,8 +129,8 @@ TEST_F(DistortionDataProviderTest, EveryTypeTableHasContent)
 
 TEST_F(DistortionDataProviderTest, OddTablesMirrorTheirPositiveHalfExactly)
 {
-    const int oddTables[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  17, 18, 29, 34, 35, 36,
-                             37, 38, 39, 40, 41, 42, 43, 44, 79, 80, 81, 82};
+    const int oddTables[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  17, 18, 29, 34, 35,
+                             36, 37, 38, 39, 40, 41, 42, 43, 44, 79, 80, 81, 82};
     for (int t : oddTables) {
         for (int k = 0; k < 256; ++k) ASSERT_EQ(Neg(t, k), -Pos(t, k)) << "table " << t << " k " << k;
     }
@@ -163,14 +167,15 @@ TEST_F(DistortionDataProviderTest, StatedPoints)
         {38, 0, 0.0},
         {38, 511, 0.0},
     };
-    for (const PointCase& c : cases) EXPECT_NEAR(Table(c.table)[c.point], c.value, 1e-15) << "table " << c.table << " point " << c.point;
+    for (const PointCase& c : cases)
+        EXPECT_NEAR(Table(c.table)[c.point], c.value, 1e-15) << "table " << c.table << " point " << c.point;
 }
 
 TEST_F(DistortionDataProviderTest, IdentityBelowTheKnees)
 {
     struct KneeCase {
         int table;
-        int firstChanged;  // positive-half index of the first point off the identity
+        int firstChanged; // positive-half index of the first point off the identity
     };
     const KneeCase cases[] = {{1, 153}, {2, 153}, {3, 128}, {4, 102}, {81, 249}};
     for (const KneeCase& c : cases) {
@@ -214,10 +219,10 @@ struct SampledPoint {
 };
 
 const SampledPoint kSampledPoints[] = {
-    {0, -0.9777, -0.7984},   {32, -0.6406, -0.6440},  {64, -0.3540, -0.4238},  {96, -0.7860, -0.5214},
-    {128, -0.8486, 0.0024},  {160, -0.1284, 0.0523},  {192, 0.1224, -0.2450},  {224, -0.9828, -0.6779},
-    {255, -0.0000, -0.0360}, {256, 0.0000, -0.0188},  {288, -0.7949, 0.2450},  {320, -0.0146, 0.6738},
-    {352, -0.2418, 0.9817},  {384, 0.4126, 0.9817},   {416, 0.6402, 0.5050},   {448, 0.5501, 0.9813},
+    {0, -0.9777, -0.7984},   {32, -0.6406, -0.6440}, {64, -0.3540, -0.4238}, {96, -0.7860, -0.5214},
+    {128, -0.8486, 0.0024},  {160, -0.1284, 0.0523}, {192, 0.1224, -0.2450}, {224, -0.9828, -0.6779},
+    {255, -0.0000, -0.0360}, {256, 0.0000, -0.0188}, {288, -0.7949, 0.2450}, {320, -0.0146, 0.6738},
+    {352, -0.2418, 0.9817},  {384, 0.4126, 0.9817},  {416, 0.6402, 0.5050},  {448, 0.5501, 0.9813},
     {480, 0.6382, 0.3525},   {511, 0.7108, 0.4176},
 };
 
@@ -249,7 +254,8 @@ TEST_F(DistortionDataProviderTest, StoredTablesReadBackExactlyThroughACosineCurv
 {
     DistortionCurve scratch;
     for (int t : {61, 78}) {
-        const double* stored = t == 61 ? DistortionDataProvider::kStoredTable61 : DistortionDataProvider::kStoredTable78;
+        const double* stored =
+            t == 61 ? DistortionDataProvider::kStoredTable61 : DistortionDataProvider::kStoredTable78;
         std::copy(stored, stored + kN, scratch.points.data);
         for (int a = 0; a < kN; ++a) {
             ASSERT_EQ(Table(t)[a], stored[a]) << t << ' ' << a;

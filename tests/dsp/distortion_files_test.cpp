@@ -1,7 +1,7 @@
+#include "TestFiles.h"
 #include "dsp/Distortion.h"
 #include "dsp/DistortionDataProvider.h"
 #include "dsp/WavFile.h"
-#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 

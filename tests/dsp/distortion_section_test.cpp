@@ -1,7 +1,7 @@
 #include "dsp/DistortionSection.h"
 
-#include "dsp/Random.h"
 #include "AllocationCounter.h"
+#include "dsp/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +116,7 @@ TEST_F(DistortionSectionTest, ProcessingPreviewsAndCurveActionsAllocateNothing)
     section.ForEachChain([](DistortionChain& c) { c.SetDistortionType(0.3); });
     EXPECT_EQ(SkarnTest::AllocationCount(), before);
 
-    std::vector<double> grown(64, 1.0);  // the counter is live
+    std::vector<double> grown(64, 1.0); // the counter is live
     EXPECT_GT(SkarnTest::AllocationCount(), before);
     EXPECT_EQ(grown[63], 1.0);
 }

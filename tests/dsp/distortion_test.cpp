@@ -142,9 +142,9 @@ TEST_F(DistortionTest, SettledGainPerLoudnessModeAndType)
     const struct {
         int type;
         double gain;
-    } cases[] = {{0, 16.0}, {1, 8.0},  {2, 8.0},  {4, 8.0},  {3, 12.432}, {5, 12.432},
+    } cases[] = {{0, 16.0},   {1, 8.0},    {2, 8.0},  {4, 8.0},   {3, 12.432}, {5, 12.432},
                  {6, 12.432}, {7, 12.432}, {8, 16.0}, {12, 16.0}, {41, 16.0}};
-    const double x = 0.02;  // small enough that g*x stays below the clip
+    const double x = 0.02; // small enough that g*x stays below the clip
     for (const auto& c : cases) {
         unit.SetType(c.type / 41.0);
         UseIdentityLinear();
@@ -162,7 +162,7 @@ TEST_F(DistortionTest, SettledGainPerLoudnessModeAndType)
 // tiny, huge and far apart from their neighbours.
 TEST_F(DistortionTest, SettledCosineLookupIsThePerSampleFormulaAtAndBeyondTheClip)
 {
-    unit.SetType(0.0);  // a type gain of 1
+    unit.SetType(0.0); // a type gain of 1
     unit.SetInterpolation(1.0);
     DistortionCurve& curve = *unit.currentCurve;
     for (int mode : {0, 1, 2})
@@ -174,12 +174,27 @@ TEST_F(DistortionTest, SettledCosineLookupIsThePerSampleFormulaAtAndBeyondTheCli
             const double g = mode == 0 ? 2.0 * d : d * Distortion::kGainRange + 1.0;
             const double edge = 1.0 / g;
             const double points[] = {
-                edge, edge * (1.0 + 0x1p-30), edge * (1.0 + 0x1p-29), edge * (1.0 - 1e-15), -edge,
-                -edge * (1.0 + 0x1p-29), 0.0, 1e-300, -1e-300, 5.0, -5.0, 1e300, edge * 0x1p21, 0.7, -0.7, 2.0 * edge,
+                edge,
+                edge * (1.0 + 0x1p-30),
+                edge * (1.0 + 0x1p-29),
+                edge * (1.0 - 1e-15),
+                -edge,
+                -edge * (1.0 + 0x1p-29),
+                0.0,
+                1e-300,
+                -1e-300,
+                5.0,
+                -5.0,
+                1e300,
+                edge * 0x1p21,
+                0.7,
+                -0.7,
+                2.0 * edge,
             };
             Srand(11);
             for (int i = 0; i < curve.length; ++i)
-                curve.points.data[i] = i % 3 == 2 ? Rand() / 8192.0 - 2.0 : points[(i * 7 + i / 16) % std::size(points)];
+                curve.points.data[i] =
+                    i % 3 == 2 ? Rand() / 8192.0 - 2.0 : points[(i * 7 + i / 16) % std::size(points)];
             StereoBuffer b;
             b.EnsureSize(1000);
             for (int i = 0; i < 1000; ++i) {
@@ -258,8 +273,7 @@ TEST_F(DistortionTest, SetTypeRoundsClampsAndSharesTheCurveOfTypes12And41)
     unit.SetType(1.0);
     EXPECT_EQ(unit.currentCurve->points.data[100], 0.123);
     unit.ApplyCurveAction(Distortion::kRestore);
-    EXPECT_EQ(Points(*unit.currentCurve),
-              std::vector<double>(bank->tables[13].data, bank->tables[13].data + 512));
+    EXPECT_EQ(Points(*unit.currentCurve), std::vector<double>(bank->tables[13].data, bank->tables[13].data + 512));
 }
 
 TEST(DistortionNoBankTest, TypeWithoutMapEntrySelectsTheTypeZeroCurve)
@@ -386,8 +400,7 @@ TEST_F(CurveActionTest, RestoreAndResetBringBackKnownShapes)
     unit.SetType(5.0 / 41.0);
     std::fill_n(P(), 512, 0.3);
     unit.ApplyCurveAction(Distortion::kRestore);
-    EXPECT_EQ(Points(*unit.currentCurve),
-              std::vector<double>(bank->tables[5].data, bank->tables[5].data + 512));
+    EXPECT_EQ(Points(*unit.currentCurve), std::vector<double>(bank->tables[5].data, bank->tables[5].data + 512));
     unit.ApplyCurveAction(Distortion::kResetIdentity);
     EXPECT_EQ(Points(*unit.currentCurve), Points(DistortionCurve()));
 }

@@ -94,18 +94,12 @@ TEST(DistortionTypeTest, FindAcceptsOlderNamesAndOnlyExactText)
         int id;
     };
     const Case cases[] = {
-        {"Transistor 1", 17},
-        {"Fuzz-Drive", 19},
-        {"Morvane-Drive", 25},
-        {"Public Enemy by U:MAK", 39},
-        {"VRN Thrashcore", 40},
-        {"", 0},
-        {"Distortion", 0},
-        {"compressor", 0},
-        {"Compressor ", 0},
-        {" Compressor", 0},
-        {"Compresso", 0},
-        {"Fuzz-Drive2", 0},
+        {"Transistor 1", 17},   {"Fuzz-Drive", 19},
+        {"Morvane-Drive", 25},  {"Public Enemy by U:MAK", 39},
+        {"VRN Thrashcore", 40}, {"", 0},
+        {"Distortion", 0},      {"compressor", 0},
+        {"Compressor ", 0},     {" Compressor", 0},
+        {"Compresso", 0},       {"Fuzz-Drive2", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(FindDistortionType(c.name), c.id) << '"' << c.name << '"';
     EXPECT_EQ(FindDistortionType(std::string("Limiter\0x", 9)), 0);

@@ -25,18 +25,30 @@ struct ShapeCase {
 };
 
 constexpr ShapeCase kShapeCases[] = {
-    {0, 0, false, 0.712210984490974}, {0, 0, true, 0.162789015509026},
-    {0, 1, false, 0.986921968981947}, {0, 1, true, -0.111921968981947},
-    {0, 2, false, 0.712210984490974}, {0, 2, true, 0.162789015509026},
-    {0, 3, false, 0.986921968981947}, {0, 3, true, -0.111921968981947},
-    {1, 0, false, 0.63175},           {1, 0, true, 0.24325},
-    {1, 1, false, 0.826},             {1, 1, true, 0.049},
-    {1, 2, false, 0.63175},           {1, 2, true, 0.24325},
-    {1, 3, false, 0.826},             {1, 3, true, 0.049},
-    {2, 0, false, 0.826},             {2, 0, true, 0.049},
-    {2, 1, false, 1.2145},            {2, 1, true, -0.3395},
-    {2, 2, false, 0.826},             {2, 2, true, 0.049},
-    {2, 3, false, 1.2145},            {2, 3, true, -0.3395},
+    {0, 0, false, 0.712210984490974},
+    {0, 0, true, 0.162789015509026},
+    {0, 1, false, 0.986921968981947},
+    {0, 1, true, -0.111921968981947},
+    {0, 2, false, 0.712210984490974},
+    {0, 2, true, 0.162789015509026},
+    {0, 3, false, 0.986921968981947},
+    {0, 3, true, -0.111921968981947},
+    {1, 0, false, 0.63175},
+    {1, 0, true, 0.24325},
+    {1, 1, false, 0.826},
+    {1, 1, true, 0.049},
+    {1, 2, false, 0.63175},
+    {1, 2, true, 0.24325},
+    {1, 3, false, 0.826},
+    {1, 3, true, 0.049},
+    {2, 0, false, 0.826},
+    {2, 0, true, 0.049},
+    {2, 1, false, 1.2145},
+    {2, 1, true, -0.3395},
+    {2, 2, false, 0.826},
+    {2, 2, true, 0.049},
+    {2, 3, false, 1.2145},
+    {2, 3, true, -0.3395},
 };
 
 // A block the way the block path must shape it: the amount stepped per frame
@@ -105,14 +117,12 @@ TEST(DynShaperTest, TransferForEveryWaveformModeInvertAndPolarity)
             s.mode = c.mode;
             s.invert = c.invert;
             s.polarity = polarity;
-            SCOPED_TRACE(::testing::Message() << "waveform " << c.waveform << " mode " << c.mode
-                                              << " invert " << c.invert << " polarity " << polarity);
+            SCOPED_TRACE(::testing::Message() << "waveform " << c.waveform << " mode " << c.mode << " invert "
+                                              << c.invert << " polarity " << polarity);
             const bool shapesPositive = polarity != 2;
             const bool shapesNegative = polarity != 1;
-            EXPECT_NEAR(s.Shape(kMagnitude, kAmount), shapesPositive ? c.shapedMagnitude : kMagnitude,
-                        1e-12);
-            EXPECT_NEAR(s.Shape(-kMagnitude, kAmount),
-                        shapesNegative ? -c.shapedMagnitude : -kMagnitude, 1e-12);
+            EXPECT_NEAR(s.Shape(kMagnitude, kAmount), shapesPositive ? c.shapedMagnitude : kMagnitude, 1e-12);
+            EXPECT_NEAR(s.Shape(-kMagnitude, kAmount), shapesNegative ? -c.shapedMagnitude : -kMagnitude, 1e-12);
         }
     }
 }

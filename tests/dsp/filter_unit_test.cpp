@@ -65,14 +65,38 @@ TEST(FilterUnitTypes, NamesAndShortNames)
 TEST(FilterUnitTypes, FindTypeAcceptsEveryNameAndAlias)
 {
     const std::pair<const char*, int> cases[] = {
-        {"RBJ-LP", 0}, {"RBJ LowPass", 0}, {"RBJ-HP", 1}, {"RBJ HighPass", 1}, {"RBJ-BP", 2}, {"RBJ-BP1", 2},
-        {"RBJ BandPass 1", 2}, {"RBJ-BS", 3}, {"RBJ BandStop", 3}, {"HP 12dB", 4},
-        {"Chebyshev HighPass 12dB", 4}, {"HP 24dB", 5}, {"Chebyshev HighPass 24dB", 5}, {"LP 12dB", 6},
-        {"Chebyshev LowPass 12dB", 6}, {"LP 24dB", 7}, {"Chebyshev LowPass 24dB", 7}, {"BP 12dB", 8},
-        {"Butterworth BandPass 12dB", 8}, {"BS 12dB", 9}, {"Butterworth BandStop 12dB", 9},
+        {"RBJ-LP", 0},
+        {"RBJ LowPass", 0},
+        {"RBJ-HP", 1},
+        {"RBJ HighPass", 1},
+        {"RBJ-BP", 2},
+        {"RBJ-BP1", 2},
+        {"RBJ BandPass 1", 2},
+        {"RBJ-BS", 3},
+        {"RBJ BandStop", 3},
+        {"HP 12dB", 4},
+        {"Chebyshev HighPass 12dB", 4},
+        {"HP 24dB", 5},
+        {"Chebyshev HighPass 24dB", 5},
+        {"LP 12dB", 6},
+        {"Chebyshev LowPass 12dB", 6},
+        {"LP 24dB", 7},
+        {"Chebyshev LowPass 24dB", 7},
+        {"BP 12dB", 8},
+        {"Butterworth BandPass 12dB", 8},
+        {"BS 12dB", 9},
+        {"Butterworth BandStop 12dB", 9},
         // Not accepted: the menu faces' short names, other case, partial or padded text.
-        {"CH-HP12", 0}, {"CH-HP24", 0}, {"CH-LP12", 0}, {"CH-LP24", 0}, {"BW-BP12", 0}, {"BW-BS12", 0},
-        {"rbj highpass", 0}, {"", 0}, {"RBJ HighPass ", 0}, {"RBJ High", 0}};
+        {"CH-HP12", 0},
+        {"CH-HP24", 0},
+        {"CH-LP12", 0},
+        {"CH-LP24", 0},
+        {"BW-BP12", 0},
+        {"BW-BS12", 0},
+        {"rbj highpass", 0},
+        {"", 0},
+        {"RBJ HighPass ", 0},
+        {"RBJ High", 0}};
     for (const auto& [text, type] : cases) EXPECT_EQ(FilterUnit::FindType(text), type) << '"' << text << '"';
     EXPECT_EQ(FilterUnit::FindType(static_cast<const char*>(nullptr)), 0);
 }
@@ -173,8 +197,8 @@ TEST(FilterUnitParameters, TransitionSpeeds)
     const struct {
         double v;
         int speed, length;
-    } rows[] = {{0.0, 0, 2048}, {0.24, 0, 2048}, {0.25, 1, 512}, {0.5, 1, 512}, {1.0, 2, 512}, {-3.0, 0, 2048},
-                {7.0, 2, 512}};
+    } rows[] = {{0.0, 0, 2048}, {0.24, 0, 2048}, {0.25, 1, 512}, {0.5, 1, 512},
+                {1.0, 2, 512},  {-3.0, 0, 2048}, {7.0, 2, 512}};
     for (const auto& r : rows) {
         FilterUnit u;
         u.SetTransitionSpeed(r.v);

@@ -79,7 +79,7 @@ TEST(PairedFrames, QuantizerTruncatesEachLaneAsTheLibrary)
         DistortionChain chain(nullptr);
         chain.SetQuantization(amount);
         std::vector<double> left(x), right(x.rbegin(), x.rend());
-        left.push_back(3e300);  // far beyond 2^52 once scaled
+        left.push_back(3e300); // far beyond 2^52 once scaled
         right.push_back(-2.5e-310);
         StereoBuffer block = StereoBuffer::View(left.data(), right.data(), static_cast<int>(left.size()));
         chain.Quantize(block, block.size);

@@ -267,7 +267,7 @@ TEST(Phaser, ProcessAfterTheRingModulatorIsBothInTurn)
         bool ringFades, phaserFades;
     };
     const Case cases[] = {
-        {0.0, 0.5, 0.6, false, false}, {0.25, 0.7, 0.6, true, false}, {0.5, 0.5, 0.6, false, true},
+        {0.0, 0.5, 0.6, false, false},  {0.25, 0.7, 0.6, true, false}, {0.5, 0.5, 0.6, false, true},
         {0.75, 0.3, 0.9, false, false}, {1.0, 0.5, 0.6, true, true},   {0.5, 0.0, 0.6, false, false},
         {0.5, 0.5, 0.0, false, false},
     };

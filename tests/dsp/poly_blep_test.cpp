@@ -49,22 +49,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // Square: the rising edge at 0 is rounded over one increment each side,
         // the falling edge at 0.5 likewise; the plateaus stay exact.
-        ValueCase{PolyBLEP::kSquare, 0.01, 0.005, 0.75},
-        ValueCase{PolyBLEP::kSquare, 0.01, 0.0, 0.0},
-        ValueCase{PolyBLEP::kSquare, 0.01, 0.25, 1.0},
-        ValueCase{PolyBLEP::kSquare, 0.01, 0.75, -1.0},
-        ValueCase{PolyBLEP::kSquare, 0.01, 0.495, 0.75},
-        ValueCase{PolyBLEP::kSquare, 0.01, 0.505, -0.75},
+        ValueCase{PolyBLEP::kSquare, 0.01, 0.005, 0.75}, ValueCase{PolyBLEP::kSquare, 0.01, 0.0, 0.0},
+        ValueCase{PolyBLEP::kSquare, 0.01, 0.25, 1.0}, ValueCase{PolyBLEP::kSquare, 0.01, 0.75, -1.0},
+        ValueCase{PolyBLEP::kSquare, 0.01, 0.495, 0.75}, ValueCase{PolyBLEP::kSquare, 0.01, 0.505, -0.75},
         ValueCase{PolyBLEP::kSquare, 0.01, 0.995, -0.75},
         // Sawtooth: 2u - 1 with u = frac(t + 0.5), its jump at t = 0.5 rounded.
-        ValueCase{PolyBLEP::kSawtooth, 0.01, 0.0, 0.0},
-        ValueCase{PolyBLEP::kSawtooth, 0.01, 0.25, 0.5},
+        ValueCase{PolyBLEP::kSawtooth, 0.01, 0.0, 0.0}, ValueCase{PolyBLEP::kSawtooth, 0.01, 0.25, 0.5},
         ValueCase{PolyBLEP::kSawtooth, 0.01, 0.495, 0.99 - 0.25},
-        ValueCase{PolyBLEP::kSawtooth, 0.01, 0.505, -0.99 + 0.25},
-        ValueCase{PolyBLEP::kSawtooth, 0.01, 0.5, 0.0},
+        ValueCase{PolyBLEP::kSawtooth, 0.01, 0.505, -0.99 + 0.25}, ValueCase{PolyBLEP::kSawtooth, 0.01, 0.5, 0.0},
         // Sine.
-        ValueCase{PolyBLEP::kSine, 0.01, 0.25, 1.0},
-        ValueCase{PolyBLEP::kSine, 0.01, 0.125, std::sin(kTwoPi * 0.125)},
+        ValueCase{PolyBLEP::kSine, 0.01, 0.25, 1.0}, ValueCase{PolyBLEP::kSine, 0.01, 0.125, std::sin(kTwoPi * 0.125)},
         // From a quarter of the sample rate on, every waveform is a sine.
         ValueCase{PolyBLEP::kSquare, 0.25, 0.125, std::sin(kTwoPi * 0.125)},
         ValueCase{PolyBLEP::kSawtooth, 0.25, 0.6, std::sin(kTwoPi * 0.6)},
@@ -72,11 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Just below a quarter, the square keeps its shape.
         ValueCase{PolyBLEP::kSquare, 0.2499, 0.25, 1.0},
         // Ids without a waveform are silent.
-        ValueCase{14, 0.01, 0.25, 0.0},
-        ValueCase{1000, 0.01, 0.25, 0.0},
-        ValueCase{-1, 0.01, 0.25, 0.0},
-        ValueCase{1, 0.01, 0.25, 0.0},
-        ValueCase{13, 0.01, 0.25, 0.0}));
+        ValueCase{14, 0.01, 0.25, 0.0}, ValueCase{1000, 0.01, 0.25, 0.0}, ValueCase{-1, 0.01, 0.25, 0.0},
+        ValueCase{1, 0.01, 0.25, 0.0}, ValueCase{13, 0.01, 0.25, 0.0}));
 
 TEST(PolyBLEP, AmplitudeScalesEveryWaveform)
 {
@@ -108,8 +99,8 @@ TEST(PolyBLEP, AdvancePhaseWrapsIntoZeroToOne)
 TEST(PolyBLEP, AdvancePhaseIsTheFractionOfTheSumBitForBit)
 {
     const double below1 = std::nextafter(1.0, 0.0);
-    const double phases[] = {0.0, -0.0, 0.3, below1, 1.0, 1.5, std::nextafter(2.0, 0.0), 2.0, 7.25, -0.2, -1.5,
-                             std::nan("")};
+    const double phases[] = {0.0, -0.0, 0.3,  below1, 1.0,         1.5, std::nextafter(2.0, 0.0),
+                             2.0, 7.25, -0.2, -1.5,   std::nan("")};
     const double increments[] = {0.0, -0.0, 1e-300, 0.01, 0.5, below1, 1.0, 3.75, -0.01, -2.5};
     for (double phase : phases) {
         for (double increment : increments) {

@@ -104,12 +104,12 @@ TEST_P(RingModulatorWaveform, SelectsTheOscillatorShapes)
     EXPECT_EQ(unit.osc3.waveform, c.osc3);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RingModulatorWaveform,
-    testing::Values(WaveformCase{0.0, 0, 0, 0, 0}, WaveformCase{0.25, 1, 3, 0, 0}, WaveformCase{0.5, 2, 5, 0, 0},
-                    WaveformCase{0.75, 3, 0, 0, 0}, WaveformCase{1.0, 4, 0, 0, 0},
-                    WaveformCase{0.12, 0, 0, 0, 0}, WaveformCase{0.13, 1, 3, 0, 0},
-                    WaveformCase{-3.0, 0, 0, 0, 0}, WaveformCase{7.0, 4, 0, 0, 0}, WaveformCase{NAN, 0, 0, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Table, RingModulatorWaveform,
+                         testing::Values(WaveformCase{0.0, 0, 0, 0, 0}, WaveformCase{0.25, 1, 3, 0, 0},
+                                         WaveformCase{0.5, 2, 5, 0, 0}, WaveformCase{0.75, 3, 0, 0, 0},
+                                         WaveformCase{1.0, 4, 0, 0, 0}, WaveformCase{0.12, 0, 0, 0, 0},
+                                         WaveformCase{0.13, 1, 3, 0, 0}, WaveformCase{-3.0, 0, 0, 0, 0},
+                                         WaveformCase{7.0, 4, 0, 0, 0}, WaveformCase{NAN, 0, 0, 0, 0}));
 
 TEST(RingModulator, ZeroAmountOrZeroFrequencyLeavesBlockAndStateAlone)
 {

@@ -126,8 +126,8 @@ TEST(Saturator, BlendThresholds)
         double threshold, slope, drive;
         bool shapedOnly;
     };
-    const Row rows[] = {{1, 0.25, 4.0, 0.25, true}, {1, 0.25, 4.0, 0.2, false}, {0, 0.5, 2.0, 0.5, true},
-                        {0, 0.5, 2.0, 0.4, false}};
+    const Row rows[] = {
+        {1, 0.25, 4.0, 0.25, true}, {1, 0.25, 4.0, 0.2, false}, {0, 0.5, 2.0, 0.5, true}, {0, 0.5, 2.0, 0.4, false}};
     for (const Row& r : rows) {
         Saturator s(r.mode);
         s.LoadCurve(Bank());

@@ -137,7 +137,9 @@ TEST(WavFile, ReadTable)
     stereo.channels = 2;
     stereo.samples = Pcm16({100, 300, -10, -20});
     WavSpec moved = pcm16;
-    moved.chunkBeforeData = std::string("LIST\x04\x00\x00\x00" "abcd", 12);
+    moved.chunkBeforeData = std::string("LIST\x04\x00\x00\x00"
+                                        "abcd",
+                                        12);
     WavSpec oversized = pcm16;
     oversized.dataSizeOverride = 100000;
     WavSpec pcm64 = pcm16;

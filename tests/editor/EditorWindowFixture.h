@@ -2,12 +2,12 @@
 
 #include "EditRecorder.h"
 #include "GraphicsTestDriver.h"
+#include "SkarnFxVst3.h"
 #include "TestImages.h"
 #include "X11HostFixture.h"
 #include "platform/igraphics/IGraphics.h"
 #include "platform/igraphics/x11/X11Window.h"
 #include "platform/iplug/IPlugVST3View.h"
-#include "SkarnFxVst3.h"
 #include "plugin/SkarnFx.h"
 
 #include <gtest/gtest.h>
@@ -115,8 +115,8 @@ protected:
         const auto png = EncodePng(w, Graphics().Height(), [&](int x, int y) {
             return 0xFF000000u | picture[static_cast<std::size_t>(y * w + x)];
         });
-        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                     static_cast<std::streamsize>(png.size()));
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
 
     // The window shows the editor's picture, and that picture matches the
@@ -151,7 +151,7 @@ protected:
     SkarnTest::TestPlugFrame frame{&loop};
     EditRecorder handler;
     IPlugVST3* vst = nullptr;
-    SkarnFx* fx = nullptr;  // the core inside vst
+    SkarnFx* fx = nullptr; // the core inside vst
     IPlugVST3View* view = nullptr;
     long frames = 0;
 };

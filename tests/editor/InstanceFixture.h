@@ -5,8 +5,8 @@
 #include "SkarnFxVst3.h"
 #include "TestImages.h"
 #include "editor/EditorShell.h"
-#include "plugin/SkarnFx.h"
 #include "platform/igraphics/IGraphics.h"
+#include "plugin/SkarnFx.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,6 @@ namespace Morvane::Testing {
 // menus and dialogs.
 class InstanceFixture : public ::testing::Test {
 protected:
-
     struct Releaser {
         void operator()(IPlugVST3* plug) const { plug->release(); }
     };

@@ -3,14 +3,14 @@
 
 #include "dsp/EnvFollower.h"
 #include "editor/SectionBuilders.h"
-#include "plugin/SkarnFx.h"
 #include "editor/about/IMvUrlButton.h"
 #include "editor/about/IMvVuEyeDrawer.h"
 #include "editor/about/VersionInfo.h"
 #include "platform/igraphics/ChildProcess.h"
 #include "platform/igraphics/DesktopServices.h"
-#include "platform/igraphics/PolledEventLoop.h"
 #include "platform/igraphics/ITextControl.h"
+#include "platform/igraphics/PolledEventLoop.h"
+#include "plugin/SkarnFx.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -58,7 +58,7 @@ TEST_F(AboutTabTest, VersionTexts)
     EXPECT_EQ(version.FullVersion(), "Skarn::FX 1.7.1.4152 FREE");
     EXPECT_EQ(version.LongVersion(), "Morvane Skarn::FX Version 1.7.1.4152 FREE");
     EXPECT_EQ(version.Product(), "Skarn::FX");
-    EXPECT_EQ(version.PluginCode(), 0x536B4678);  // "SkFx"
+    EXPECT_EQ(version.PluginCode(), 0x536B4678); // "SkFx"
 }
 
 TEST_F(AboutTabTest, SevenHiddenControlsInDrawingOrderWithTheModulesFormatLogo)
@@ -67,18 +67,18 @@ TEST_F(AboutTabTest, SevenHiddenControlsInDrawingOrderWithTheModulesFormatLogo)
         ModuleFormat format;
         IRect formatLogo;
     };
-    for (const Case& c : {Case{ModuleFormat::Vst3, IRect(240, 590, 340, 654)},
-                          Case{ModuleFormat::Vst2, IRect(228, 590, 353, 667)}}) {
+    for (const Case& c :
+         {Case{ModuleFormat::Vst3, IRect(240, 590, 340, 654)}, Case{ModuleFormat::Vst2, IRect(228, 590, 353, 667)}}) {
         tab = TabList();
         Build(c.format);
         ASSERT_EQ(tab.Size(), 7);
         const IRect expected[] = {
-            IRect(445, 575, 545, 675),  // web-address button
-            IRect(445, 670, 545, 686),  // its short address
-            IRect(188, 186, 260, 220),  // left eye
-            IRect(320, 186, 392, 220),  // right eye
-            IRect(5, 50, 575, 430),     // product logo, over the eyes
-            IRect(86, 420, 494, 563),   // credits
+            IRect(445, 575, 545, 675), // web-address button
+            IRect(445, 670, 545, 686), // its short address
+            IRect(188, 186, 260, 220), // left eye
+            IRect(320, 186, 392, 220), // right eye
+            IRect(5, 50, 575, 430),    // product logo, over the eyes
+            IRect(86, 420, 494, 563),  // credits
             c.formatLogo,
         };
         for (int k = 0; k < 7; ++k) {
@@ -107,8 +107,8 @@ TEST_F(AboutTabTest, EachModuleShowsItsOwnFormatLogo)
         SkarnFx core(IPlugInstanceInfo{c.format});
         const TabList& about = core.Editor().Tabs().about;
         ASSERT_EQ(about.Size(), 7);
-        const auto* logo = dynamic_cast<const IBitmapControl*>(
-            core.EditorGraphics()->GetControl(about.Indexes().back()));
+        const auto* logo =
+            dynamic_cast<const IBitmapControl*>(core.EditorGraphics()->GetControl(about.Indexes().back()));
         ASSERT_NE(logo, nullptr);
         EXPECT_EQ(logo->Rect(), c.logo);
         EXPECT_EQ(logo->Bitmap().id, c.bitmapId);
@@ -126,7 +126,10 @@ TEST_F(AboutTabTest, EyesGlowRedWithTheirChannelsLevel)
         int redLeft, redRight;
     };
     const Case cases[] = {
-        {1.0, 0.5, 255, 127}, {0.0, 0.0, 0, 0}, {-0.5, 2.0, 127, 255}, {std::nan(""), 0.25, 0, 63},
+        {1.0, 0.5, 255, 127},
+        {0.0, 0.0, 0, 0},
+        {-0.5, 2.0, 127, 255},
+        {std::nan(""), 0.25, 0, 63},
     };
     for (const Case& c : cases) {
         follower.envelopeLeft = c.left;
@@ -194,8 +197,8 @@ protected:
     {
         const std::string path = dir + "/xdg-open";
         std::ofstream script(path);
-        script << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << dir << "/args.tmp'\n/bin/mv '" << dir << "/args.tmp' '" << dir
-               << "/args'\n";
+        script << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << dir << "/args.tmp'\n/bin/mv '" << dir << "/args.tmp' '"
+               << dir << "/args'\n";
         script.close();
         chmod(path.c_str(), 0755);
     }
@@ -203,10 +206,11 @@ protected:
     // for, the editor's ticks collect it.
     std::string Args()
     {
-        SkarnTest::WaitUntil([] { return ChildrenToCollect() == 0; }, [&] {
-            driver.Tick();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        });
+        SkarnTest::WaitUntil([] { return ChildrenToCollect() == 0; },
+                             [&] {
+                                 driver.Tick();
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                             });
         EXPECT_EQ(ChildrenToCollect(), 0);
         std::ifstream in(dir + "/args");
         std::stringstream s;

@@ -144,7 +144,8 @@ TEST_F(CurveDrawingTest, EveryCurveActionFromTheMenuRunsOnBothChains)
             EXPECT_NE(result, start);
         } else {
             const std::vector<double> expected = ActionOn(start, action, 19);
-            for (int j = 0; j < 512; ++j) ASSERT_NEAR(result[j], expected[j], 1e-12) << "action " << action << " point " << j;
+            for (int j = 0; j < 512; ++j)
+                ASSERT_NEAR(result[j], expected[j], 1e-12) << "action " << action << " point " << j;
         }
         // The columns show the new curve, the curve in front.
         for (int i = 0; i < 128; ++i) ASSERT_DOUBLE_EQ(DrawArea().Column(i), -result[4 * i]) << action;

@@ -1,8 +1,8 @@
 #include "CustomControlsFixture.h"
 
 #include "editor/Bitmaps.h"
-#include "editor/curve/CurvePreviews.h"
 #include "editor/curve/CurveActionName.h"
+#include "editor/curve/CurvePreviews.h"
 #include "editor/curve/IMvDistortionCurveEditor.h"
 #include "editor/curve/IMvRestoreCurveButton.h"
 
@@ -63,8 +63,7 @@ TEST_F(CurveEditorTest, InnerRectangleAndColumnsFollowThePointCount)
         EXPECT_EQ(c.control->InnerRect(), c.inner);
         EXPECT_EQ(c.control->ColumnCount(), c.columns);
         // A new instance holds the identity line, negated into screen orientation.
-        for (int i = 0; i < c.columns; ++i)
-            ASSERT_DOUBLE_EQ(c.control->Column(i), 1.0 - 2.0 * i / c.columns) << i;
+        for (int i = 0; i < c.columns; ++i) ASSERT_DOUBLE_EQ(c.control->Column(i), 1.0 - 2.0 * i / c.columns) << i;
     }
 }
 
@@ -72,16 +71,16 @@ TEST_F(CurveEditorTest, ClickSetsTheColumnUnderTheMouse)
 {
     struct Case {
         int x, y;
-        int column;      // -1: no column changes
+        int column; // -1: no column changes
         double value;
     };
     const IRect& in = drawArea->InnerRect();
     const Case cases[] = {
-        {in.L, in.T, 0, -1.0},                   // inner top edge: curve value +1
+        {in.L, in.T, 0, -1.0}, // inner top edge: curve value +1
         {in.L + 64, in.T + 64, 64, 0.0},
         {in.L + 127, in.B - 1, 127, 2.0 * 127 / 128 - 1.0},
-        {in.L + 10, drawArea->Rect().T, 10, -1.09375},  // the margin above: beyond -1, not clamped
-        {drawArea->Rect().L, in.T + 30, -1, 0.0},        // the margin left of the columns
+        {in.L + 10, drawArea->Rect().T, 10, -1.09375}, // the margin above: beyond -1, not clamped
+        {drawArea->Rect().L, in.T + 30, -1, 0.0},      // the margin left of the columns
     };
     for (const Case& c : cases) {
         std::vector<double> before(128);
@@ -108,15 +107,15 @@ TEST_F(CurveEditorTest, RightButtonDrawsNothing)
 TEST_F(CurveEditorTest, DragFillsTheColumnsAheadOfAFastMove)
 {
     struct Case {
-        int from, to;               // columns of the press and of the one move
-        std::vector<int> written;   // columns that take the value
-        int blended;                // the neighbour behind the move, or -1
+        int from, to;             // columns of the press and of the one move
+        std::vector<int> written; // columns that take the value
+        int blended;              // the neighbour behind the move, or -1
     };
     const Case cases[] = {
         {5, 10, {10, 11, 12, 13, 14, 15}, 9},
         {120, 125, {125, 126, 127}, 124},
-        {8, 3, {1, 2, 3}, 4},          // column 0 is never filled by the move
-        {40, 41, {40 + 1}, 40},        // a step of one pixel blends both neighbours
+        {8, 3, {1, 2, 3}, 4},   // column 0 is never filled by the move
+        {40, 41, {40 + 1}, 40}, // a step of one pixel blends both neighbours
     };
     for (const Case& c : cases) {
         // Start from a flat line at 0.5 so the blends are visible.
@@ -130,9 +129,10 @@ TEST_F(CurveEditorTest, DragFillsTheColumnsAheadOfAFastMove)
         for (int i = 0; i < 128; ++i) {
             const bool written = std::find(c.written.begin(), c.written.end(), i) != c.written.end();
             double expected = written ? 0.0 : 0.5;
-            if (i == c.blended) expected = 0.3 * 0.5;  // 0.7 v + 0.3 old with v = 0
+            if (i == c.blended) expected = 0.3 * 0.5; // 0.7 v + 0.3 old with v = 0
             if (c.to - c.from == 1 && i == c.to + 1) expected = 0.3 * 0.5;
-            EXPECT_NEAR(drawArea->Column(i), expected, 1e-12) << "column " << i << " in drag " << c.from << "->" << c.to;
+            EXPECT_NEAR(drawArea->Column(i), expected, 1e-12)
+                << "column " << i << " in drag " << c.from << "->" << c.to;
         }
     }
 }
@@ -280,7 +280,7 @@ TEST_F(CurveEditorTest, EveryCurveActionRunsFromEitherDisplay)
         EXPECT_EQ(editor.actions, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
     }
     editor.actions.clear();
-    ChooseFromMenu(drawArea, {8});  // the separator cannot be chosen
+    ChooseFromMenu(drawArea, {8}); // the separator cannot be chosen
     ChooseFromMenu(drawArea, {});
     EXPECT_TRUE(editor.actions.empty());
     EXPECT_TRUE(editor.imports.empty());

@@ -63,7 +63,7 @@ TEST_F(CustomControlsInAWindow, ACurveDrawnByARealDrag)
     Attach();
     const IMvDistortionCurveEditor& area = *Controls().CurveDrawArea;
     const IRect& in = area.InnerRect();
-    const int y = in.T + in.H() / 4;  // curve value +0.5
+    const int y = in.T + in.H() / 4; // curve value +0.5
     host->MoveTo(in.L, y);
     host->Press(1);
     for (int x = in.L; x < in.R; x += 4) host->MoveTo(x, y);

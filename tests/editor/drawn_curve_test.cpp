@@ -50,7 +50,7 @@ TEST(DrawnCurveTest, IdentityColumnsComeBackNearlyButNotExactlyAsTheIdentity)
     bool exact = true;
     for (int j = 0; j < kCurve; ++j) {
         const double identity = -1.0 + 2.0 * j / kCurve;
-        EXPECT_NEAR(curve[static_cast<std::size_t>(j)], identity, 0.02) << j;  // the ends repeat the last column
+        EXPECT_NEAR(curve[static_cast<std::size_t>(j)], identity, 0.02) << j; // the ends repeat the last column
         exact = exact && curve[static_cast<std::size_t>(j)] == identity;
     }
     EXPECT_FALSE(exact);
@@ -58,7 +58,7 @@ TEST(DrawnCurveTest, IdentityColumnsComeBackNearlyButNotExactlyAsTheIdentity)
 
 TEST(DrawnCurveTest, ValuesBeyondTheDisplayAreClampedNanSafe)
 {
-    std::vector<double> columns(kColumns, -3.0);  // above the inner top edge
+    std::vector<double> columns(kColumns, -3.0); // above the inner top edge
     columns[60] = std::nan("");
     columns[90] = 1e300;
     const std::vector<double> curve = Curve(columns);

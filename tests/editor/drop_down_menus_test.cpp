@@ -172,7 +172,7 @@ TEST_F(DropDownMenusTest, TypeMenuHoldsTheRootTypesThenOneSubmenuPerCategory)
     const std::vector<std::string> categories = {"Fuzzy",        "Hardcore", "Industrial", "Crunchy",
                                                  "Experimental", "Noisy",    "Producer's", "More in PRO version"};
     ASSERT_EQ(top.NItems(), 12 + 8);
-    const int roots[] = {0, 1, 2, 3, 4, 5, 6, 15, 16, 17, 7, 18};  // in the tree's order
+    const int roots[] = {0, 1, 2, 3, 4, 5, 6, 15, 16, 17, 7, 18}; // in the tree's order
     for (int i = 0; i < 12; ++i) {
         EXPECT_EQ(top.GetItem(i)->Submenu(), nullptr);
         EXPECT_EQ(top.ItemText(i), FormatDistortionTypeLabel(roots[i]));
@@ -208,8 +208,8 @@ TEST_F(DropDownMenusTest, TypeMenuChecksTheCurrentTypeAndSetsTheChosenOne)
         double value;
     };
     const Case cases[] = {
-        {0, {0}, {12, 0}, 19.0 / 41.0},  // "Fuzzy", first item: type 19
-        {19, {12, 0}, {0}, 0.0},         // the first root item: type 0
+        {0, {0}, {12, 0}, 19.0 / 41.0}, // "Fuzzy", first item: type 19
+        {19, {12, 0}, {0}, 0.0},        // the first root item: type 0
         {41, {19, 0}, {19, 0}, 41.0 / 41.0},
         {18, {11}, {3}, 3.0 / 41.0},
     };
@@ -235,8 +235,8 @@ TEST_F(DropDownMenusTest, ProgramMenuGroupsTheProgramsByCategory)
     ASSERT_EQ(top.NItems(), 13 + 8);
     for (int i = 0; i < 13; ++i) EXPECT_EQ(top.ItemText(i), IMvPresetMenu::ProgramLabel(plugin.names[i], i));
     const std::vector<std::string> categories = {
-        "### HARDCORE ###",          "### EXPERIMENTAL ###",     "### DIRTY + NOISY ###", "### BASS-/KICK DRUMS ###",
-        "### WAVE SHAPERS ###",      "### DYNAMIC SHAPERS ###",  "### MODULATIONS ###",   "### DISTORTED SHAPERS ###"};
+        "### HARDCORE ###",     "### EXPERIMENTAL ###",    "### DIRTY + NOISY ###", "### BASS-/KICK DRUMS ###",
+        "### WAVE SHAPERS ###", "### DYNAMIC SHAPERS ###", "### MODULATIONS ###",   "### DISTORTED SHAPERS ###"};
     for (int c = 0; c < 8; ++c) EXPECT_EQ(top.GetItem(13 + c)->Text(), categories[static_cast<std::size_t>(c)]);
     const IPopupMenu* hardcore = top.GetItem(13)->Submenu();
     ASSERT_EQ(hardcore->NItems(), 12);
@@ -378,13 +378,13 @@ TEST_F(DropDownMenusTest, TypedNamesAreCleanedAsData)
 {
     IMvPresetMenu* menu = AddProgramMenu(&presetNames);
     std::string longName;
-    while (longName.size() < 300) longName += "\xC3\xA9";  // é, two bytes each
+    while (longName.size() < 300) longName += "\xC3\xA9"; // é, two bytes each
     const std::pair<std::string, std::string> cases[] = {
         {"Plain", "Plain"},
         {"Tab\there\nand\x1b[31mred\x7f", "Tabhereand[31mred"},
         {"%s%n%x", "%s%n%x"},
         {"Drums;# kick", "Drums;# kick"},
-        {longName, longName.substr(0, 254)},   // 255 would split the 128th character
+        {longName, longName.substr(0, 254)}, // 255 would split the 128th character
         {"", ""},
     };
     plugin.current = 1;
@@ -401,7 +401,8 @@ TEST_F(DropDownMenusTest, TypedNamesAreCleanedAsData)
 
 TEST_F(DropDownMenusTest, Utf8PrefixNeverSplitsACharacter)
 {
-    const std::string text = "a\xE2\x82\xAC" "b";  // a, the euro sign (3 bytes), b
+    const std::string text = "a\xE2\x82\xAC"
+                             "b"; // a, the euro sign (3 bytes), b
     const std::pair<std::size_t, std::string> cases[] = {
         {0, ""}, {1, "a"}, {2, "a"}, {3, "a"}, {4, "a\xE2\x82\xAC"}, {5, text}, {50, text},
     };

@@ -3,9 +3,9 @@
 
 #include "editor/curve/IMvDistortionCurveEditor.h"
 #include "editor/menus/IMvFilterUnitMenu.h"
+#include "parameters/ParameterTable.h"
 #include "platform/igraphics/IKnobMultiControl.h"
 #include "platform/igraphics/ITextControl.h"
-#include "parameters/ParameterTable.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -40,10 +40,10 @@ constexpr double kColumnSentinel = 9.0;
 struct FeedbackCase {
     int id;
     double value;
-    std::vector<ITextControl* EditorControls::*> texts;
+    std::vector<ITextControl * EditorControls::*> texts;
     int traceMode;
     bool peaksReset;
-    int alsoChanges = -1;  // a parameter the change sets in turn
+    int alsoChanges = -1; // a parameter the change sets in turn
 };
 
 using C = EditorControls;
@@ -110,7 +110,8 @@ TEST_P(EditorFeedback, AHostChangeTouchesExactlyTheNamedControls)
 
     std::set<int> expected;
     for (int i = 0; i < graphics.NControls(); ++i)
-        if (const int bound = graphics.GetControl(i)->ParamIdx(); bound >= 0 && (bound == c.id || bound == c.alsoChanges))
+        if (const int bound = graphics.GetControl(i)->ParamIdx();
+            bound >= 0 && (bound == c.id || bound == c.alsoChanges))
             expected.insert(i);
     for (auto member : c.texts) expected.insert(IndexOf(Controls().*member));
     const std::map<int, const IControl*> named = {
@@ -171,7 +172,7 @@ std::vector<FeedbackCase> AllParameters()
     at(Param::kDumpExpand).texts = {&C::SweepFrequencyText};
     // The first program has these at 0.5: its texts show already.
     for (int id : {Param::kBassAmount, Param::kMidAmount, Param::kHighAmount, Param::kDumpExpand}) at(id).value = 0.75;
-    at(Param::kLimiterMode).value = 0.0;  // limiter off: its level knob greys
+    at(Param::kLimiterMode).value = 0.0; // limiter off: its level knob greys
     at(Param::kLimiterMode).peaksReset = true;
     at(Param::kVolume).peaksReset = true;
     at(55).traceMode = 0;
@@ -266,7 +267,7 @@ TEST_F(EditorFeedback, TempoSyncGreysThePhaserRateAndLimiterOffGreysTheThreshold
     EXPECT_FALSE(Controls().PhaserRateKnob->IsGrayed());
     fx->SetParameterFromHost(Param::kLimiterMode, 0.0);
     EXPECT_TRUE(Controls().LimiterLevelKnob->IsGrayed());
-    fx->SetParameterFromHost(Param::kLimiterMode, 0.25);  // still mode 0
+    fx->SetParameterFromHost(Param::kLimiterMode, 0.25); // still mode 0
     EXPECT_TRUE(Controls().LimiterLevelKnob->IsGrayed());
     fx->SetParameterFromHost(Param::kLimiterMode, 0.5);
     EXPECT_FALSE(Controls().LimiterLevelKnob->IsGrayed());

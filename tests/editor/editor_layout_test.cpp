@@ -1,12 +1,12 @@
-#include "EditorLayout.h"
 #include "ControlText.h"
+#include "EditorLayout.h"
 #include "InstanceFixture.h"
 
 #include "editor/controls/IMvHostInfoText.h"
 #include "editor/controls/IMvMaxLevelText.h"
+#include "parameters/ParameterTable.h"
 #include "platform/igraphics/IBitmapControl.h"
 #include "platform/igraphics/IFaderControl.h"
-#include "parameters/ParameterTable.h"
 
 #include <cxxabi.h>
 
@@ -139,8 +139,8 @@ TEST_F(EditorLayoutTest, APressAtTheCentreOfEveryInteractiveControlReachesThatCo
 
 struct Overlap {
     const char* what;
-    int x, y;      // a point where artwork or a label lies over the control
-    int control;   // index of the control that must take the press
+    int x, y;    // a point where artwork or a label lies over the control
+    int control; // index of the control that must take the press
 };
 
 // Plain bitmaps and texts drawn over a control take no mouse events.

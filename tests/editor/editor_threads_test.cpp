@@ -73,7 +73,7 @@ TEST_F(EditorThreads, HostAutomationWhileTheEditorDrawsAndTakesInput)
 {
     SetRunning(true);
     AutomatingHost host(*fx);
-    host.Run(kWarmUpBlocks);  // buffers and states settle
+    host.Run(kWarmUpBlocks); // buffers and states settle
     std::atomic<bool> done{false};
     std::atomic<int> rounds{0};
     long audioAllocations = -1;
@@ -93,24 +93,24 @@ TEST_F(EditorThreads, HostAutomationWhileTheEditorDrawsAndTakesInput)
     while (!done.load()) {
         driver.Tick();
         switch (round++ % 5) {
-        case 0:  // a curve drawn across the draw area
-            driver.Drag(drawArea.Rect().L + 8, CentreY(drawArea) + 30, drawArea.Rect().R - 8, CentreY(drawArea) - 30, 6);
+        case 0: // a curve drawn across the draw area
+            driver.Drag(drawArea.Rect().L + 8, CentreY(drawArea) + 30, drawArea.Rect().R - 8, CentreY(drawArea) - 30,
+                        6);
             break;
-        case 1:  // the input volume knob turned
+        case 1: // the input volume knob turned
             driver.Drag(85, 573, 85, 540, 4);
             break;
-        case 2:  // hovering over the controls shows tooltips and hover marks
+        case 2: // hovering over the controls shows tooltips and hover marks
             for (int y = 90; y < 640; y += 55) driver.MoveTo(40 + (round * 37) % 500, y);
             break;
-        case 3:  // the scope and About tabs draw what the audio thread feeds them
-            for (const IControl* tab : {Controls().ScopeTabButton, Controls().AboutTabButton, Controls().PluginTabButton}) {
+        case 3: // the scope and About tabs draw what the audio thread feeds them
+            for (const IControl* tab :
+                 {Controls().ScopeTabButton, Controls().AboutTabButton, Controls().PluginTabButton}) {
                 driver.Click(CentreX(*tab), CentreY(*tab));
                 driver.Tick();
             }
             break;
-        default:
-            graphics.Redraw();
-            break;
+        default: graphics.Redraw(); break;
         }
         rounds.store(round);
     }

@@ -3,10 +3,10 @@
 #include "TestImages.h"
 
 #include "editor/controls/IMvHostInfoText.h"
+#include "parameters/ParameterTable.h"
 #include "platform/igraphics/IBitmapControl.h"
 #include "platform/igraphics/IGraphics.h"
 #include "platform/igraphics/ITextControl.h"
-#include "parameters/ParameterTable.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ using ::testing::AnyOfArray;
 using ::testing::Not;
 
 // The texts the plug-in writes from the running values.
-constexpr std::pair<const char*, ITextControl* EditorControls::*> kFeedbackTexts[] = {
+constexpr std::pair<const char*, ITextControl * EditorControls::*> kFeedbackTexts[] = {
     {"balance", &EditorControls::BalanceText},
     {"cutoff", &EditorControls::CutoffText},
     {"transition", &EditorControls::TransitionText},
@@ -41,9 +41,10 @@ constexpr std::pair<const char*, ITextControl* EditorControls::*> kFeedbackTexts
 };
 
 // What the section builders put into those texts before any value.
-const std::vector<std::string> kPlaceholders = {"cutoff", "transition", "filter balance text", "ring form",
-                                                "interpolation", "shaper mode", "shape", "freq.",
-                                                "64 bit", "44100 Hz", "-oo dB", "0.0 dB"};
+const std::vector<std::string> kPlaceholders = {"cutoff",    "transition",    "filter balance text",
+                                                "ring form", "interpolation", "shaper mode",
+                                                "shape",     "freq.",         "64 bit",
+                                                "44100 Hz",  "-oo dB",        "0.0 dB"};
 
 struct Releaser {
     void operator()(IPlugVST3* plug) const { plug->release(); }

@@ -1,5 +1,5 @@
-#include "ShellFakes.h"
 #include "CustomControlsFixture.h"
+#include "ShellFakes.h"
 #include "editor/Bitmaps.h"
 #include "editor/controls/IMvCaptionControl.h"
 #include "editor/controls/IMvFileSelector.h"
@@ -26,10 +26,7 @@ std::string TextOf(const ITextControl& control)
 
 class PluginTabControls : public CustomControlsFixture {
 protected:
-    PluginTabControls()
-    {
-        plugin.names.assign(100, "program");
-    }
+    PluginTabControls() { plugin.names.assign(100, "program"); }
 
     template <class Control>
     Control* Add(Control* control)
@@ -109,8 +106,8 @@ class ModeSwitchSteps : public PluginTabControls, public ::testing::WithParamInt
 TEST_P(ModeSwitchSteps, StepTheRunningValueAndSetTheParameter)
 {
     const ModeCase& c = GetParam();
-    auto* button = Add(new IMvModeSwitch(20, 20, LoadBitmap(graphics, Bitmaps::kModeOnOffSwitch), &plugin, 24,
-                                         c.states, c.wrap, c.direction));
+    auto* button = Add(new IMvModeSwitch(20, 20, LoadBitmap(graphics, Bitmaps::kModeOnOffSwitch), &plugin, 24, c.states,
+                                         c.wrap, c.direction));
     plugin.values[24] = c.start;
     ClickCentre(*button, c.right ? IMouseMod::Right() : IMouseMod::Left());
     ASSERT_EQ(plugin.parameterSets.size(), 1u);
@@ -122,7 +119,8 @@ TEST_P(ModeSwitchSteps, StepTheRunningValueAndSetTheParameter)
 INSTANTIATE_TEST_SUITE_P(
     Table, ModeSwitchSteps,
     ::testing::Values(ModeCase{42, false, 1, 1.0, false, 1.0}, ModeCase{42, false, -1, 0.0, false, 0.0},
-                      ModeCase{42, false, 1, 35.0 / 41.0, true, 1.0}, ModeCase{42, false, -1, 35.0 / 41.0, true, 25.0 / 41.0},
+                      ModeCase{42, false, 1, 35.0 / 41.0, true, 1.0},
+                      ModeCase{42, false, -1, 35.0 / 41.0, true, 25.0 / 41.0},
                       ModeCase{42, false, -1, 5.0 / 41.0, true, 0.0}, ModeCase{3, true, 1, 0.0, false, 0.5},
                       ModeCase{3, true, 1, 0.5, false, 1.0}, ModeCase{3, true, 1, 1.0, false, 0.0},
                       ModeCase{3, true, 1, 0.47, false, 1.0}, ModeCase{10, true, -1, 0.0, false, 1.0},
@@ -130,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PluginTabControls, ModeSwitchShowsPressedWhileHeld)
 {
-    auto* button = Add(new IMvModeSwitch(20, 20, LoadBitmap(graphics, Bitmaps::kModeOnOffSwitch), &plugin, 9, 10,
-                                         true, IMvModeSwitch::kForward));
+    auto* button = Add(new IMvModeSwitch(20, 20, LoadBitmap(graphics, Bitmaps::kModeOnOffSwitch), &plugin, 9, 10, true,
+                                         IMvModeSwitch::kForward));
     driver.Press(30, 25);
     EXPECT_EQ(button->Value(), 1.0);
     driver.Release(30, 25);
@@ -200,14 +198,14 @@ TEST_P(FileSelectorRouting, HandsTheChosenPathToTheRightCommand)
     EXPECT_EQ(services.fileRequests[0].action, c.action);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FileSelectorRouting,
-    ::testing::Values(FileCase{EFileAction::Save, "/tmp/a.mv", "save /tmp/a.mv"},
-                      FileCase{EFileAction::Open, "/tmp/a.mv", "load /tmp/a.mv"},
-                      FileCase{EFileAction::Save, "/tmp/a.fxp", "save fxp /tmp/a.fxp"},
-                      FileCase{EFileAction::Open, "/tmp/a.fxp", "load fxp /tmp/a.fxp"},
-                      FileCase{EFileAction::Save, "/tmp/my.fxp.files/a.mv", "save fxp /tmp/my.fxp.files/a.mv"},
-                      FileCase{EFileAction::Save, "/tmp/A.FXP", "save /tmp/A.FXP"}));
+INSTANTIATE_TEST_SUITE_P(Table, FileSelectorRouting,
+                         ::testing::Values(FileCase{EFileAction::Save, "/tmp/a.mv", "save /tmp/a.mv"},
+                                           FileCase{EFileAction::Open, "/tmp/a.mv", "load /tmp/a.mv"},
+                                           FileCase{EFileAction::Save, "/tmp/a.fxp", "save fxp /tmp/a.fxp"},
+                                           FileCase{EFileAction::Open, "/tmp/a.fxp", "load fxp /tmp/a.fxp"},
+                                           FileCase{EFileAction::Save, "/tmp/my.fxp.files/a.mv",
+                                                    "save fxp /tmp/my.fxp.files/a.mv"},
+                                           FileCase{EFileAction::Save, "/tmp/A.FXP", "save /tmp/A.FXP"}));
 
 TEST_F(PluginTabControls, CancelledFileDialogDoesNothingEvenAfterAnEarlierChoice)
 {

@@ -1,16 +1,16 @@
 #include "ControlText.h"
+#include "CustomControlsFixture.h"
 #include "EditorLayout.h"
 #include "InstanceFixture.h"
-#include "CustomControlsFixture.h"
 
 #include "editor/EditorShell.h"
 #include "editor/controls/IMvCaptionControl.h"
 #include "editor/controls/IMvFileSelector.h"
 #include "editor/menus/IMvFilterUnitMenu.h"
+#include "parameters/ParameterTable.h"
 #include "platform/igraphics/IBitmapControl.h"
 #include "platform/igraphics/IFaderControl.h"
 #include "platform/igraphics/IKnobMultiControl.h"
-#include "parameters/ParameterTable.h"
 
 #include <gtest/gtest.h>
 
@@ -131,8 +131,9 @@ struct SteppedKnob {
 // Few-frame knobs show the frame nearest their value.
 TEST_F(PluginTabSections, SteppedKnobsShowTheFrameNearestTheValue)
 {
-    for (const SteppedKnob& k : {SteppedKnob{Param::kFilterTransition, 3}, SteppedKnob{Param::kRingModulationWaveForm, 5},
-                                 SteppedKnob{Param::kPhaserTempoSync, 10}, SteppedKnob{Param::kDynShaperType, 3}}) {
+    for (const SteppedKnob& k :
+         {SteppedKnob{Param::kFilterTransition, 3}, SteppedKnob{Param::kRingModulationWaveForm, 5},
+          SteppedKnob{Param::kPhaserTempoSync, 10}, SteppedKnob{Param::kDynShaperType, 3}}) {
         int index = -1;
         for (int i = 0; i < graphics.NControls(); ++i)
             if (At(i).ParamIdx() == k.param && dynamic_cast<IKnobMultiControl*>(&At(i))) index = i;

@@ -56,7 +56,7 @@ protected:
         const IRect& r = Display().DrawRect();
         const double centre = r.T + Display().LaneHalfHeight();
         int rises = 0;
-        int side = 0;  // -1 below the centre, +1 above
+        int side = 0; // -1 below the centre, +1 above
         for (int x = r.L + 1; x < r.L + ScopeRing::kPoints; ++x) {
             const std::vector<int> rows = TraceRows(x);
             if (rows.empty()) continue;
@@ -111,7 +111,7 @@ TEST_F(ScopePlayingTest, FreezingHoldsThePictureWhileAudioGoesOn)
     const int newest = d.L + ScopeRing::kPoints - 1;
     EXPECT_EQ(ColumnsWithTrace(newest - 19, newest + 1), 0) << "the 20 newest points are gaps";
     EXPECT_GT(ColumnsWithTrace(d.L + 1, newest - 20), 400);
-    ProcessSine(20.0, 0.8);  // 512 frames: 6 or 7 new points after the gap
+    ProcessSine(20.0, 0.8); // 512 frames: 6 or 7 new points after the gap
     Draw();
     EXPECT_GE(ColumnsWithTrace(newest - 6, newest + 1), 6);
     EXPECT_EQ(ColumnsWithTrace(newest - 26, newest - 7), 0);
@@ -125,7 +125,7 @@ TEST_F(ScopePlayingTest, ShowingTheTabStartsFromGaps)
     Draw();
     const IRect& d = Display().DrawRect();
     EXPECT_EQ(ColumnsWithTrace(d.L + 1, d.L + ScopeRing::kPoints), 0);
-    for (int b = 0; b < 10; ++b) ProcessSine(20.0, 0.8);  // about 60 points
+    for (int b = 0; b < 10; ++b) ProcessSine(20.0, 0.8); // about 60 points
     Draw();
     const int newest = d.L + ScopeRing::kPoints - 1;
     EXPECT_GE(ColumnsWithTrace(newest - 50, newest + 1), 50);

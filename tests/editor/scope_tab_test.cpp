@@ -82,15 +82,15 @@ TEST_F(ScopeTabTest, NineControlsAtTheirPlacesWithTheStoredSettings)
 {
     ASSERT_EQ(tab.Size(), 9);
     const IRect expected[] = {
-        IRect(411, 297, 521, 327),  // zoom display
-        IRect(25, 85, 556, 295),    // scope display
-        IRect(35, 295, 119, 330),   // freeze
-        IRect(391, 300, 416, 325),  // minus
-        IRect(516, 300, 541, 325),  // plus
-        IRect(417, 306, 517, 322),  // zoom text
-        IRect(183, 300, 247, 325),  // input trace switch
-        IRect(247, 300, 311, 325),  // output trace switch
-        IRect(119, 300, 183, 325),  // draw mode
+        IRect(411, 297, 521, 327), // zoom display
+        IRect(25, 85, 556, 295),   // scope display
+        IRect(35, 295, 119, 330),  // freeze
+        IRect(391, 300, 416, 325), // minus
+        IRect(516, 300, 541, 325), // plus
+        IRect(417, 306, 517, 322), // zoom text
+        IRect(183, 300, 247, 325), // input trace switch
+        IRect(247, 300, 311, 325), // output trace switch
+        IRect(119, 300, 183, 325), // draw mode
     };
     for (int k = 0; k < 9; ++k) EXPECT_EQ(Control(k)->Rect(), expected[k]) << k;
     EXPECT_EQ(controls.ScopeWaveDrawer->DrawRect(), IRect(30, 90, 551, 290));
@@ -112,11 +112,11 @@ TEST_F(ScopeTabTest, NineControlsAtTheirPlacesWithTheStoredSettings)
 
 TEST_F(ScopeTabTest, ZoomButtonsAndWheelsStepTheZoom)
 {
-    Click(4);                        // plus
-    Click(4, IMouseMod::Right());    // plus, four steps
-    Click(3);                        // minus
-    driver.Wheel(200, 150, -3.0);    // over the display
-    driver.Wheel(450, 310, 2.0);     // over the zoom text
+    Click(4);                     // plus
+    Click(4, IMouseMod::Right()); // plus, four steps
+    Click(3);                     // minus
+    driver.Wheel(200, 150, -3.0); // over the display
+    driver.Wheel(450, 310, 2.0);  // over the zoom text
     EXPECT_EQ(scope.calls, (std::vector<std::string>{"in 1", "in 4", "out 1", "out 3", "in 2"}));
     const IRect& plus = Control(4)->Rect();
     driver.Press(plus.L + 2, plus.T + 2);
@@ -193,8 +193,8 @@ TEST_F(ScopeTabTest, OnlyTheSwitchedOnTracesAreDrawn)
         double input, output;
         bool inputDrawn, outputDrawn;
     };
-    for (const Case& c : {Case{1, 0, true, false}, Case{0, 1, false, true}, Case{0, 0, false, false},
-                          Case{1, 1, true, true}}) {
+    for (const Case& c :
+         {Case{1, 0, true, false}, Case{0, 1, false, true}, Case{0, 0, false, false}, Case{1, 1, true, true}}) {
         scope.input = c.input;
         scope.output = c.output;
         Draw();

@@ -89,7 +89,7 @@ TEST_F(SectionsInAWindow, ACurveDrawnByADragChangesTheRenderedSound)
         SkarnTest::TurnOnce(loop);
     }
     host->Release(1);
-    Rest();  // the whole drag has reached the editor
+    Rest(); // the whole drag has reached the editor
 
     const std::vector<double> after = Render();
     EXPECT_GT(LargestDifference(before, after), 0.1);

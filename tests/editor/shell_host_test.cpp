@@ -40,9 +40,8 @@ protected:
     {
         const auto id = static_cast<Steinberg::Vst::ParamID>(fx->NParams() + 1);
         const auto edits = handler.Edits();
-        return static_cast<int>(std::count_if(edits.begin(), edits.end(), [&](const auto& e) {
-            return e.kind == 'p' && e.id == id;
-        }));
+        return static_cast<int>(
+            std::count_if(edits.begin(), edits.end(), [&](const auto& e) { return e.kind == 'p' && e.id == id; }));
     }
 
     SkarnTest::RecordingComponentHandler handler;
@@ -75,9 +74,8 @@ TEST_F(ProgramButtonsWithAHost, ALoadedProgramFileIsToldToTheHostAfterTheMutexIs
     ASSERT_TRUE(fx->LoadProgramFile(path.c_str()));
     EXPECT_EQ(ProgramNotices(), 1);
     const auto edits = handler.Edits();
-    EXPECT_TRUE(std::any_of(edits.begin(), edits.end(), [](const auto& e) {
-        return e.kind == 'p' && e.id == 0 && e.value == 0.25;
-    }));
+    EXPECT_TRUE(std::any_of(edits.begin(), edits.end(),
+                            [](const auto& e) { return e.kind == 'p' && e.id == 0 && e.value == 0.25; }));
     EXPECT_EQ(fx->GetPresetName(fx->GetCurrentPresetIndex()), "Loaded");
 }
 

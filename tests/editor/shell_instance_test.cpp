@@ -4,9 +4,9 @@
 #include "editor/curve/IMvDistortionCurveEditor.h"
 #include "editor/menus/IMvSkarnPresetMenu.h"
 #include "editor/scope/ScopeControls.h"
+#include "parameters/ParameterTable.h"
 #include "platform/igraphics/IGraphics.h"
 #include "plugin/SkarnFx.h"
-#include "parameters/ParameterTable.h"
 
 #include <gtest/gtest.h>
 
@@ -149,9 +149,9 @@ TEST_F(EditorOfAnInstance, TabButtonsSwitchTabsAndTheScopeTabClearsTheRing)
 struct StoredCase {
     const char* tab;
     const char* drawMode;
-    int shownTab;       // after starting on the scope tab; 1 also when no tab is named
-    double modeButton;  // the draw-mode button's value
-    int reopenedTab;    // when the window opens on the plug-in tab
+    int shownTab;      // after starting on the scope tab; 1 also when no tab is named
+    double modeButton; // the draw-mode button's value
+    int reopenedTab;   // when the window opens on the plug-in tab
 };
 
 class StoredEditorState : public EditorOfAnInstance, public ::testing::WithParamInterface<StoredCase> {};
@@ -178,8 +178,7 @@ INSTANTIATE_TEST_SUITE_P(Table, StoredEditorState,
                                            StoredCase{"2", "2", 2, 1.0, 2}, StoredCase{"2.7", "2.7", 2, 1.0, 2},
                                            StoredCase{"-0.5", "-0.5", 0, 0.0, 0}, StoredCase{"3", "3", 1, 1.0, 0},
                                            StoredCase{"-1", "-1", 1, 0.0, 0}, StoredCase{"nan", "nan", 0, 0.0, 0},
-                                           StoredCase{"1e300", "1e300", 1, 1.0, 0},
-                                           StoredCase{"7", "7", 1, 1.0, 0}));
+                                           StoredCase{"1e300", "1e300", 1, 1.0, 0}, StoredCase{"7", "7", 1, 1.0, 0}));
 
 TEST_F(EditorOfAnInstance, ScopeTraceSwitchesFollowTheStoredSettings)
 {

@@ -1,6 +1,6 @@
-#include "plugin/SkarnFx.h"
 #include "platform/igraphics/IGraphics.h"
 #include "platform/igraphics/ITextControl.h"
+#include "plugin/SkarnFx.h"
 
 #include <gtest/gtest.h>
 

@@ -10,11 +10,11 @@
 #include "FuzzPlugin.h"
 #include "FuzzTargets.h"
 
-#include "platform/base/Clamp.h"
 #include "parameters/ParameterTable.h"
+#include "platform/base/Clamp.h"
+#include "plugin/SkarnFx.h"
 #include "plugin/program/ConfigurationSection.h"
 #include "plugin/program/SkarnFxProgram.h"
-#include "plugin/SkarnFx.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,9 +3,9 @@
 // a read that fails must leave the instance exactly as it was.
 #include "FuzzTargets.h"
 
+#include "platform/iplug/FxpProgramFile.h"
 #include "platform/iplug/IPlugBase.h"
 #include "platform/iplug/Vst2Chunks.h"
-#include "platform/iplug/FxpProgramFile.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -17,7 +17,7 @@ namespace {
 constexpr int kParams = 63;
 constexpr int kPresets = 100;
 constexpr int kCurvePoints = 4;
-constexpr std::int32_t kUniqueId = 0x536B4678;  // "SkFx"
+constexpr std::int32_t kUniqueId = 0x536B4678; // "SkFx"
 
 class FuzzPlug : public IPlugBase {
 public:

@@ -8,8 +8,8 @@
 #include "FuzzPlugin.h"
 #include "FuzzTargets.h"
 
-#include "platform/base/Clamp.h"
 #include "parameters/ParameterTable.h"
+#include "platform/base/Clamp.h"
 
 #include <cstring>
 #include <vector>

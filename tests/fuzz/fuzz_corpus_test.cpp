@@ -29,8 +29,23 @@ int Replay(const char* folder, int (*target)(const std::uint8_t*, std::size_t))
 
 } // namespace
 
-TEST(FuzzCorpus, CurveText) { EXPECT_GT(Replay("curve_text", FuzzCurveText), 0); }
-TEST(FuzzCorpus, WavFile) { EXPECT_GT(Replay("wav_file", FuzzWavFile), 0); }
-TEST(FuzzCorpus, Vst2Chunks) { EXPECT_GT(Replay("vst2_chunks", FuzzVst2Chunks), 0); }
-TEST(FuzzCorpus, ProgramFile) { EXPECT_GT(Replay("program_file", FuzzProgramFile), 0); }
-TEST(FuzzCorpus, Vst3State) { EXPECT_GT(Replay("vst3_state", FuzzVst3State), 0); }
+TEST(FuzzCorpus, CurveText)
+{
+    EXPECT_GT(Replay("curve_text", FuzzCurveText), 0);
+}
+TEST(FuzzCorpus, WavFile)
+{
+    EXPECT_GT(Replay("wav_file", FuzzWavFile), 0);
+}
+TEST(FuzzCorpus, Vst2Chunks)
+{
+    EXPECT_GT(Replay("vst2_chunks", FuzzVst2Chunks), 0);
+}
+TEST(FuzzCorpus, ProgramFile)
+{
+    EXPECT_GT(Replay("program_file", FuzzProgramFile), 0);
+}
+TEST(FuzzCorpus, Vst3State)
+{
+    EXPECT_GT(Replay("vst3_state", FuzzVst3State), 0);
+}

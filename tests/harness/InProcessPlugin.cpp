@@ -3,9 +3,9 @@
 #include "platform/iplug/IPlugVST3.h"
 #include "plugin/SkarnFx.h"
 
+#include "pluginterfaces/base/ipluginbase.h"
 #include "public.sdk/source/common/memorystream.h"
 #include "public.sdk/source/vst/hosting/hostclasses.h"
-#include "pluginterfaces/base/ipluginbase.h"
 
 #include <stdexcept>
 

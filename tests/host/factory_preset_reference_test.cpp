@@ -56,15 +56,17 @@ PlanarBuffer<double> TestSignal(int offset)
     for (int i = 0; i < kFrames; ++i) {
         const double t = (offset + i) / kRate;
         const double swell = 0.5 + 0.4 * std::sin(2.0 * M_PI * 3.0 * t);
-        in[0][static_cast<std::size_t>(i)] = swell * (0.7 * std::sin(2.0 * M_PI * 110.0 * t) + 0.2 * std::sin(2.0 * M_PI * 2750.0 * t));
-        in[1][static_cast<std::size_t>(i)] = swell * (0.6 * std::sin(2.0 * M_PI * 165.0 * t) + 0.3 * std::sin(2.0 * M_PI * 4100.0 * t));
+        in[0][static_cast<std::size_t>(i)] =
+            swell * (0.7 * std::sin(2.0 * M_PI * 110.0 * t) + 0.2 * std::sin(2.0 * M_PI * 2750.0 * t));
+        in[1][static_cast<std::size_t>(i)] =
+            swell * (0.6 * std::sin(2.0 * M_PI * 165.0 * t) + 0.3 * std::sin(2.0 * M_PI * 4100.0 * t));
     }
     return in;
 }
 
 struct PresetResult {
     std::vector<std::uint8_t> state;
-    std::vector<double> render;  // left then right
+    std::vector<double> render; // left then right
 };
 
 class FactoryPresetReferenceTest : public Vst3ModuleTest {

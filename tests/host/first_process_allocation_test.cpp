@@ -72,7 +72,7 @@ TEST_F(FirstProcessTest, AFreshThreadsFirstProcessCallAllocatesNothing)
     GTEST_SKIP() << "the sanitizers own malloc";
 #else
     auto plugin = RunningPlugin(44100.0, kFrames);
-    ProcessOnce(plugin->Processor());  // the instance's own first block, on this thread
+    ProcessOnce(plugin->Processor()); // the instance's own first block, on this thread
     long counted = -1;
     std::thread fresh([&] {
         gCounting = true;

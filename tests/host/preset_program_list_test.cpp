@@ -111,7 +111,8 @@ TEST_F(PresetTest, ProgramChangeRecallsEveryPresetAndItsStateRoundTrips)
         ASSERT_EQ(state.size(), 4608u);
         const double* table = distortion->OriginalTable(program.DistortionTypeId());
         bool builtIn = true;
-        for (int i = 0; i < 512; ++i) builtIn = builtIn && DoubleAt(state, 4 + 8 * static_cast<std::size_t>(i)) == table[i];
+        for (int i = 0; i < 512; ++i)
+            builtIn = builtIn && DoubleAt(state, 4 + 8 * static_cast<std::size_t>(i)) == table[i];
         EXPECT_TRUE(builtIn);
         for (int id = 0; id < 63; ++id) {
             if (synced && id == kPhaserRateId) continue;

@@ -33,7 +33,8 @@ struct Block {
     Block()
     {
         for (std::size_t c = 0; c < 4; ++c) samples[c].assign(kFrames, 0.0f);
-        for (int i = 0; i < kFrames; ++i) samples[0][static_cast<std::size_t>(i)] = 0.5f * static_cast<float>(i % 50) / 50.0f;
+        for (int i = 0; i < kFrames; ++i)
+            samples[0][static_cast<std::size_t>(i)] = 0.5f * static_cast<float>(i % 50) / 50.0f;
         in[0] = samples[0].data();
         in[1] = samples[1].data();
         out[0] = samples[2].data();

@@ -72,7 +72,7 @@ TEST_F(ProcessChainTest, BypassAllLeavesInputStageTimesVolumeClipped)
     plugin->QueueParameter(kInputVolume, 1.0);
     plugin->QueueParameter(kBypassFX, 1.0);
     plugin->QueueParameter(kVolume, 0.8);
-    plugin->QueueParameter(kDistortion, 1.0);  // would change the sound if it ran
+    plugin->QueueParameter(kDistortion, 1.0); // would change the sound if it ran
     auto out = Settle(*plugin, Constant(0.5f, -0.25f));
     EXPECT_NEAR(out[0].back(), 0.4f, 1e-6);
     EXPECT_NEAR(out[1].back(), -0.2f, 1e-6);
@@ -244,7 +244,7 @@ TEST_F(ProcessChainTest, NonFiniteInputBecomesSilence)
 struct TempoCase {
     double sync;
     double bpm;
-    double expectedRate;  // < 0: parameter 18 keeps its value
+    double expectedRate; // < 0: parameter 18 keeps its value
 };
 
 class TempoSyncTest : public ProcessChainTest, public ::testing::WithParamInterface<TempoCase> {};
@@ -300,5 +300,5 @@ TEST_F(ProcessChainTest, TempoWatchFollowsTempoChanges)
     EXPECT_EQ(plugin->Handler().CallsDuringProcess(), 0);
 }
 
-}  // namespace
-}  // namespace SkarnTest
+} // namespace
+} // namespace SkarnTest

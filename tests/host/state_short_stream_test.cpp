@@ -48,9 +48,10 @@ TEST_F(StateStreamTest, ShortStreamsTable)
     auto source = NewPlugin();
     std::vector<std::uint8_t> stream = source->GetState();
     for (std::size_t i = 0; i < 512; ++i) PutDoubleAt(stream, kCurveStart + 8 * i, 0.5 * (i / 511.0) - 0.25);
-    for (std::size_t id = 0; id < 63; ++id) PutDoubleAt(stream, kParamStart + 8 * id, 0.107 + 0.013 * static_cast<double>(id));
-    PutDoubleAt(stream, kParamStart + 8 * 19, 0.0);  // phaser tempo sync off
-    PutDoubleAt(stream, kParamStart + 8 * 24, 0.0);  // the type stays 0
+    for (std::size_t id = 0; id < 63; ++id)
+        PutDoubleAt(stream, kParamStart + 8 * id, 0.107 + 0.013 * static_cast<double>(id));
+    PutDoubleAt(stream, kParamStart + 8 * 19, 0.0); // phaser tempo sync off
+    PutDoubleAt(stream, kParamStart + 8 * 24, 0.0); // the type stays 0
     const std::uint8_t bypassOn[4] = {1, 0, 0, 0};
     std::memcpy(stream.data() + kChunkSize, bypassOn, 4);
     stream.resize(5000, 0xA5);
@@ -59,10 +60,9 @@ TEST_F(StateStreamTest, ShortStreamsTable)
         std::size_t length;
         bool ok;
         bool bypass;
-    } rows[] = {{0, false, true},     {3, false, true},     {4, false, true},    {8, false, true},
-                {2000, false, true},  {4099, false, true},  {4100, false, true}, {4108, false, true},
-                {4603, false, true},  {4604, true, false},  {4607, true, false}, {4608, true, true},
-                {5000, true, true}};
+    } rows[] = {{0, false, true},    {3, false, true},    {4, false, true},    {8, false, true},    {2000, false, true},
+                {4099, false, true}, {4100, false, true}, {4108, false, true}, {4603, false, true}, {4604, true, false},
+                {4607, true, false}, {4608, true, true},  {5000, true, true}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.length);
         auto target = NewPlugin();

@@ -72,12 +72,10 @@ TEST_F(ConformanceTest, OnlyOneToOneAndTwoToTwoArrangementsAreAccepted)
         SpeakerArrangement out;
         bool accepted;
     };
-    const Case cases[] = {{SpeakerArr::kMono, SpeakerArr::kMono, true},
-                          {SpeakerArr::kStereo, SpeakerArr::kStereo, true},
-                          {SpeakerArr::kMono, SpeakerArr::kStereo, false},
-                          {SpeakerArr::kStereo, SpeakerArr::kMono, false},
-                          {SpeakerArr::k51, SpeakerArr::k51, false},
-                          {SpeakerArr::kEmpty, SpeakerArr::kEmpty, false}};
+    const Case cases[] = {
+        {SpeakerArr::kMono, SpeakerArr::kMono, true},    {SpeakerArr::kStereo, SpeakerArr::kStereo, true},
+        {SpeakerArr::kMono, SpeakerArr::kStereo, false}, {SpeakerArr::kStereo, SpeakerArr::kMono, false},
+        {SpeakerArr::k51, SpeakerArr::k51, false},       {SpeakerArr::kEmpty, SpeakerArr::kEmpty, false}};
     for (const Case& c : cases) {
         SpeakerArrangement before = 0;
         processor->getBusArrangement(kOutput, 0, before);
@@ -104,8 +102,9 @@ TEST_F(ConformanceTest, SampleSizesAndSetUpLimits)
     EXPECT_EQ(plugin->Processor()->canProcessSampleSize(kSample32), kResultTrue);
     EXPECT_EQ(plugin->Processor()->canProcessSampleSize(kSample64), kResultTrue);
     EXPECT_NE(plugin->Processor()->canProcessSampleSize(7), kResultTrue);
-    for (ProcessSetup bad : {ProcessSetup{kRealtime, kSample32, 0, 44100.0}, ProcessSetup{kRealtime, kSample32, 512, 0.0},
-                             ProcessSetup{kRealtime, kSample32, 512, std::nan("")}, ProcessSetup{kRealtime, 7, 512, 44100.0}}) {
+    for (ProcessSetup bad :
+         {ProcessSetup{kRealtime, kSample32, 0, 44100.0}, ProcessSetup{kRealtime, kSample32, 512, 0.0},
+          ProcessSetup{kRealtime, kSample32, 512, std::nan("")}, ProcessSetup{kRealtime, 7, 512, 44100.0}}) {
         EXPECT_NE(plugin->Processor()->setupProcessing(bad), kResultOk);
     }
     EXPECT_EQ(plugin->Processor()->getLatencySamples(), 0u);
@@ -250,7 +249,7 @@ TEST_F(ConformanceTest, FloatingPointModeIsRestoredAfterProcessing)
     const unsigned before = _mm_getcsr();
     auto in = Ramp<float>(2, 512);
     PlanarBuffer<float> out(2, 512);
-    in[0][0] = 1e-40f;  // a denormal input
+    in[0][0] = 1e-40f; // a denormal input
     ASSERT_EQ(plugin->Process(in.Data(), out.Data(), 512), kResultOk);
     EXPECT_EQ(_mm_getcsr(), before);
     EXPECT_EQ(out[0][0], 0.0f);

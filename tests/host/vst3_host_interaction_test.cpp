@@ -74,7 +74,7 @@ TEST_F(HostInteraction, ProgramSelectionTable)
 
     struct Step {
         const char* what;
-        bool queued;  // through a process call's queue, else the controller
+        bool queued; // through a process call's queue, else the controller
         int program;
         bool recalls;
     };
@@ -135,7 +135,7 @@ TEST_F(HostInteraction, AReSyncAfterAStateLoadKeepsTheState)
         ASSERT_EQ(plugin->GetState(), saved);
         const int32 count = controller->getParameterCount();
         for (int32 i = 0; i < count; ++i) {
-            ParameterInfo info {};
+            ParameterInfo info{};
             ASSERT_EQ(controller->getParameterInfo(i, info), kResultOk);
             const ParamValue reported = controller->getParamNormalized(info.id);
             if (queued) {
@@ -157,10 +157,10 @@ TEST_F(HostInteraction, AReSyncAfterAStateLoadKeepsTheState)
 TEST_F(HostInteraction, AResonantRingOutFitsInsideTheReportedTail)
 {
     auto plugin = RunningPlugin(kRate, kBlock);
-    const std::pair<ParamID, double> settings[] = {{kBypassFX, 0.0},        {kDryWet, 1.0},          {kLimiterMode, 0.0},
-                                                   {kDistortionOnOff, 0.0}, {kModulationOnOff, 0.0}, {kFilterOnOff, 1.0},
-                                                   {kFilterResonance, 1.0}, {kFilterCutoff, 0.1},    {kFilterMode1, 0.5},
-                                                   {kFilterMode2, 0.5}};
+    const std::pair<ParamID, double> settings[] = {
+        {kBypassFX, 0.0},        {kDryWet, 1.0},      {kLimiterMode, 0.0},     {kDistortionOnOff, 0.0},
+        {kModulationOnOff, 0.0}, {kFilterOnOff, 1.0}, {kFilterResonance, 1.0}, {kFilterCutoff, 0.1},
+        {kFilterMode1, 0.5},     {kFilterMode2, 0.5}};
     for (const auto& [id, v] : settings) plugin->Controller()->setParamNormalized(id, v);
     const uint32 tail = plugin->Processor()->getTailSamples();
     ASSERT_GT(tail, 0u);
@@ -188,7 +188,7 @@ TEST_F(HostInteraction, BypassTogglesLeaveNoStep)
 {
     auto plugin = RunningPlugin(kRate, kBlock);
     plugin->QueueParameter(kBypassFX, 1.0);
-    plugin->QueueParameter(kVolume, 0.1);  // processed: a tenth of the input
+    plugin->QueueParameter(kVolume, 0.1); // processed: a tenth of the input
     const double amplitude = 0.5;
     const double frequency = 100.0;
     const double inputStep = amplitude * 2.0 * M_PI * frequency / kRate;
@@ -217,7 +217,7 @@ TEST_F(HostInteraction, AnInvalidTempoKeepsTheSyncedRate)
     for (int b = 0; b < 2; ++b) plugin->Process(nullptr, out.Data(), kBlock);
     const double synced = plugin->Controller()->getParamNormalized(kPhaserRate);
     ASSERT_GT(synced, 0.0);
-    plugin->SetTempo(0.0);  // a context without kTempoValid
+    plugin->SetTempo(0.0); // a context without kTempoValid
     for (int b = 0; b < 2; ++b) plugin->Process(nullptr, out.Data(), kBlock);
     EXPECT_EQ(plugin->Controller()->getParamNormalized(kPhaserRate), synced);
 }

@@ -42,8 +42,9 @@ TEST_F(ModuleEntryTest, BundleExportsOnlyTheModuleEntries)
     EXPECT_NE(host->Symbol("GetPluginFactory"), nullptr);
     EXPECT_NE(host->Symbol("ModuleEntry"), nullptr);
     EXPECT_NE(host->Symbol("ModuleExit"), nullptr);
-    for (const char* hidden : {"InitDll", "ExitDll", "CreateSkarnFxInstance", "_ZN9Steinberg8FUnknown3iidE",
-                               "_ZN9Steinberg14CPluginFactory13registerClassERKNS_11PClassInfo2EPFPNS_8FUnknownEPvES6_"}) {
+    for (const char* hidden :
+         {"InitDll", "ExitDll", "CreateSkarnFxInstance", "_ZN9Steinberg8FUnknown3iidE",
+          "_ZN9Steinberg14CPluginFactory13registerClassERKNS_11PClassInfo2EPFPNS_8FUnknownEPvES6_"}) {
         EXPECT_EQ(host->Symbol(hidden), nullptr) << hidden;
     }
 }
@@ -88,7 +89,8 @@ TEST_F(ModuleEntryTest, OneClassWithEveryClassInformationField)
     EXPECT_STREQ(info.version, "1.7.1.4152");
     EXPECT_STREQ(info.sdkVersion, "VST 3.6.9");
     // Unused bytes of every text field are zero.
-    EXPECT_TRUE(std::all_of(info.name + std::strlen(info.name), info.name + sizeof(info.name), [](char c) { return c == 0; }));
+    EXPECT_TRUE(
+        std::all_of(info.name + std::strlen(info.name), info.name + sizeof(info.name), [](char c) { return c == 0; }));
     EXPECT_EQ(factory2->getClassInfo2(1, &info), kInvalidArgument);
     factory2->release();
 
@@ -156,7 +158,8 @@ TEST_F(ModuleEntryTest, InstancesCreatedInParallelAreIndependent)
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&, t] {
             plugins[static_cast<std::size_t>(t)] = host->CreatePlugin();
-            if (auto& plugin = plugins[static_cast<std::size_t>(t)]) plugin->Controller()->setParamNormalized(0, 0.1 * t);
+            if (auto& plugin = plugins[static_cast<std::size_t>(t)])
+                plugin->Controller()->setParamNormalized(0, 0.1 * t);
         });
     }
     for (auto& thread : threads) thread.join();
@@ -176,7 +179,7 @@ TEST(ModuleFactoryLifetime, FactoryComesBackAfterTheLastReferenceIsReleased)
     Vst3TestHost host;
     ASSERT_TRUE(host.Load(BuiltBundle())) << host.Error();
     auto get = reinterpret_cast<GetFactoryFunction>(host.Symbol("GetPluginFactory"));
-    host.ReleaseFactory();  // the last reference: the factory is destroyed
+    host.ReleaseFactory(); // the last reference: the factory is destroyed
     IPluginFactory* fresh = get();
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->countClasses(), 1);
@@ -190,7 +193,7 @@ TEST(ModuleFactoryLifetime, ThreadsArrivingTogetherGetOneFactory)
     Vst3TestHost host;
     ASSERT_TRUE(host.Load(BuiltBundle())) << host.Error();
     auto get = reinterpret_cast<GetFactoryFunction>(host.Symbol("GetPluginFactory"));
-    host.ReleaseFactory();  // none exists: the threads race to create it
+    host.ReleaseFactory(); // none exists: the threads race to create it
     constexpr int kThreads = 8;
     std::vector<IPluginFactory*> got(kThreads, nullptr);
     std::vector<std::thread> threads;

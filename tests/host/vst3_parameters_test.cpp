@@ -61,8 +61,10 @@ TEST_F(ParametersTest, SixtyThreeParametersWithTheTableTextsGroupsAndDefaults)
         EXPECT_DOUBLE_EQ(info.defaultNormalizedValue, row->defaultValue);
         EXPECT_DOUBLE_EQ(plugin->Controller()->getParamNormalized(info.id), row->defaultValue);
         ASSERT_TRUE(units.count(info.unitId));
-        if (*row->group) EXPECT_EQ(units.at(info.unitId), row->group);
-        else EXPECT_EQ(info.unitId, kRootUnitId);
+        if (*row->group)
+            EXPECT_EQ(units.at(info.unitId), row->group);
+        else
+            EXPECT_EQ(info.unitId, kRootUnitId);
     }
     EXPECT_EQ(plugin->ParameterTitle(45), "Reserved Parameter 00");
     EXPECT_EQ(plugin->ParameterTitle(62), "Reserved Parameter 17");
@@ -130,10 +132,22 @@ struct TextCase {
 TEST_F(ParametersTest, ValueTextsFollowTheStepPrecision)
 {
     const TextCase cases[] = {
-        {11, 1.0 / 3.0, "0.333333"}, {25, 0.5, "0.500000"}, {30, 1.0, "1.000000"}, {32, 0.0, "0.000000"},
-        {42, 0.37, "0.37"},          {3, 0.6, "0.6"},       {9, 0.25, "0.2"},      {14, 1.0, "1.0"},
-        {4, 0.6, "0"},               {12, 1.0, "1"},        {37, 0.99, "0"},       {0, 0.1234, "0.123"},
-        {41, 0.705, "0.705"},        {62, 0.5, "0.500"},    {kBypassId, 1.0, "On"}, {kBypassId, 0.0, "Off"},
+        {11, 1.0 / 3.0, "0.333333"},
+        {25, 0.5, "0.500000"},
+        {30, 1.0, "1.000000"},
+        {32, 0.0, "0.000000"},
+        {42, 0.37, "0.37"},
+        {3, 0.6, "0.6"},
+        {9, 0.25, "0.2"},
+        {14, 1.0, "1.0"},
+        {4, 0.6, "0"},
+        {12, 1.0, "1"},
+        {37, 0.99, "0"},
+        {0, 0.1234, "0.123"},
+        {41, 0.705, "0.705"},
+        {62, 0.5, "0.500"},
+        {kBypassId, 1.0, "On"},
+        {kBypassId, 0.0, "Off"},
         {kProgramId, 0.0, "Initial Preset"},
     };
     for (const TextCase& c : cases) {
@@ -152,10 +166,10 @@ TEST_F(ParametersTest, TextsParseBackWithTheAtofGrammar)
         double value;
     };
     const ParseCase cases[] = {
-        {0, "0.25", kResultOk, 0.25},          {0, " 0.5xyz", kResultOk, 0.5},      {0, "7", kResultOk, 1.0},
-        {0, "-3", kResultOk, 0.0},             {0, "nonsense", kResultFalse, -1.0}, {0, "abc", kResultFalse, -1.0},
-        {0, "", kResultFalse, -1.0},           {kBypassId, "On", kResultOk, 1.0},   {kBypassId, "Off", kResultOk, 0.0},
-        {kBypassId, "1", kResultOk, 1.0},      {kBypassId, "abc", kResultFalse, -1.0},
+        {0, "0.25", kResultOk, 0.25},     {0, " 0.5xyz", kResultOk, 0.5},         {0, "7", kResultOk, 1.0},
+        {0, "-3", kResultOk, 0.0},        {0, "nonsense", kResultFalse, -1.0},    {0, "abc", kResultFalse, -1.0},
+        {0, "", kResultFalse, -1.0},      {kBypassId, "On", kResultOk, 1.0},      {kBypassId, "Off", kResultOk, 0.0},
+        {kBypassId, "1", kResultOk, 1.0}, {kBypassId, "abc", kResultFalse, -1.0},
     };
     for (const ParseCase& c : cases) {
         String128 text = {};
@@ -173,9 +187,9 @@ TEST_F(ParametersTest, ValuesSetByTheHostReadBackUnroundedAndClamped)
         double set;
         double read;
     };
-    const SetCase cases[] = {{42, 0.37, 0.37},  {0, 1.5, 1.0},  {1, -0.5, 0.0},
-                             {50, 0.42, 0.42},  {kBypassId, 1.0, 1.0},
-                             {2, std::numeric_limits<double>::quiet_NaN(), 0.0}};
+    const SetCase cases[] = {{42, 0.37, 0.37},      {0, 1.5, 1.0},
+                             {1, -0.5, 0.0},        {50, 0.42, 0.42},
+                             {kBypassId, 1.0, 1.0}, {2, std::numeric_limits<double>::quiet_NaN(), 0.0}};
     for (const SetCase& c : cases) {
         EXPECT_EQ(plugin->Controller()->setParamNormalized(c.id, c.set), kResultOk);
         EXPECT_DOUBLE_EQ(plugin->Controller()->getParamNormalized(c.id), c.read) << c.id;

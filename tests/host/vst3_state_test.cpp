@@ -64,7 +64,8 @@ TEST_F(StateTest, StateIsTheChunkAndTheBypassFlag)
 TEST_F(StateTest, StateRestoresIntoASecondInstanceByteForByte)
 {
     auto source = NewPlugin();
-    const std::pair<ParamID, double> values[] = {{0, 0.25}, {3, 0.6}, {24, 0.5}, {42, 0.37}, {50, 0.42}, {62, 1.0}, {kBypassId, 1.0}};
+    const std::pair<ParamID, double> values[] = {{0, 0.25},  {3, 0.6},  {24, 0.5},       {42, 0.37},
+                                                 {50, 0.42}, {62, 1.0}, {kBypassId, 1.0}};
     for (const auto& [id, v] : values) source->Controller()->setParamNormalized(id, v);
     const auto state = source->GetState();
     ASSERT_EQ(state.size(), kStateSize);
@@ -151,7 +152,8 @@ TEST_F(StateTest, AFreshInstanceSoundsLikeItsOwnStateRestored)
         for (int c = 0; c < 2; ++c) {
             for (int i = 0; i < 512; ++i) {
                 const auto k = static_cast<std::size_t>(i);
-                ASSERT_EQ(outFresh[c][k], outRestored[c][k]) << "block " << block << ", channel " << c << ", frame " << i;
+                ASSERT_EQ(outFresh[c][k], outRestored[c][k])
+                    << "block " << block << ", channel " << c << ", frame " << i;
                 loudest = std::max(loudest, double(std::abs(outFresh[c][k])));
             }
         }

@@ -76,7 +76,7 @@ TEST(ParameterTable, RowsAsDeclared)
         EXPECT_STREQ(info->displayName, r.displayName);
         EXPECT_STREQ(info->group, r.group) << r.id;
         EXPECT_STREQ(info->label, r.label) << r.id;
-        EXPECT_EQ(info->step, r.step) << r.id;  // one third is the nearest double, not a decimal
+        EXPECT_EQ(info->step, r.step) << r.id; // one third is the nearest double, not a decimal
         EXPECT_EQ(info->defaultValue, r.defaultValue) << r.id;
     }
 }
@@ -101,10 +101,22 @@ TEST(ParameterTable, DisplayPrecisionFollowsTheStep)
     for (int id = 0; id < kParameterCount; ++id) {
         int expected = 3;
         switch (id) {
-        case 11: case 25: case 30: case 32: expected = 6; break;
+        case 11:
+        case 25:
+        case 30:
+        case 32: expected = 6; break;
         case 42: expected = 2; break;
-        case 3: case 9: case 10: case 14: case 15: case 19: expected = 1; break;
-        case 4: case 12: case 27: case 29: case 37: expected = 0; break;
+        case 3:
+        case 9:
+        case 10:
+        case 14:
+        case 15:
+        case 19: expected = 1; break;
+        case 4:
+        case 12:
+        case 27:
+        case 29:
+        case 37: expected = 0; break;
         default: break;
         }
         EXPECT_EQ(FindParameterInfo(id)->displayPrecision, expected) << id;
@@ -121,9 +133,16 @@ TEST(ParameterTable, ValueTextShowsTheStepDecimalsUnrounded)
         double value;
         const char* text;
     } cases[] = {
-        {4, 0.6, "0"},          {4, 1.0, "1"},           {37, 0.999, "0"},   {41, 0.705, "0.705"},
-        {11, 1.0 / 3.0, "0.333333"}, {42, 0.37, "0.37"}, {9, 0.45, "0.5"},   {0, std::nan(""), "0.000"},
-        {62, 0.25, "0.250"},    {63, 0.5, ""},
+        {4, 0.6, "0"},
+        {4, 1.0, "1"},
+        {37, 0.999, "0"},
+        {41, 0.705, "0.705"},
+        {11, 1.0 / 3.0, "0.333333"},
+        {42, 0.37, "0.37"},
+        {9, 0.45, "0.5"},
+        {0, std::nan(""), "0.000"},
+        {62, 0.25, "0.250"},
+        {63, 0.5, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(ParameterValueText(c.id, c.value), c.text) << c.id << " " << c.value;
 

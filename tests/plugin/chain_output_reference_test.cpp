@@ -1,8 +1,8 @@
 #include "plugin/SkarnFx.h"
 
 #include "TestFiles.h"
-#include "platform/iplug/DenormalGuard.h"
 #include "parameters/ParameterTable.h"
+#include "platform/iplug/DenormalGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -61,20 +61,51 @@ private:
 // What the automation moves: continuous controls freely, switches and
 // stepped controls now and then.
 constexpr int kContinuous[] = {
-    Param::kInputVolume,  Param::kInputDCOffset,    Param::kInputSaturation,     Param::kFilterInputDrive,
-    Param::kFilterBalance,   Param::kFilterCutoff,     Param::kFilterResonance,     Param::kRingModulationAmount,
-    Param::kRingModulationFrequency, Param::kPhaserDepth, Param::kPhaserFeedback, Param::kPhaserRate,
-    Param::kSampleRate,   Param::kQuantization,     Param::kGate,                Param::kDistortion,
-    Param::kDynShaper,    Param::kBassAmount,       Param::kMidAmount,           Param::kHighAmount,
-    Param::kDumpExpand,   Param::kPan,              Param::kSaturation,          Param::kDryWet,
-    Param::kLimiterLevel, Param::kVolume,
+    Param::kInputVolume,
+    Param::kInputDCOffset,
+    Param::kInputSaturation,
+    Param::kFilterInputDrive,
+    Param::kFilterBalance,
+    Param::kFilterCutoff,
+    Param::kFilterResonance,
+    Param::kRingModulationAmount,
+    Param::kRingModulationFrequency,
+    Param::kPhaserDepth,
+    Param::kPhaserFeedback,
+    Param::kPhaserRate,
+    Param::kSampleRate,
+    Param::kQuantization,
+    Param::kGate,
+    Param::kDistortion,
+    Param::kDynShaper,
+    Param::kBassAmount,
+    Param::kMidAmount,
+    Param::kHighAmount,
+    Param::kDumpExpand,
+    Param::kPan,
+    Param::kSaturation,
+    Param::kDryWet,
+    Param::kLimiterLevel,
+    Param::kVolume,
 };
 constexpr int kSwitches[] = {
-    Param::kInputMode,        Param::kFilterOnOff,        Param::kFilterMode1,         Param::kFilterMode2,
-    Param::kFilterTransition, Param::kModulationOnOff,    Param::kRingModulationWaveForm,
-    Param::kDistortionType,   Param::kDistortionLoudness, Param::kDistortionInterpMode, Param::kDistortionOnOff,
-    Param::kDynShaperInvert,  Param::kDynShaperType,      Param::kDynShaperMode,       Param::kDynShaperPosNegBoth,
-    Param::kBypassFX,         Param::kLimiterMode,
+    Param::kInputMode,
+    Param::kFilterOnOff,
+    Param::kFilterMode1,
+    Param::kFilterMode2,
+    Param::kFilterTransition,
+    Param::kModulationOnOff,
+    Param::kRingModulationWaveForm,
+    Param::kDistortionType,
+    Param::kDistortionLoudness,
+    Param::kDistortionInterpMode,
+    Param::kDistortionOnOff,
+    Param::kDynShaperInvert,
+    Param::kDynShaperType,
+    Param::kDynShaperMode,
+    Param::kDynShaperPosNegBoth,
+    Param::kBypassFX,
+    Param::kLimiterMode,
 };
 
 void Automate(SkarnFx& fx, Noise& noise, int block)
@@ -127,7 +158,7 @@ std::vector<GroupSummary> Render(int preset)
     }
     std::vector<GroupSummary> groups(kGroups);
     std::uint64_t index = 0;
-    DenormalGuard denormals;  // as the host's process call runs it
+    DenormalGuard denormals; // as the host's process call runs it
     for (int block = 0; block < kBlocks; ++block) {
         Automate(*fx, noise, block);
         const int n = 1 + noise.Below(kMaxBlock);

@@ -115,8 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"short.csv", [](const std::string& p) { SkarnTest::WriteFileText(p, CsvOf(100, Wave)); }},
         HostileCase{"nonfinite.csv",
                     [](const std::string& p) { SkarnTest::WriteFileText(p, "nan," + CsvOf(511, Wave)); }},
-        HostileCase{"infinite.csv",
-                    [](const std::string& p) { SkarnTest::WriteFileText(p, CsvOf(300, Wave) + ",1e999," + CsvOf(300, Wave)); }},
+        HostileCase{
+            "infinite.csv",
+            [](const std::string& p) { SkarnTest::WriteFileText(p, CsvOf(300, Wave) + ",1e999," + CsvOf(300, Wave)); }},
         HostileCase{"huge.csv", [](const std::string& p) { SkarnTest::WriteFileText(p, std::string(20 << 20, ' ')); }},
         HostileCase{"folder.csv", [](const std::string& p) { ::mkdir(p.c_str(), 0700); }},
         HostileCase{"fifo.csv", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }},

@@ -11,8 +11,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,11 +139,11 @@ TEST_F(HostInteractionOnTheCore, AnEchoOfTheReportedProgramRecallsNothing)
     fx->NotifyHostProgramChanged();
     EXPECT_EQ(log.text, "b64 p64 e64 ");
     vst->setParamNormalized(Morvane::Param::kVolume, 0.1);
-    vst->setParamNormalized(vst->PresetParamID(), 7 / 99.0);  // the echo
+    vst->setParamNormalized(vst->PresetParamID(), 7 / 99.0); // the echo
     EXPECT_EQ(vst->getParamNormalized(Morvane::Param::kVolume), 0.1);
-    vst->setParamNormalized(vst->PresetParamID(), 7 / 99.0);  // the current program again
+    vst->setParamNormalized(vst->PresetParamID(), 7 / 99.0); // the current program again
     EXPECT_EQ(vst->getParamNormalized(Morvane::Param::kVolume), 0.1);
-    vst->setParamNormalized(vst->PresetParamID(), 8 / 99.0);  // another one
+    vst->setParamNormalized(vst->PresetParamID(), 8 / 99.0); // another one
     EXPECT_NE(vst->getParamNormalized(Morvane::Param::kVolume), 0.1);
     EXPECT_EQ(fx->GetCurrentPresetIndex(), 8);
 }
@@ -154,7 +154,7 @@ TEST_F(HostInteractionOnTheCore, AnEchoOfTheReportedProgramRecallsNothing)
 TEST_F(HostInteractionOnTheCore, AnActionLeftForABlockRunsWhenNoBlockCameFor100Ms)
 {
     fx->SetProcessClock(&TestNow);
-    vst->setParamNormalized(Morvane::Param::kDistortionType, 5.0 / 41.0);  // a type whose curve is no line
+    vst->setParamNormalized(Morvane::Param::kDistortionType, 5.0 / 41.0); // a type whose curve is no line
     ASSERT_FALSE(CurvesAreIdentity());
     vst->setActive(true);
     vst->setProcessing(true);

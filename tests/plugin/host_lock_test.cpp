@@ -6,8 +6,8 @@
 #include "LockingComponentHandler.h"
 #include "ProcessCall.h"
 #include "WaitUntil.h"
-#include "platform/iplug/IPlugVST3.h"
 #include "parameters/ParameterTable.h"
+#include "platform/iplug/IPlugVST3.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 #include "public.sdk/source/common/memorystream.h"
 
@@ -27,9 +27,9 @@ namespace {
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
-using SkarnTest::LockingComponentHandler;
 using Morvane::Param::kPhaserRate;
 using Morvane::Param::kPhaserTempoSync;
+using SkarnTest::LockingComponentHandler;
 
 constexpr int kBlock = 256;
 
@@ -49,7 +49,7 @@ protected:
         ASSERT_EQ(vst->setComponentHandler(&handler), kResultOk);
         ProcessSetup setup{kRealtime, kSample32, kBlock, 48000.0};
         ASSERT_EQ(vst->setupProcessing(setup), kResultOk);
-        vst->setParamNormalized(kPhaserTempoSync, 0.5);  // tempo sync on: the rate follows the tempo
+        vst->setParamNormalized(kPhaserTempoSync, 0.5); // tempo sync on: the rate follows the tempo
     }
     void TearDown() override
     {
@@ -140,16 +140,17 @@ TEST_F(HostLockTest, EditsActivationAndStateLoadsRunAgainstTheProcessingLoop)
     std::thread host([&] {
         for (int i = 0; !stop.load(); ++i, ++hostRounds) {
             vst->setActive(false);
-            vst->setActive(true);  // the tempo sync takes the host's tempo here
+            vst->setActive(true); // the tempo sync takes the host's tempo here
             LoadState(saved);
             vst->setParamNormalized(kPhaserTempoSync, (1 + i % 9) / 9.0);
         }
         hostDone.set_value();
     });
 
-    EXPECT_TRUE(SkarnTest::WaitUntil(
-        [&] { return blocks.load() >= kRounds && edits.load() >= kRounds && hostRounds.load() >= kRounds; }))
-        << blocks.load() << " blocks, " << edits.load() << " edits, " << hostRounds.load() << " host rounds";
+    EXPECT_TRUE(SkarnTest::WaitUntil([&] {
+        return blocks.load() >= kRounds && edits.load() >= kRounds && hostRounds.load() >= kRounds;
+    })) << blocks.load()
+        << " blocks, " << edits.load() << " edits, " << hostRounds.load() << " host rounds";
     stop = true;
     JoinOrDie(audioFinished, audio, "audio");
     JoinOrDie(editorFinished, editor, "editor");

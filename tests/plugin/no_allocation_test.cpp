@@ -4,8 +4,8 @@
 #include "FixedParameterChanges.h"
 #include "ProcessCall.h"
 
-#include "platform/iplug/IPlugVST3.h"
 #include "parameters/ParameterTable.h"
+#include "platform/iplug/IPlugVST3.h"
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 
@@ -66,7 +66,7 @@ protected:
     }
 
     std::unique_ptr<IPlugVST3, Releaser> vst;
-    SkarnFx* fx = nullptr;  // the core inside vst
+    SkarnFx* fx = nullptr; // the core inside vst
     SkarnTest::FixedChanges inputChanges;
     SkarnTest::FixedChanges outputChanges;
     float left[4 * kMaxBlock] = {};
@@ -94,8 +94,8 @@ TEST_F(NoAllocation, ProcessCallsAllocateNothingAfterSetUp)
             inputChanges.Add(id, std::fmod(0.37 * (block + 1) * (id + 3), 1.0));
         }
         inputChanges.Add(Morvane::Param::kPhaserTempoSync, 0.5);
-        inputChanges.Add(63, block % 7 == 0 ? 1.0 : 0.0);  // host bypass now and then
-        if (block % 11 == 0) inputChanges.Add(64, (block % 100) / 99.0);  // program change
+        inputChanges.Add(63, block % 7 == 0 ? 1.0 : 0.0);                // host bypass now and then
+        if (block % 11 == 0) inputChanges.Add(64, (block % 100) / 99.0); // program change
         fx->Configuration().SetVisibleTab(block % 3);
         if (block % 10 == 0) fx->RunCurveAction(block % 8);
         if (block % 13 == 0) fx->NoteCurveDrawn();

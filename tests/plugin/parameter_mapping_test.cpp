@@ -169,7 +169,7 @@ const std::vector<MappingCase>& Cases()
                  EXPECT_TRUE(c->quantizerOff);
                  EXPECT_TRUE(c->shaper.bypass);
                  EXPECT_TRUE(c->rateConverter.bypass);
-                 EXPECT_EQ(c->gateThreshold, 0.0625);  // set by the preceding gate case
+                 EXPECT_EQ(c->gateThreshold, 0.0625); // set by the preceding gate case
              }
          }},
         {"shaper amount v^2", 28, 0.5,
@@ -232,7 +232,7 @@ TEST(ParameterMapping, BlockParametersAndReservedIdsChangeNoUnit)
 // The framework clamps the rate to 1; the running value follows it.
 TEST(ParameterMapping, TempoSyncSetsThePhaserRateThroughTheFramework)
 {
-    Instance fx = NewInstance();  // host tempo 120 until a host says otherwise
+    Instance fx = NewInstance(); // host tempo 120 until a host says otherwise
     fx->SetParameterFromEditor(Param::kPhaserRate, 0.7);
     fx->SetParameterFromEditor(Param::kPhaserTempoSync, 0.0);
     EXPECT_EQ(fx->GetParam(Param::kPhaserRate)->Value(), 0.7);
@@ -245,4 +245,4 @@ TEST(ParameterMapping, TempoSyncSetsThePhaserRateThroughTheFramework)
     EXPECT_EQ(fx->RunningValues().Value(Param::kPhaserRate), 1.0);
 }
 
-}  // namespace
+} // namespace

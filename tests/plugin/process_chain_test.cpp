@@ -1,7 +1,7 @@
 #include "plugin/SkarnFx.h"
 
-#include "parameters/ParameterTable.h"
 #include "editor/scope/ScopeRing.h"
+#include "parameters/ParameterTable.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +105,7 @@ TEST(ScopeRing, PointsAverageNeighboursAndTheIndexWraps)
     EXPECT_EQ(ring.Point(0).outputLeft, 0.5);
     EXPECT_EQ(ring.Point(0).outputRight, 1.0);
     EXPECT_FALSE(ring.Point(0).gap);
-    EXPECT_EQ(ring.Point(1).inputLeft, 8.0);  // the block's last frame stands alone
+    EXPECT_EQ(ring.Point(1).inputLeft, 8.0); // the block's last frame stands alone
     EXPECT_EQ(ring.Point(1).outputRight, 6.0);
     for (int i = 0; i < 520; ++i) ring.WriteGap();
     EXPECT_EQ(ring.WriteIndex(), 2);
@@ -118,13 +118,13 @@ TEST(ScopeFeed, InstanceHasTheRingAndFeedsItOnlyOnTheScopeTab)
     EXPECT_EQ(fx->Scope().PointCount(), 520);
     Block block(512, 0.5, 0.5);
     block.Run(*fx);
-    EXPECT_EQ(fx->Scope().SampleCounter(), 0u);  // plug-in tab
+    EXPECT_EQ(fx->Scope().SampleCounter(), 0u); // plug-in tab
 
     fx->Configuration().SetVisibleTab(1.0);
-    fx->Configuration().SetScopeZoom(0.0);  // as a program file may carry
+    fx->Configuration().SetScopeZoom(0.0); // as a program file may carry
     block.Run(*fx);
     EXPECT_EQ(fx->Scope().SampleCounter(), 512u);
-    EXPECT_EQ(fx->Scope().WriteIndex(), 1);  // 848 frames per point at 10 %
+    EXPECT_EQ(fx->Scope().WriteIndex(), 1); // 848 frames per point at 10 %
 
     for (double tab : {1e12, -3.0, std::numeric_limits<double>::infinity(), 3.0}) {
         fx->Configuration().SetVisibleTab(tab);
@@ -288,4 +288,4 @@ TEST(ProcessBlock, UnpreparedInstancePassesTheInputThrough)
     EXPECT_EQ(block.out[1], (std::vector<double>{-0.5, -0.5, 0.0}));
 }
 
-}  // namespace
+} // namespace

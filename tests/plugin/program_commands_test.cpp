@@ -71,12 +71,10 @@ protected:
 TEST_F(ProgramCommands, SaveThenLoadRoundTrip)
 {
     Instance source = NewInstance();
-    const std::pair<int, double> values[] = {{Morvane::Param::kInputVolume, 0.25},
-                                             {Morvane::Param::kFilterCutoff, 0.625},
-                                             {Morvane::Param::kDistortion, 0.5},
-                                             {Morvane::Param::kDistortionType, 7.0 / 41.0},
-                                             {Morvane::Param::kPan, 0.3},
-                                             {Morvane::Param::kVolume, 0.8}};
+    const std::pair<int, double> values[] = {
+        {Morvane::Param::kInputVolume, 0.25}, {Morvane::Param::kFilterCutoff, 0.625},
+        {Morvane::Param::kDistortion, 0.5},   {Morvane::Param::kDistortionType, 7.0 / 41.0},
+        {Morvane::Param::kPan, 0.3},          {Morvane::Param::kVolume, 0.8}};
     for (const auto& [id, v] : values) source->SetParameterFromEditor(id, v);
     DrawCurve(*source);
     source->SetParameterFromEditor(50, 0.42);

@@ -1,7 +1,7 @@
 #include "plugin/SkarnFx.h"
 
-#include "platform/iplug/IPlugVST3.h"
 #include "parameters/ParameterTable.h"
+#include "platform/iplug/IPlugVST3.h"
 #include "pluginterfaces/vst/ivstprocesscontext.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -223,8 +223,10 @@ private:
     Steinberg::tresult Log(char kind, Steinberg::Vst::ParamID id, double v)
     {
         char entry[64];
-        if (kind == 'p') std::snprintf(entry, sizeof(entry), "p%u=%.6f ", static_cast<unsigned>(id), v);
-        else std::snprintf(entry, sizeof(entry), "%c%u ", kind, static_cast<unsigned>(id));
+        if (kind == 'p')
+            std::snprintf(entry, sizeof(entry), "p%u=%.6f ", static_cast<unsigned>(id), v);
+        else
+            std::snprintf(entry, sizeof(entry), "%c%u ", kind, static_cast<unsigned>(id));
         text.append(entry);
         return Steinberg::kResultOk;
     }

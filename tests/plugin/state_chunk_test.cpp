@@ -81,10 +81,9 @@ TEST(StateChunk, ShortChunksTable)
         bool curveApplied;
         int paramsRead;
     } rows[] = {
-        {0, -1, false, 0},      {3, -1, false, 0},      {4, -1, false, 0},
-        {8, -1, false, 0},      {2000, -1, false, 0},   {4099, -1, false, 0},
-        {4100, -1, false, 0},   {4108, -1, false, 0},   {4603, -1, false, 0},
-        {4604, 4604, true, 63}, {5000, 4604, true, 63},
+        {0, -1, false, 0},    {3, -1, false, 0},      {4, -1, false, 0},      {8, -1, false, 0},
+        {2000, -1, false, 0}, {4099, -1, false, 0},   {4100, -1, false, 0},   {4108, -1, false, 0},
+        {4603, -1, false, 0}, {4604, 4604, true, 63}, {5000, 4604, true, 63},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.length);
@@ -191,7 +190,8 @@ TEST(StateChunk, CurveGoesToTheTypeOfTheChunk)
     Instance fx = NewInstance();
     const Morvane::Distortion& preview = fx->Distortion().preview.distortion;
     const Morvane::Distortion& audio = fx->Distortion().audio.distortion;
-    const std::vector<double> typeZero(preview.typeCurves[0].points.data, preview.typeCurves[0].points.data + kCurvePoints);
+    const std::vector<double> typeZero(preview.typeCurves[0].points.data,
+                                       preview.typeCurves[0].points.data + kCurvePoints);
     Layout layout;
     layout.params[Morvane::Param::kDistortionType] = kType / 41.0;
     const ByteChunk chunk = layout.Bytes();
@@ -199,8 +199,9 @@ TEST(StateChunk, CurveGoesToTheTypeOfTheChunk)
     const std::vector<double> chunkCurve(layout.curve.begin(), layout.curve.end());
     for (const Morvane::Distortion* d : {&preview, &audio}) {
         EXPECT_EQ(d->currentCurve, &d->typeCurves[kType]);
-        EXPECT_EQ(std::vector<double>(d->typeCurves[kType].points.data, d->typeCurves[kType].points.data + kCurvePoints),
-                  chunkCurve);
+        EXPECT_EQ(
+            std::vector<double>(d->typeCurves[kType].points.data, d->typeCurves[kType].points.data + kCurvePoints),
+            chunkCurve);
         EXPECT_EQ(std::vector<double>(d->typeCurves[0].points.data, d->typeCurves[0].points.data + kCurvePoints),
                   typeZero);
     }

@@ -18,7 +18,7 @@ namespace {
 using namespace Morvane::Param;
 
 constexpr int kBlock = 512;
-constexpr double kSilence = 1e-4;  // -80 dB
+constexpr double kSilence = 1e-4; // -80 dB
 
 struct RingCase {
     const char* what;
@@ -63,8 +63,8 @@ int RingOutFrames(double rate, const RingCase& c, int maxFrames)
 
 TEST(Tail, EveryResonantSettingRingsOutWithinTheReportedTail)
 {
-    const std::vector<std::pair<int, double>> open = {{kBypassFX, 0.0}, {kDryWet, 1.0}, {kVolume, 1.0},
-                                                      {kLimiterMode, 0.0}, {kDistortionOnOff, 0.0}};
+    const std::vector<std::pair<int, double>> open = {
+        {kBypassFX, 0.0}, {kDryWet, 1.0}, {kVolume, 1.0}, {kLimiterMode, 0.0}, {kDistortionOnOff, 0.0}};
     auto with = [&](std::vector<std::pair<int, double>> more) {
         std::vector<std::pair<int, double>> all = open;
         all.insert(all.end(), more.begin(), more.end());
@@ -73,12 +73,17 @@ TEST(Tail, EveryResonantSettingRingsOutWithinTheReportedTail)
     std::vector<RingCase> cases;
     for (double type : {0.0, 0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0})
         for (double cutoff : {0.0, 0.1})
-            cases.push_back({"resonant filter",
-                             with({{kFilterOnOff, 1.0}, {kFilterResonance, 1.0}, {kFilterCutoff, cutoff},
-                                   {kFilterMode1, type}, {kFilterMode2, type}, {kModulationOnOff, 0.0}})});
-    cases.push_back({"phaser at the highest finite feedback",
-                     with({{kFilterOnOff, 0.0}, {kModulationOnOff, 1.0}, {kPhaserDepth, 1.0},
-                           {kPhaserFeedback, SkarnFx::kSustainingFeedback}, {kPhaserRate, 0.0}})});
+            cases.push_back({"resonant filter", with({{kFilterOnOff, 1.0},
+                                                      {kFilterResonance, 1.0},
+                                                      {kFilterCutoff, cutoff},
+                                                      {kFilterMode1, type},
+                                                      {kFilterMode2, type},
+                                                      {kModulationOnOff, 0.0}})});
+    cases.push_back({"phaser at the highest finite feedback", with({{kFilterOnOff, 0.0},
+                                                                    {kModulationOnOff, 1.0},
+                                                                    {kPhaserDepth, 1.0},
+                                                                    {kPhaserFeedback, SkarnFx::kSustainingFeedback},
+                                                                    {kPhaserRate, 0.0}})});
     cases.push_back({"limiter release", {{kBypassFX, 0.0}, {kLimiterMode, 1.0}, {kLimiterLevel, 0.0}}});
 
     for (double rate : {44100.0, 96000.0}) {

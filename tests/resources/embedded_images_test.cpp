@@ -131,8 +131,7 @@ bool Decode(const EmbeddedImage& image, Pixels& out)
 {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, image.data, image.size))
-        return false;
+    if (!png_image_begin_read_from_memory(&png, image.data, image.size)) return false;
     png.format = PNG_FORMAT_RGBA;
     out.width = static_cast<int>(png.width);
     out.height = static_cast<int>(png.height);
@@ -164,8 +163,7 @@ double FrameDifference(const Pixels& p, int frameHeight, int a, int b)
             const std::uint8_t* pa = p.At(x, a * frameHeight + y);
             const std::uint8_t* pb = p.At(x, b * frameHeight + y);
             int d = 0;
-            for (int c = 0; c < 4; ++c)
-                d = std::max(d, std::abs(pa[c] - pb[c]));
+            for (int c = 0; c < 4; ++c) d = std::max(d, std::abs(pa[c] - pb[c]));
             changed += d > 48 ? 1 : 0;
         }
     return static_cast<double>(changed) / (p.width * frameHeight);
@@ -212,8 +210,7 @@ TEST(EmbeddedImages, WindowBackgroundIsOpaque)
     const Pixels p = DecodeId(10005);
     ASSERT_EQ(p.rgba.size(), 580u * 750u * 4u);
     for (int y = 0; y < p.height; ++y)
-        for (int x = 0; x < p.width; ++x)
-            ASSERT_EQ(p.At(x, y)[3], 255) << x << "," << y;
+        for (int x = 0; x < p.width; ++x) ASSERT_EQ(p.At(x, y)[3], 255) << x << "," << y;
 }
 
 TEST(EmbeddedImages, HighAndSweepKnobsShareANameButNotTheImage)
@@ -231,8 +228,7 @@ TEST(EmbeddedImages, HighAndSweepKnobsShareANameButNotTheImage)
 TEST(EmbeddedImages, EveryFrameOfAControlDiffersFromTheNext)
 {
     for (const Row& row : kTable) {
-        if (row.frames < 2)
-            continue;
+        if (row.frames < 2) continue;
         SCOPED_TRACE(row.id);
         const Pixels p = DecodeId(row.id);
         const double least = row.frames > 10 ? 0.002 : 0.03;
@@ -244,8 +240,7 @@ TEST(EmbeddedImages, EveryFrameOfAControlDiffersFromTheNext)
 TEST(EmbeddedImages, KnobFramesAreTransparentInTheirCorners)
 {
     for (const Row& row : kTable) {
-        if (row.id < 3000 || row.id >= 4000 || row.frames < 2)
-            continue;
+        if (row.id < 3000 || row.id >= 4000 || row.frames < 2) continue;
         SCOPED_TRACE(row.id);
         const Pixels p = DecodeId(row.id);
         const int last = row.frameHeight - 1;

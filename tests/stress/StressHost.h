@@ -65,7 +65,7 @@ public:
     bool SetState(const std::vector<std::uint8_t>& bytes);
 
 private:
-    CountingHandler handler;  // before the plug-in, which is given it
+    CountingHandler handler; // before the plug-in, which is given it
     SkarnTest::InProcessPlugin plugin;
     double rate;
     Steinberg::int64 projectTime = 0;

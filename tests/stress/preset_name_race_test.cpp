@@ -48,7 +48,7 @@ TEST(PresetNameRace, NamesReadWhileRenamedAreWhole)
     IUnitInfo* units = nullptr;
     ASSERT_EQ(plugin.Controller().queryInterface(IUnitInfo::iid, reinterpret_cast<void**>(&units)), kResultOk);
     ASSERT_NE(units, nullptr);
-    ProgramListInfo list {};
+    ProgramListInfo list{};
     ASSERT_EQ(units->getProgramListInfo(0, list), kResultOk);
 
     fx.ModifyCurrentPreset(kNameA.c_str());
@@ -64,7 +64,7 @@ TEST(PresetNameRace, NamesReadWhileRenamedAreWhole)
     // The host asks through the program list; a 200-byte name arrives cut
     // to the 127 characters a String128 holds.
     std::thread host([&] {
-        String128 name {};
+        String128 name{};
         do {
             if (units->getProgramName(list.id, current, name) != kResultOk) torn.fetch_add(1);
             const std::string got = Narrow(name);

@@ -205,7 +205,7 @@ public:
         }
         Morvane::X11Window* window = static_cast<IPlugVST3View*>(view)->EditorWindow().Window();
         if (window) loop.RunUntil([window] { return window->PresentCount() > 0; });
-        ShowTab(1 + sessionsRun++ % 2);  // the scope and the About tab in turn
+        ShowTab(1 + sessionsRun++ % 2); // the scope and the About tab in turn
         for (int step = 0; step < 4; ++step) Act();
         if (random.Below(3) == 0) OpenMenu(kPresetMenuX, kPresetMenuY);
         view->removed();
@@ -217,12 +217,12 @@ public:
 private:
     // Places in the editor (its 580 x 750 layout).
     static constexpr int kTabY = 717;
-    static constexpr int kTabX[3] = {210, 290, 370};  // plug-in, scope, About
+    static constexpr int kTabX[3] = {210, 290, 370}; // plug-in, scope, About
     static constexpr int kPresetMenuX = 168, kPresetMenuY = 446;
     static constexpr int kTypeMenuX = 297, kTypeMenuY = 254;
     static constexpr int kFilterMenuX = 75, kFilterMenuY = 201;
     static constexpr int kCurveLeft = 229, kCurveTop = 268, kCurveSize = 136;
-    static constexpr int kKnobs[3][2] = {{85, 573}, {135, 134}, {495, 573}};  // in-vol, cutoff, out-vol
+    static constexpr int kKnobs[3][2] = {{85, 573}, {135, 134}, {495, 573}}; // in-vol, cutoff, out-vol
 
     IGraphics* Graphics() { return dynamic_cast<IGraphics*>(plugin.Instance().GetGraphicsContext()); }
 
@@ -327,10 +327,10 @@ private:
             host.Sync();
             SkarnTest::TurnOnce(loop);
             IRect next;
-            if (g->PopupItemRect(level + 1, 0, next)) continue;  // a submenu opened
+            if (g->PopupItemRect(level + 1, 0, next)) continue; // a submenu opened
             Click((r.L + r.R) / 2, (r.T + r.B) / 2);
-            const bool closed = loop.RunUntil(
-                [&] { return !g->ModalActive() || g->PopupItemRect(level + 1, 0, next); }, kMenuItemWaitMs);
+            const bool closed = loop.RunUntil([&] { return !g->ModalActive() || g->PopupItemRect(level + 1, 0, next); },
+                                              kMenuItemWaitMs);
             if (closed && !g->ModalActive()) ++itemsChosen;
         }
         if (g->ModalActive()) {
@@ -368,8 +368,7 @@ TEST(ThreadStress, AudioHostAndEditorThreadsAtOnce)
     int sessions = 0;
     bool opened = true;
     const auto everythingDone = [&] {
-        return sessions >= 3 && user.menusOpened > 0 && user.itemsChosen > 0 && user.tabsSeen == 7u &&
-               user.strokes > 0;
+        return sessions >= 3 && user.menusOpened > 0 && user.itemsChosen > 0 && user.tabsSeen == 7u && user.strokes > 0;
     };
     const auto end = Clock::now() + kRunTime;
     while (opened && (Clock::now() < end || !everythingDone())) {
@@ -394,8 +393,9 @@ TEST(ThreadStress, AudioHostAndEditorThreadsAtOnce)
     EXPECT_EQ(audio.allocations, 0) << "allocations on the audio thread";
     EXPECT_EQ(plugin.Handler().callsFromAudioThread.load(), 0) << "host calls from the audio thread";
     EXPECT_EQ(hostFailures.load(), 0);
-    std::printf("%d editor sessions (%d menus opened, %d items chosen, %d strokes), %ld audio blocks, %ld host rounds\n",
-                sessions, user.menusOpened, user.itemsChosen, user.strokes, audio.blocks, hostRounds);
+    std::printf(
+        "%d editor sessions (%d menus opened, %d items chosen, %d strokes), %ld audio blocks, %ld host rounds\n",
+        sessions, user.menusOpened, user.itemsChosen, user.strokes, audio.blocks, hostRounds);
 }
 
 } // namespace

@@ -40,8 +40,7 @@ void GraphicsTestDriver::Drag(int x1, int y1, int x2, int y2, int steps, const I
     MoveTo(x1, y1);
     Press(x1, y1, mod);
     steps = std::max(steps, 1);
-    for (int i = 1; i <= steps; ++i)
-        MoveTo(x1 + (x2 - x1) * i / steps, y1 + (y2 - y1) * i / steps, mod);
+    for (int i = 1; i <= steps; ++i) MoveTo(x1 + (x2 - x1) * i / steps, y1 + (y2 - y1) * i / steps, mod);
     Release(x2, y2, mod);
 }
 
@@ -122,8 +121,8 @@ void WriteDiff(IGraphics& g, const DecodedImage& golden, int tolerance, const st
             const std::uint32_t b = x < golden.Width() && y < golden.Height() ? golden.Pixel(x, y) : 0u;
             int worst = 0;
             for (int shift : {0, 8, 16, 24}) worst = std::max(worst, std::abs(Channel(a, shift) - Channel(b, shift)));
-            const std::uint32_t faded = static_cast<std::uint32_t>(
-                (Channel(a, 16) + Channel(a, 8) + Channel(a, 0)) / 12 + 32);
+            const std::uint32_t faded =
+                static_cast<std::uint32_t>((Channel(a, 16) + Channel(a, 8) + Channel(a, 0)) / 12 + 32);
             row[x] = worst > tolerance ? 0xFFFF0000u : 0xFF000000u | (faded << 16) | (faded << 8) | faded;
         }
     }
@@ -168,8 +167,8 @@ ImageComparison GraphicsTestDriver::CompareWithGolden(const std::string& goldenP
     if (!result.matches) {
         SavePng(base + ".actual.png");
         WriteDiff(mGraphics, *golden, tolerance, base + ".diff.png");
-        result.message = std::to_string(result.differingPixels) + " pixels differ (largest difference "
-                         + std::to_string(result.largestDifference) + "); see " + base + ".diff.png";
+        result.message = std::to_string(result.differingPixels) + " pixels differ (largest difference " +
+                         std::to_string(result.largestDifference) + "); see " + base + ".diff.png";
     }
     return result;
 }

@@ -17,7 +17,7 @@ namespace SkarnTest {
 class LockingComponentHandler : public Steinberg::Vst::IComponentHandler {
 public:
     struct Edit {
-        char kind;  // 'b' begin, 'p' perform, 'e' end
+        char kind; // 'b' begin, 'p' perform, 'e' end
         Steinberg::Vst::ParamID id;
     };
 

@@ -3,7 +3,7 @@
 namespace Morvane::Testing {
 
 IPlatformServices::DialogStart ScriptedPlatformServices::StartFileDialog(const FileDialogRequest& request,
-                                                                          FileDialogDone done)
+                                                                         FileDialogDone done)
 {
     if (mNoProgram) return DialogStart::NoProgram;
     if (mDone) return DialogStart::Failed;

@@ -72,7 +72,7 @@ public:
 class RecordingComponentHandler : public Steinberg::Vst::IComponentHandler {
 public:
     struct Edit {
-        char kind;  // 'b' begin, 'p' perform, 'e' end
+        char kind; // 'b' begin, 'p' perform, 'e' end
         Steinberg::Vst::ParamID id;
         double value;
     };

@@ -30,8 +30,8 @@ bool WaitUntil(Done&& done, Step&& step, std::chrono::milliseconds deadline = kW
 template <typename Done>
 bool WaitUntil(Done&& done, std::chrono::milliseconds deadline = kWaitDeadline)
 {
-    return WaitUntil(std::forward<Done>(done), [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); },
-                     deadline);
+    return WaitUntil(
+        std::forward<Done>(done), [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }, deadline);
 }
 
 } // namespace SkarnTest

@@ -26,7 +26,9 @@ VstIntPtr HostRecorder::Callback(AEffect*, int opcode, int index, VstIntPtr, voi
     case audioMasterVersion: return 2400;
     case audioMasterBeginEdit: std::snprintf(text, sizeof text, "begin %d", index); break;
     case audioMasterEndEdit: std::snprintf(text, sizeof text, "end %d", index); break;
-    case audioMasterAutomate: std::snprintf(text, sizeof text, "automate %d %.3f", index, static_cast<double>(opt)); break;
+    case audioMasterAutomate:
+        std::snprintf(text, sizeof text, "automate %d %.3f", index, static_cast<double>(opt));
+        break;
     case Vst2::kAudioMasterUpdateDisplay: std::snprintf(text, sizeof text, "update display"); break;
     default: return 0;
     }

@@ -143,8 +143,8 @@ std::string Vst2Plugin::GetString(int opcode, int index, std::size_t limit)
     Dispatch(opcode, index, 0, buffer.data());
     for (std::size_t i = limit; i < buffer.size(); ++i) {
         if (buffer[i] != kPoison) {
-            ADD_FAILURE() << "opcode " << opcode << " index " << index << " wrote byte " << i << " past its "
-                          << limit << "-byte buffer";
+            ADD_FAILURE() << "opcode " << opcode << " index " << index << " wrote byte " << i << " past its " << limit
+                          << "-byte buffer";
             break;
         }
     }

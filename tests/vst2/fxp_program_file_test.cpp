@@ -139,8 +139,8 @@ TEST_F(FxpFileTest, FilesOfOtherPluginsOrLayoutsChangeNothing)
         std::size_t at;
         std::uint32_t value;
     } rows[] = {
-        {"file magic", 0, 0x43636E6Au},  {"program magic", 8, 0x46424B43u}, {"format version 2", 12, 2},
-        {"other plug-in", 16, 0x4F746872u}, {"62 parameters", 24, 62},          {"64 parameters", 24, 64},
+        {"file magic", 0, 0x43636E6Au},     {"program magic", 8, 0x46424B43u}, {"format version 2", 12, 2},
+        {"other plug-in", 16, 0x4F746872u}, {"62 parameters", 24, 62},         {"64 parameters", 24, 64},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -205,8 +205,8 @@ TEST_F(FxpFileTest, ParameterFormSetsValuesKeepsCurveAndRenames)
     const std::vector<std::uint8_t> curveBefore = StateOf(*fx);
     std::vector<float> values(63);
     for (int id = 0; id < 63; ++id) values[static_cast<std::size_t>(id)] = 0.25f + 0.005f * static_cast<float>(id);
-    values[19] = 0.0f;  // tempo sync off: the rate keeps its value
-    values[24] = 0.0f;  // the distortion type stays, so does its curve
+    values[19] = 0.0f; // tempo sync off: the rate keeps its value
+    values[24] = 0.0f; // the distortion type stays, so does its curve
     values[1] = std::numeric_limits<float>::quiet_NaN();
     values[2] = 1.5f;
     values[3] = -0.5f;
@@ -218,7 +218,8 @@ TEST_F(FxpFileTest, ParameterFormSetsValuesKeepsCurveAndRenames)
     EXPECT_TRUE(std::equal(after.begin(), after.begin() + kParamsAt, curveBefore.begin()));
     const std::map<int, double> expected = {{1, 0.0}, {2, 1.0}, {3, 0.0}, {4, 1.0}};
     for (int id = 0; id < 63; ++id) {
-        const double want = expected.count(id) ? expected.at(id) : static_cast<double>(values[static_cast<std::size_t>(id)]);
+        const double want =
+            expected.count(id) ? expected.at(id) : static_cast<double>(values[static_cast<std::size_t>(id)]);
         EXPECT_EQ(fx->GetParam(id)->Value(), want) << "id " << id;
     }
     EXPECT_EQ(fx->GetPresetName(fx->GetCurrentPresetIndex()), "From Floats");

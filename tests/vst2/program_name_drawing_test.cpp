@@ -19,11 +19,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <thread>
-#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace SkarnTest {
@@ -144,8 +143,8 @@ protected:
     static int ReplaceName(std::vector<std::uint8_t>& bytes, const std::string& from, const std::string& to)
     {
         int replaced = 0;
-        for (auto it = bytes.begin();
-             (it = std::search(it, bytes.end(), from.begin(), from.end())) != bytes.end(); ++replaced)
+        for (auto it = bytes.begin(); (it = std::search(it, bytes.end(), from.begin(), from.end())) != bytes.end();
+             ++replaced)
             it = std::copy(to.begin(), to.end(), it);
         return replaced;
     }

@@ -106,7 +106,7 @@ TEST_F(AdapterEditorTest, ClosedAndOpenedAgain)
     Dispatch(effEditClose);
     EXPECT_EQ(core->closed, 1);
     EXPECT_EQ(adapter->EditorWindow().Window(), nullptr);
-    Dispatch(effEditIdle);  // harmless while closed
+    Dispatch(effEditIdle); // harmless while closed
     ASSERT_EQ(Open(host->Container()), 1);
     EXPECT_EQ(core->opened, 2);
     Dispatch(effEditIdle);

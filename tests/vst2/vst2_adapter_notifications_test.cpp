@@ -86,7 +86,8 @@ TEST_F(AdapterNotificationsTest, TheAudioThreadNeverCallsTheHost)
     audio.join();
     EXPECT_TRUE(HostRecorder::Calls().empty());
     Idle();
-    EXPECT_EQ(HostRecorder::Calls(), (std::vector<std::string>{"begin 3", "automate 3 1.000", "end 3", "update display"}));
+    EXPECT_EQ(HostRecorder::Calls(),
+              (std::vector<std::string>{"begin 3", "automate 3 1.000", "end 3", "update display"}));
 }
 
 // The host's own calls (a program, a chunk) are not echoed back to it.
@@ -95,7 +96,8 @@ TEST_F(AdapterNotificationsTest, HostCallsAreNotEchoed)
     effect->setParameter(effect, 0, 0.5f);
     effect->dispatcher(effect, effSetProgram, 0, 1, nullptr, 0.0f);
     Idle();
-    for (const std::string& call : HostRecorder::Calls()) EXPECT_EQ(call.rfind("automate", 0), std::string::npos) << call;
+    for (const std::string& call : HostRecorder::Calls())
+        EXPECT_EQ(call.rfind("automate", 0), std::string::npos) << call;
 }
 
 } // namespace

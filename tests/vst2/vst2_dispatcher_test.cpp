@@ -93,7 +93,8 @@ TEST_F(DispatcherTest, NumberAnswers)
         {"an opcode nobody knows", 9999, 0, 0, 0},
         {"a negative opcode", -5, 0, 0, 0},
     };
-    for (const auto& row : rows) EXPECT_EQ(plugin->Dispatch(row.opcode, row.index, row.value), row.expected) << row.what;
+    for (const auto& row : rows)
+        EXPECT_EQ(plugin->Dispatch(row.opcode, row.index, row.value), row.expected) << row.what;
 }
 
 // It claims only what it does.
@@ -104,8 +105,16 @@ TEST_F(DispatcherTest, CanDoAnswers)
         const char* text;
         VstIntPtr expected;
     } rows[] = {
-        {"receiveVstTimeInfo", 1}, {"1in1out", 1}, {"2in2out", 1}, {"1in2out", -1}, {"bypass", -1},
-        {"receiveVstEvents", -1},  {"receiveVstMidiEvent", -1},    {"sendVstEvents", -1}, {"offline", -1}, {"", -1},
+        {"receiveVstTimeInfo", 1},
+        {"1in1out", 1},
+        {"2in2out", 1},
+        {"1in2out", -1},
+        {"bypass", -1},
+        {"receiveVstEvents", -1},
+        {"receiveVstMidiEvent", -1},
+        {"sendVstEvents", -1},
+        {"offline", -1},
+        {"", -1},
     };
     for (const auto& row : rows) {
         std::vector<char> text(row.text, row.text + std::strlen(row.text) + 1);
@@ -118,7 +127,8 @@ TEST_F(DispatcherTest, CanDoAnswers)
 
 // A speaker arrangement with room for its speakers, as a host hands it.
 struct Arrangement {
-    alignas(VstSpeakerArrangement) unsigned char bytes[sizeof(VstSpeakerArrangement) + 8 * sizeof(VstSpeakerProperties)] = {};
+    alignas(VstSpeakerArrangement) unsigned char bytes[sizeof(VstSpeakerArrangement) +
+                                                       8 * sizeof(VstSpeakerProperties)] = {};
     VstSpeakerArrangement* Get() { return reinterpret_cast<VstSpeakerArrangement*>(bytes); }
 };
 
@@ -190,9 +200,10 @@ TEST_F(DispatcherTest, ParameterPropertiesCarryTheWholeName)
 TEST_F(DispatcherTest, MissingBuffersAndBadIndexes)
 {
     auto plugin = NewPlugin();
-    for (int opcode : std::initializer_list<int>{effGetParamName, effGetParamLabel, effGetParamDisplay, effGetProgramName,
-                       effGetProgramNameIndexed, effGetEffectName, effGetVendorString, effGetProductString,
-                       effSetProgramName, effGetChunk, effSetChunk, effEditGetRect, Vst2::kEffGetParameterProperties}) {
+    for (int opcode : std::initializer_list<int>{
+             effGetParamName, effGetParamLabel, effGetParamDisplay, effGetProgramName, effGetProgramNameIndexed,
+             effGetEffectName, effGetVendorString, effGetProductString, effSetProgramName, effGetChunk, effSetChunk,
+             effEditGetRect, Vst2::kEffGetParameterProperties}) {
         for (int index : {0, -1, 63, 1 << 30}) EXPECT_EQ(plugin->Dispatch(opcode, index, 0, nullptr) > 1, false);
     }
     char buffer[8] = "keep";
@@ -213,7 +224,11 @@ TEST_F(DispatcherTest, ParameterValuesFromTheHostAreClamped)
     const struct {
         float in;
         float expected;
-    } rows[] = {{0.25f, 0.25f}, {-1.0f, 0.0f}, {7.0f, 1.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f}, {1.0f / 0.0f, 1.0f}};
+    } rows[] = {{0.25f, 0.25f},
+                {-1.0f, 0.0f},
+                {7.0f, 1.0f},
+                {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+                {1.0f / 0.0f, 1.0f}};
     for (const auto& row : rows) {
         plugin->SetParameter(43, row.in);
         EXPECT_EQ(plugin->GetParameter(43), row.expected) << row.in;

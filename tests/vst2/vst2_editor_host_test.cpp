@@ -15,7 +15,7 @@ namespace SkarnTest {
 namespace {
 
 constexpr int kFilterOnOff = 4;
-constexpr int kFilterSwitchX = 57;  // the middle of the filter unit's on/off switch
+constexpr int kFilterSwitchX = 57; // the middle of the filter unit's on/off switch
 constexpr int kFilterSwitchY = 92;
 constexpr int kTempoSyncedProgram = 70;
 

@@ -23,7 +23,7 @@ std::vector<float> ParametersOf(Vst2Plugin& plugin)
 
 void PutDouble(std::vector<std::uint8_t>& bytes, std::size_t at, double v)
 {
-    std::memcpy(bytes.data() + at, &v, 8);  // x86-64: little-endian like the chunk
+    std::memcpy(bytes.data() + at, &v, 8); // x86-64: little-endian like the chunk
 }
 
 // Everything a host can see of an instance's state.
@@ -86,7 +86,8 @@ TEST_F(HostChunksTest, ChunkPointerStaysValidUntilTheNextGet)
     const std::vector<std::uint8_t> copy(static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
     plugin->SetParameter(0, 0.123f);
     plugin->Dispatch(effGetProgramName, 0, 0, std::vector<char>(24).data());
-    EXPECT_EQ(std::vector<std::uint8_t>(static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size), copy);
+    EXPECT_EQ(std::vector<std::uint8_t>(static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size),
+              copy);
 }
 
 TEST_F(HostChunksTest, HostileChunksChangeNothing)

@@ -36,10 +36,11 @@ protected:
     // until the window shows the editor's artwork, not a blank window.
     bool IdleUntilTheArtworkShows()
     {
-        return WaitUntil([&] { return ColoursShown() > 16u; }, [&] {
-            plugin->Dispatch(effEditIdle);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        });
+        return WaitUntil([&] { return ColoursShown() > 16u; },
+                         [&] {
+                             plugin->Dispatch(effEditIdle);
+                             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                         });
     }
     // How many colours the editor's window shows.
     std::size_t ColoursShown()
@@ -70,7 +71,7 @@ TEST_F(ModuleEditorTest, OpensRunsClosesAndOpensAgain)
         plugin->Dispatch(effEditClose);
         host->Sync();
         EXPECT_EQ(host->ChildOf(host->Container()), 0u);
-        plugin->Dispatch(effEditIdle);  // harmless while closed
+        plugin->Dispatch(effEditIdle); // harmless while closed
     }
     ERect* again = nullptr;
     plugin->Dispatch(effEditGetRect, 0, 0, &again);

@@ -49,7 +49,7 @@ TEST_F(ModuleTest, EffectRecordFields)
         EXPECT_EQ(e->numOutputs, 2);
         // Editor, mono, replacing, program chunks, double replacing.
         EXPECT_EQ(e->flags, 0x1039);
-        EXPECT_EQ(e->uniqueID, 0x536B4678);  // "SkFx"
+        EXPECT_EQ(e->uniqueID, 0x536B4678); // "SkFx"
         EXPECT_EQ(e->version, 10701);
         EXPECT_EQ(e->float1, 1.0f);
         EXPECT_EQ(e->initialDelay, 0);

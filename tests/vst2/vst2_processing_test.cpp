@@ -36,8 +36,8 @@ struct Automation {
 const std::vector<Automation>& Script()
 {
     static const std::vector<Automation> script = {
-        {0, 0, 0.8},   {0, 21, 0.7},  {0, 24, 0.3},  {0, 22, 0.45}, {3, 13, 0.2},  {6, 13, 0.9},
-        {8, 4, 1.0},   {10, 33, 0.4}, {12, 43, 0.6}, {14, 13, 0.5}, {16, 24, 0.75}, {18, 40, 0.3},
+        {0, 0, 0.8}, {0, 21, 0.7},  {0, 24, 0.3},  {0, 22, 0.45}, {3, 13, 0.2},   {6, 13, 0.9},
+        {8, 4, 1.0}, {10, 33, 0.4}, {12, 43, 0.6}, {14, 13, 0.5}, {16, 24, 0.75}, {18, 40, 0.3},
     };
     return script;
 }
@@ -82,8 +82,10 @@ protected:
             std::vector<Sample> left3 = left, right3 = right, out3l(kBlock), out3r(kBlock);
             const Sample* in3[2] = {left3.data(), right3.data()};
             Sample* out3[2] = {out3l.data(), out3r.data()};
-            if constexpr (sizeof(Sample) == 8) ASSERT_EQ(three->Process64(in3, out3, kBlock), Steinberg::kResultOk);
-            else ASSERT_EQ(three->Process(in3, out3, kBlock), Steinberg::kResultOk);
+            if constexpr (sizeof(Sample) == 8)
+                ASSERT_EQ(three->Process64(in3, out3, kBlock), Steinberg::kResultOk);
+            else
+                ASSERT_EQ(three->Process(in3, out3, kBlock), Steinberg::kResultOk);
             v2.Process(left, right);
             for (int i = 0; i < kBlock; ++i) {
                 const auto k = static_cast<std::size_t>(i);
@@ -98,13 +100,19 @@ protected:
     static inline Vst3TestHost* vst3 = nullptr;
 };
 
-TEST_F(ProcessingTest, SameOutputAsTheVst3ModuleIn32Bit) { Compare<float>(24); }
-TEST_F(ProcessingTest, SameOutputAsTheVst3ModuleIn64Bit) { Compare<double>(24); }
+TEST_F(ProcessingTest, SameOutputAsTheVst3ModuleIn32Bit)
+{
+    Compare<float>(24);
+}
+TEST_F(ProcessingTest, SameOutputAsTheVst3ModuleIn64Bit)
+{
+    Compare<double>(24);
+}
 
 TEST_F(ProcessingTest, AutomationBetweenBlocksTakesEffect)
 {
     auto plugin = RunningPlugin(kRate, kBlock);
-    plugin->SetParameter(37, 1.0f);  // the chain bypassed: input stage, volume and clip remain
+    plugin->SetParameter(37, 1.0f); // the chain bypassed: input stage, volume and clip remain
     plugin->SetParameter(0, 1.0f);
     double levels[2] = {};
     for (int step = 0; step < 2; ++step) {
@@ -172,7 +180,8 @@ TEST_F(ProcessingTest, LongBlocksGoInSlices)
     std::vector<double> outLeft, outRight;
     for (int offset = 0; offset < kLong; offset += 8192) {
         const int n = std::min(8192, kLong - offset);
-        std::vector<double> a(l2.begin() + offset, l2.begin() + offset + n), b(r2.begin() + offset, r2.begin() + offset + n);
+        std::vector<double> a(l2.begin() + offset, l2.begin() + offset + n),
+            b(r2.begin() + offset, r2.begin() + offset + n);
         plain->Process(a, b);
         outLeft.insert(outLeft.end(), a.begin(), a.end());
         outRight.insert(outRight.end(), b.begin(), b.end());
@@ -229,7 +238,7 @@ namespace {
 TEST_F(ProcessingTest, HostTempoReachesTheTempoSyncedRate)
 {
     auto plugin = RunningPlugin(kRate, kBlock);
-    plugin->SetParameter(19, 5.0f / 9.0f);  // one LFO cycle per beat
+    plugin->SetParameter(19, 5.0f / 9.0f); // one LFO cycle per beat
     const struct {
         double bpm;
         float rate;
@@ -266,7 +275,7 @@ constexpr Steinberg::Vst::ParamID kVst3ProgramParameter = 64;
 struct TempoCase {
     const char* name;
     bool vst2Info;
-    double bpm;  // 0: not valid
+    double bpm; // 0: not valid
 };
 
 // The tempo-synced program chosen between two blocks (through the VST 3
@@ -338,7 +347,8 @@ TEST_F(ProcessingTest, HostThatNeverSwitchesMainsOnGetsProcessedOutput)
         plain->Process(left2, right2);
         ASSERT_EQ(left2, left) << b;
         ASSERT_EQ(right2, right) << b;
-        for (int i = 0; i < kBlock; ++i) changed += left2[static_cast<std::size_t>(i)] != inL[static_cast<std::size_t>(i)];
+        for (int i = 0; i < kBlock; ++i)
+            changed += left2[static_cast<std::size_t>(i)] != inL[static_cast<std::size_t>(i)];
     }
     EXPECT_GT(changed, 40 * kBlock / 2) << "the input came back unprocessed";
 }

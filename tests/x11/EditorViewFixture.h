@@ -59,8 +59,8 @@ protected:
         views.push_back(view);
         view->setFrame(&frame);
         const auto parent = static_cast<std::uintptr_t>(container ? container : host->Container());
-        if (view->attached(reinterpret_cast<void*>(parent), Steinberg::kPlatformTypeX11EmbedWindowID)
-            != Steinberg::kResultOk)
+        if (view->attached(reinterpret_cast<void*>(parent), Steinberg::kPlatformTypeX11EmbedWindowID) !=
+            Steinberg::kResultOk)
             return nullptr;
         return view;
     }

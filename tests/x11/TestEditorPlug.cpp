@@ -11,8 +11,8 @@ using namespace Morvane::Testing;
 EditorTestImages::EditorTestImages()
 {
     static const auto background = EncodePng(580, 750, [](int x, int y) {
-        return 0xFF000000u | (static_cast<std::uint32_t>(x & 255) << 16) | (static_cast<std::uint32_t>(y & 255) << 8)
-               | static_cast<std::uint32_t>((x + y) & 255);
+        return 0xFF000000u | (static_cast<std::uint32_t>(x & 255) << 16) | (static_cast<std::uint32_t>(y & 255) << 8) |
+               static_cast<std::uint32_t>((x + y) & 255);
     });
     static const auto switchStrip = FrameStripPng(40, 20, 2);
     static const auto knob = FrameStripPng(30, 30, 128);
@@ -121,13 +121,8 @@ private:
 } // namespace
 
 TestEditorPlug::TestEditorPlug()
-    : IPlugVST3(std::make_unique<TestEditorCore>()),
-      opened(Core().opened),
-      closed(Core().closed),
-      menuChoices(Core().menuChoices),
-      names(Core().names),
-      files(Core().files),
-      presses(Core().presses)
+    : IPlugVST3(std::make_unique<TestEditorCore>()), opened(Core().opened), closed(Core().closed),
+      menuChoices(Core().menuChoices), names(Core().names), files(Core().files), presses(Core().presses)
 {
 }
 
@@ -137,8 +132,10 @@ TestEditorCore::TestEditorCore() : IPlugBase(Config())
     DeclareParameter(kKnobParam, "Knob", 0.5, 0.0, 1.0, 0.001, "", "", 1.0);
     auto* g = new IGraphics(this, 580, 750, 25);
     g->InsertBackground(g->LoadResourceBitmap(1, "background.png"));
-    g->AddControl(new ISwitchControl(kSwitchRect.L, kSwitchRect.T, kSwitchParam, g->LoadResourceBitmap(2, "switch.png", 2)));
-    g->AddControl(new IKnobMultiControl(kKnobRect.L, kKnobRect.T, kKnobParam, g->LoadResourceBitmap(3, "knob.png", 128)));
+    g->AddControl(
+        new ISwitchControl(kSwitchRect.L, kSwitchRect.T, kSwitchParam, g->LoadResourceBitmap(2, "switch.png", 2)));
+    g->AddControl(
+        new IKnobMultiControl(kKnobRect.L, kKnobRect.T, kKnobParam, g->LoadResourceBitmap(3, "knob.png", 128)));
     g->AddControl(new MenuButton(kMenuRect, *this));
     g->AddControl(new NameField(kNameRect, *this));
     g->AddControl(new FileButton(kFileRect, g->LoadResourceBitmap(4, "file.png", 2), *this));

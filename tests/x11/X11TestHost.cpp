@@ -3,10 +3,10 @@
 #include "InterfaceAnswer.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdlib>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,7 +14,6 @@
 #include <thread>
 #include <unistd.h>
 #include <xcb/xtest.h>
-
 
 using namespace Steinberg;
 
@@ -24,8 +23,7 @@ namespace {
 
 std::int64_t NowMs()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -106,12 +104,14 @@ tresult PLUGIN_API PollRunLoop::unregisterTimer(Linux::ITimerHandler* handler)
 
 int PollRunLoop::EventHandlerCount() const
 {
-    return static_cast<int>(std::count_if(mHandlers.begin(), mHandlers.end(), [](const auto& w) { return !w.second.gone; }));
+    return static_cast<int>(
+        std::count_if(mHandlers.begin(), mHandlers.end(), [](const auto& w) { return !w.second.gone; }));
 }
 
 int PollRunLoop::TimerCount() const
 {
-    return static_cast<int>(std::count_if(mTimers.begin(), mTimers.end(), [](const auto& t) { return !t.second.gone; }));
+    return static_cast<int>(
+        std::count_if(mTimers.begin(), mTimers.end(), [](const auto& t) { return !t.second.gone; }));
 }
 
 void PollRunLoop::AddHostSource(int fd, std::function<void()> run)
@@ -232,8 +232,8 @@ namespace {
 
 xcb_atom_t ExistingAtom(xcb_connection_t* c, const char* name)
 {
-    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 1, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
     const xcb_atom_t atom = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
     std::free(r);
     return atom;
@@ -271,8 +271,8 @@ X11TestHost::X11TestHost(Mode mode, bool focusOnPress) : mMode(mode), mFocusOnPr
         // The toolkit's focus window: the keys arrive here whatever lies
         // under the pointer, and are passed on from here.
         mFocusProxy = xcb_generate_id(c);
-        const std::uint32_t proxyEvents[]
-            = {XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE | XCB_EVENT_MASK_FOCUS_CHANGE};
+        const std::uint32_t proxyEvents[] = {XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
+                                             XCB_EVENT_MASK_FOCUS_CHANGE};
         xcb_create_window(c, 0, mFocusProxy, mTop, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
                           XCB_CW_EVENT_MASK, proxyEvents);
         xcb_map_window(c, mFocusProxy);
@@ -299,8 +299,8 @@ bool X11TestHost::WaitViewable(xcb_connection_t* c, xcb_window_t window) const
 {
     const std::int64_t end = NowMs() + 30000;
     while (NowMs() < end) {
-        xcb_get_window_attributes_reply_t* a
-            = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+        xcb_get_window_attributes_reply_t* a =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
         const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
         std::free(a);
         if (viewable) return true;
@@ -536,15 +536,15 @@ void X11TestHost::Press(int button)
         // press reaches the window under the pointer.
         xcb_set_input_focus(mConnection, XCB_INPUT_FOCUS_PARENT, mTop, XCB_CURRENT_TIME);
     }
-    xcb_test_fake_input(mConnection, XCB_BUTTON_PRESS, static_cast<std::uint8_t>(button), XCB_CURRENT_TIME, XCB_NONE,
-                        0, 0, 0);
+    xcb_test_fake_input(mConnection, XCB_BUTTON_PRESS, static_cast<std::uint8_t>(button), XCB_CURRENT_TIME, XCB_NONE, 0,
+                        0, 0);
     Sync();
 }
 
 void X11TestHost::Release(int button)
 {
-    xcb_test_fake_input(mConnection, XCB_BUTTON_RELEASE, static_cast<std::uint8_t>(button), XCB_CURRENT_TIME,
-                        XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(mConnection, XCB_BUTTON_RELEASE, static_cast<std::uint8_t>(button), XCB_CURRENT_TIME, XCB_NONE,
+                        0, 0, 0);
     Sync();
 }
 
@@ -594,11 +594,11 @@ void X11TestHost::Type(const char* text)
 std::vector<std::uint32_t> X11TestHost::Picture(xcb_window_t window, int width, int height) const
 {
     std::vector<std::uint32_t> out;
-    xcb_get_image_reply_t* image = xcb_get_image_reply(
-        mConnection,
-        xcb_get_image(mConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, static_cast<std::uint16_t>(width),
-                      static_cast<std::uint16_t>(height), ~0u),
-        nullptr);
+    xcb_get_image_reply_t* image =
+        xcb_get_image_reply(mConnection,
+                            xcb_get_image(mConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0,
+                                          static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), ~0u),
+                            nullptr);
     if (!image) return out;
     const int length = xcb_get_image_data_length(image);
     if (length >= width * height * 4) {

@@ -195,8 +195,7 @@ private:
     xcb_keycode_t KeycodeOf(std::uint32_t keysym) const;
     void HandleEvent(const xcb_generic_event_t* event);
     void Embed(xcb_window_t client, xcb_window_t container);
-    void SendXembed(std::uint32_t message, std::uint32_t detail = 0, std::uint32_t data1 = 0,
-                    std::uint32_t data2 = 0);
+    void SendXembed(std::uint32_t message, std::uint32_t detail = 0, std::uint32_t data1 = 0, std::uint32_t data2 = 0);
     void UpdateActive();
     bool WaitViewable(xcb_connection_t* c, xcb_window_t window) const;
 

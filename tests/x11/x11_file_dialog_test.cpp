@@ -73,8 +73,8 @@ TEST_F(FileDialogTest, TheDialogsAnswerArrivesThroughTheRunLoop)
     ClickFileButton();
     ASSERT_TRUE(loop.RunUntil([&] { return !plug->files.empty(); }));
     EXPECT_EQ(plug->files, (std::vector<std::string>{"/home/user/presets/my set.mv"}));
-    EXPECT_EQ(ReadAll(dir + "/args"), "--file-selection\n--save\n--confirm-overwrite\n--filename=" + dir
-                                          + "/\n--file-filter=*.mv *.kvt | *.mv *.kvt\n--file-filter=* | *\n");
+    EXPECT_EQ(ReadAll(dir + "/args"), "--file-selection\n--save\n--confirm-overwrite\n--filename=" + dir +
+                                          "/\n--file-filter=*.mv *.kvt | *.mv *.kvt\n--file-filter=* | *\n");
 
     // The next one starts in the folder of that choice, from the kept name.
     unlink((dir + "/args").c_str());
@@ -96,7 +96,7 @@ TEST_F(FileDialogTest, ClosingTheEditorEndsADialogThatNeverAnswers)
     FakeZenity("exec /bin/sleep 600");
     ClickFileButton();
     ASSERT_TRUE(loop.RunUntil([&] { return !ReadAll(dir + "/pid").empty(); }));
-    for (int turn = 0; turn < 10; ++turn) TurnOnce(loop);  // the loop goes on while the dialog waits
+    for (int turn = 0; turn < 10; ++turn) TurnOnce(loop); // the loop goes on while the dialog waits
     EXPECT_TRUE(plug->Graphics().FileDialogOpen());
     EXPECT_EQ(loop.EventHandlerCount(), 2); // the X connection and the dialog's answer
     const pid_t pid = std::atoi(ReadAll(dir + "/pid").c_str());

@@ -10,10 +10,10 @@
 #include "editor/menus/IMvPresetMenu.h"
 #include "editor/menus/IMvSkarnPresetMenu.h"
 #include "parameters/ParameterTable.h"
-#include "plugin/SkarnFx.h"
 #include "platform/igraphics/IGraphics.h"
 #include "platform/igraphics/x11/X11Window.h"
 #include "platform/iplug/IPlugVST3View.h"
+#include "plugin/SkarnFx.h"
 
 #include <gtest/gtest.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
@@ -38,7 +38,7 @@ namespace {
 // How the host around the editor behaves.
 struct HostSetup {
     const char* name;
-    bool focusOnPress;  // the top-level takes the focus on each press, as under a window manager
+    bool focusOnPress; // the top-level takes the focus on each press, as under a window manager
     X11TestHost::Mode mode;
 };
 

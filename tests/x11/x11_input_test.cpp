@@ -48,8 +48,8 @@ TEST_F(EditorInputTest, ButtonsModifiersAndDoubleClicksReachTheControl)
     host->Key(XKB_KEY_Shift_L, false);
     host->Click(x, y, 2);
     ASSERT_TRUE(RunUntil([&] { return plug->presses.size() == 10; }));
-    EXPECT_EQ(plug->presses, (std::vector<std::string>{"down L", "up", "double L", "up", "down R", "up",
-                                                       "down L+shift", "up", "down M", "up"}));
+    EXPECT_EQ(plug->presses, (std::vector<std::string>{"down L", "up", "double L", "up", "down R", "up", "down L+shift",
+                                                       "up", "down M", "up"}));
 }
 
 TEST_F(EditorInputTest, DraggingTheKnobUpTurnsItWithinOneGesture)

@@ -190,7 +190,7 @@ TEST_F(EditorViewTest, AHostThatClosesTheViewWhileThePlugInCallsItIsSurvived)
     const IRect& r = TestEditorPlug::kSwitchRect;
     host->Click((r.L + r.R) / 2, (r.T + r.B) / 2);
     ASSERT_TRUE(loop.RunUntil([&] { return plug->closed == 1; }));
-    for (int turn = 0; turn < 10; ++turn) TurnOnce(loop);  // whatever was left in flight
+    for (int turn = 0; turn < 10; ++turn) TurnOnce(loop); // whatever was left in flight
     EXPECT_TRUE(loop.Violations().empty());
     EXPECT_EQ(loop.TimerCount(), 0);
     EXPECT_EQ(handler.calls, (std::vector<std::string>{"begin 0", "perform 0", "end 0"}));

@@ -112,18 +112,39 @@ Painter Sized(std::function<void(cairo_t*, int, int)> paint)
 }
 
 // Waveform pictures for the stepped waveform knobs, y in 0 .. 1.
-double Sine(double t) { return 0.5 + 0.5 * std::sin(2 * M_PI * t); }
-double Pulse(double t) { return t < 0.5 ? 0.95 : 0.05; }
-double Saw(double t) { return 0.05 + 0.9 * t; }
-double Sine2(double t) { return 0.5 + 0.5 * std::sin(4 * M_PI * t); }
+double Sine(double t)
+{
+    return 0.5 + 0.5 * std::sin(2 * M_PI * t);
+}
+double Pulse(double t)
+{
+    return t < 0.5 ? 0.95 : 0.05;
+}
+double Saw(double t)
+{
+    return 0.05 + 0.9 * t;
+}
+double Sine2(double t)
+{
+    return 0.5 + 0.5 * std::sin(4 * M_PI * t);
+}
 double Sine3(double t)
 {
     const double x = 2 * M_PI * t;
     return 0.5 + 0.5 * (std::sin(4 * x) + std::sin(2 * x) - std::sin(x)) / 2.2;
 }
-double SineBump(double t) { return 0.05 + 0.9 * std::sin(M_PI * t); }
-double TriangleBump(double t) { return 0.05 + 0.9 * (t < 0.5 ? 2 * t : 2 - 2 * t); }
-double PulseBump(double t) { return t > 0.05 && t < 0.5 ? 0.95 : 0.05; }
+double SineBump(double t)
+{
+    return 0.05 + 0.9 * std::sin(M_PI * t);
+}
+double TriangleBump(double t)
+{
+    return 0.05 + 0.9 * (t < 0.5 ? 2 * t : 2 - 2 * t);
+}
+double PulseBump(double t)
+{
+    return t > 0.05 && t < 0.5 ? 0.95 : 0.05;
+}
 
 const std::map<int, Painter>& Painters()
 {
@@ -131,7 +152,8 @@ const std::map<int, Painter>& Painters()
         {1000, LedSwitch("BYPASS", Palette::kRed)},
         {1001, StateSwitch({"STEREO", "INV ST", "L+R", "L / L", "R / R"})},
         {1004, LedSwitch("FREEZE", Palette::kIce)},
-        {1005, [](cairo_t* cr, const Resources::ImageSpec& s) {
+        {1005,
+         [](cairo_t* cr, const Resources::ImageSpec& s) {
              ForEachFrame(cr, s.width, FrameHeight(s), s.frames,
                           [](cairo_t* c, Box b, int f) { PaintDrawModeButton(c, b, f); });
          }},
@@ -152,7 +174,8 @@ const std::map<int, Painter>& Painters()
         {1025, Tab("ABOUT")},
         {1026, Tab("PLUG-IN")},
         {1027, Tab("SCOPE")},
-        {1028, [](cairo_t* cr, const Resources::ImageSpec& s) {
+        {1028,
+         [](cairo_t* cr, const Resources::ImageSpec& s) {
              ForEachFrame(cr, s.width, FrameHeight(s), s.frames,
                           [](cairo_t* c, Box b, int f) { PaintPowerLed(c, b, f == 1); });
          }},

@@ -21,8 +21,7 @@ TextStyle FitCaption(cairo_t* cr, const std::string& caption, TextStyle style, d
 {
     const double wanted = style.size;
     style.size = FitSize(cr, caption, style, width);
-    if (style.size >= 8.5 || style.size >= wanted)
-        return style;
+    if (style.size >= 8.5 || style.size >= wanted) return style;
     style.face = Face::DejaVuCondensedBold;
     style.tracking = 0;
     style.size = FitSize(cr, caption, {style.face, wanted, style.colour, style.align, 0}, width);
@@ -101,9 +100,9 @@ void PaintLedButton(cairo_t* cr, Box b, const std::string& caption, bool lit, Co
     const double ledX = b.x + 5 + radius;
     PaintLed(cr, ledX, b.y + b.h / 2, radius, lit, led);
     const double textX = ledX + radius + 2;
-    const TextStyle style = FitCaption(cr, caption, CaptionStyle(lit ? Palette::kText : Palette::kTextDim,
-                                                                 b.h >= 30 ? 11.0 : 9.0),
-                                       b.x + b.w - textX - 3);
+    const TextStyle style =
+        FitCaption(cr, caption, CaptionStyle(lit ? Palette::kText : Palette::kTextDim, b.h >= 30 ? 11.0 : 9.0),
+                   b.x + b.w - textX - 3);
     DrawText(cr, caption, {textX, b.y, b.x + b.w - textX - 1, b.h}, style);
 }
 
@@ -143,8 +142,7 @@ void PaintDrawModeButton(cairo_t* cr, Box b, int mode)
         cairo_fill(cr);
     } else {
         cairo_move_to(cr, x0, wave(0));
-        for (int i = 1; i <= 32; ++i)
-            cairo_line_to(cr, x0 + w * i / 32.0, wave(i / 32.0));
+        for (int i = 1; i <= 32; ++i) cairo_line_to(cr, x0 + w * i / 32.0, wave(i / 32.0));
         if (mode == 1) {
             cairo_line_to(cr, x0 + w, cy);
             cairo_line_to(cr, x0, cy);
@@ -190,8 +188,7 @@ void PaintPlusMinusButton(cairo_t* cr, Box b, bool plus, bool pressed)
     const double t = 2.0;
     SetColour(cr, pressed ? Palette::kAccent : Palette::kCaption);
     cairo_rectangle(cr, std::round(cx - arm), std::round(cy - t / 2), 2 * arm, t);
-    if (plus)
-        cairo_rectangle(cr, std::round(cx - t / 2), std::round(cy - arm), t, 2 * arm);
+    if (plus) cairo_rectangle(cr, std::round(cx - t / 2), std::round(cy - arm), t, 2 * arm);
     cairo_fill(cr);
 }
 

@@ -36,8 +36,7 @@ void PaintInset(cairo_t* cr, Box b, double radius)
 void PaintMenuFace(cairo_t* cr, Box b, bool withArrow)
 {
     PaintInset(cr, b, 3);
-    if (!withArrow)
-        return;
+    if (!withArrow) return;
     const double cx = b.x + b.w - 7.5;
     const double cy = b.y + b.h / 2 + 1;
     cairo_move_to(cr, cx - 3, cy - 2);
@@ -67,8 +66,7 @@ void PaintSignalPreview(cairo_t* cr, Box b)
 {
     PaintInset(cr, b, 3);
     HLine(cr, b.x + 2, b.x + b.w - 2, std::round(b.y + b.h / 2), Palette::kGridStrong);
-    for (int i = 1; i < 4; ++i)
-        VLine(cr, std::round(b.x + b.w * i / 4), b.y + 2, b.y + b.h - 2, Palette::kGrid);
+    for (int i = 1; i < 4; ++i) VLine(cr, std::round(b.x + b.w * i / 4), b.y + 2, b.y + b.h - 2, Palette::kGrid);
 }
 
 void PaintInfoDisplay(cairo_t* cr, Box b)

@@ -18,11 +18,11 @@ double AngleFor(double position)
 }
 
 struct Geometry {
-    double c;      // centre
-    double arcR;   // radius of the track and value arc
-    double arcW;   // width of the track
-    double bodyR;  // radius of the knob cap
-    double lineW;  // pointer width
+    double c;     // centre
+    double arcR;  // radius of the track and value arc
+    double arcW;  // width of the track
+    double bodyR; // radius of the knob cap
+    double lineW; // pointer width
 };
 
 Geometry GeometryFor(int size, bool stepped)
@@ -55,8 +55,7 @@ void PaintTrack(cairo_t* cr, const Geometry& g)
 void PaintValueArc(cairo_t* cr, const Geometry& g, double position, bool centred, Colour colour)
 {
     const double from = centred ? 0.5 : 0.0;
-    if (std::abs(position - from) < 1e-9)
-        return;
+    if (std::abs(position - from) < 1e-9) return;
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     cairo_set_line_width(cr, g.arcW);
     SetColour(cr, colour);
@@ -179,8 +178,7 @@ void PaintFrame(cairo_t* cr, int size, int frame, int frames, const KnobLook& lo
     }
     PaintTrack(cr, g);
     PaintValueArc(cr, g, position, look.centred, look.arc);
-    if (look.centred)
-        PaintCentreMark(cr, g);
+    if (look.centred) PaintCentreMark(cr, g);
     PaintBody(cr, g);
     PaintPointer(cr, g, position, 0.22, 0.96);
 }

@@ -53,8 +53,7 @@ cairo_font_face_t* LoadFace(Face face)
 {
     static std::array<cairo_font_face_t*, 5> faces{};
     cairo_font_face_t*& slot = faces[static_cast<std::size_t>(face)];
-    if (slot)
-        return slot;
+    if (slot) return slot;
     FT_Face ft = nullptr;
     if (!Library() || FT_New_Face(Library(), FontPath(face), 0, &ft) != 0) {
         std::fprintf(stderr, "artwork: cannot load font %s, using cairo's default\n", FontPath(face));
@@ -155,8 +154,7 @@ double TextWidth(cairo_t* cr, const std::string& text, const TextStyle& style)
 double FitSize(cairo_t* cr, const std::string& text, const TextStyle& style, double width)
 {
     TextStyle s = style;
-    while (s.size > 5 && TextWidth(cr, text, s) > width)
-        s.size -= 0.25;
+    while (s.size > 5 && TextWidth(cr, text, s) > width) s.size -= 0.25;
     return s.size;
 }
 

@@ -29,8 +29,7 @@ public:
     cairo_surface_t* Get(int id)
     {
         auto it = cache_.find(id);
-        if (it != cache_.end())
-            return it->second.get();
+        if (it != cache_.end()) return it->second.get();
         const ImageSpec* spec = Spec(id);
         cairo_surface_t* s = nullptr;
         if (spec) {
@@ -50,8 +49,7 @@ public:
     static const ImageSpec* Spec(int id)
     {
         for (const ImageSpec& s : Resources::kImageCatalog)
-            if (s.id == id)
-                return &s;
+            if (s.id == id) return &s;
         return nullptr;
     }
 
@@ -72,8 +70,7 @@ void Checkerboard(cairo_t* cr, Box b)
     cairo_paint(cr);
     SetColour(cr, Rgb(0x585c61));
     for (int y = 0; y < b.h; y += 8)
-        for (int x = (y / 8) % 2 * 8; x < b.w; x += 16)
-            cairo_rectangle(cr, b.x + x, b.y + y, 8, 8);
+        for (int x = (y / 8) % 2 * 8; x < b.w; x += 16) cairo_rectangle(cr, b.x + x, b.y + y, 8, 8);
     cairo_fill(cr);
     cairo_restore(cr);
 }
@@ -106,10 +103,8 @@ constexpr double kSheetWidth = 1800;
 // Tall pictures without frames are cut into squares so they fit the sheet.
 int SheetFrames(const ImageSpec& spec)
 {
-    if (spec.frames > 0)
-        return spec.frames;
-    if (spec.height > 400 && spec.height % spec.width == 0)
-        return spec.height / spec.width;
+    if (spec.frames > 0) return spec.frames;
+    if (spec.height > 400 && spec.height % spec.width == 0) return spec.height / spec.width;
     return 1;
 }
 
@@ -165,8 +160,8 @@ struct Label {
     double size = 13;
 };
 
-Label L(double l, double t, double r, double b, std::string text, Colour c = Rgb(0xffffff),
-        Align align = Align::Centre, double size = 13)
+Label L(double l, double t, double r, double b, std::string text, Colour c = Rgb(0xffffff), Align align = Align::Centre,
+        double size = 13)
 {
     return {{l, t, r - l, b - t}, std::move(text), c, align, size};
 }
@@ -176,29 +171,74 @@ const std::vector<Placed>& PluginTabImages()
     static const std::vector<Placed> images = {
         {10006, 0, 43, 0},
         // input
-        {3033, 60, 548, 127}, {3002, 125, 563, 64}, {3032, 175, 563, 30}, {1001, 61, 615, 0},
+        {3033, 60, 548, 127},
+        {3002, 125, 563, 64},
+        {3032, 175, 563, 30},
+        {1001, 61, 615, 0},
         // info display
-        {2007, 30, 625, 0}, {1021, 350, 647, 0},
+        {2007, 30, 625, 0},
+        {1021, 350, 647, 0},
         // output
-        {3030, 270, 563, 64}, {3032, 320, 563, 0}, {3008, 370, 563, 127}, {3022, 420, 563, 90},
-        {1016, 471, 615, 0, 0.25}, {1010, 414, 615, 1}, {3033, 470, 548, 100},
+        {3030, 270, 563, 64},
+        {3032, 320, 563, 0},
+        {3008, 370, 563, 127},
+        {3022, 420, 563, 90},
+        {1016, 471, 615, 0, 0.25},
+        {1010, 414, 615, 1},
+        {3033, 470, 548, 100},
         // preset bar
-        {1019, 41, 436, 0}, {1014, 275, 436, 0}, {1000, 219, 459, 0}, {1012, 41, 464, 0}, {1024, 91, 464, 0},
+        {1019, 41, 436, 0},
+        {1014, 275, 436, 0},
+        {1000, 219, 459, 0},
+        {1012, 41, 464, 0},
+        {1024, 91, 464, 0},
         {2008, 61, 436, 0},
         // filter
-        {3016, 60, 124, 40}, {3001, 115, 114, 127}, {3031, 170, 114, 20}, {3017, 235, 124, 2}, {1028, 47, 82, 1},
-        {4000, 110, 175, 0}, {4001, 153, 174, 0}, {5002, 51, 170, 0}, {5002, 225, 170, 0}, {2006, 44, 191, 0},
+        {3016, 60, 124, 40},
+        {3001, 115, 114, 127},
+        {3031, 170, 114, 20},
+        {3017, 235, 124, 2},
+        {1028, 47, 82, 1},
+        {4000, 110, 175, 0},
+        {4001, 153, 174, 0},
+        {5002, 51, 170, 0},
+        {5002, 225, 170, 0},
+        {2006, 44, 191, 0},
         {2006, 218, 191, 0},
         // modulation
-        {1028, 303, 82, 1}, {3024, 336, 172, 50}, {3025, 312, 114, 25}, {3026, 370, 114, 0}, {3025, 440, 114, 60},
-        {3025, 500, 114, 0}, {3023, 440, 172, 0}, {3024, 500, 172, 80},
+        {1028, 303, 82, 1},
+        {3024, 336, 172, 50},
+        {3025, 312, 114, 25},
+        {3026, 370, 114, 0},
+        {3025, 440, 114, 60},
+        {3025, 500, 114, 0},
+        {3023, 440, 172, 0},
+        {3024, 500, 172, 80},
         // distortion / dynamic shaper
-        {2001, 227, 266, 0}, {2002, 45, 266, 0}, {2003, 227, 244, 0}, {1028, 47, 228, 1}, {3006, 184, 370, 70},
-        {1019, 207, 244, 0}, {1014, 367, 244, 0}, {1008, 177, 289, 0}, {5000, 177, 268, 1}, {1022, 177, 310, 0},
-        {3003, 49, 380, 127}, {3007, 93, 380, 127}, {3004, 137, 380, 0}, {3006, 370, 370, 0}, {1009, 369, 289, 0},
-        {1013, 369, 268, 0}, {1018, 369, 310, 0}, {3010, 429, 370, 0},
+        {2001, 227, 266, 0},
+        {2002, 45, 266, 0},
+        {2003, 227, 244, 0},
+        {1028, 47, 228, 1},
+        {3006, 184, 370, 70},
+        {1019, 207, 244, 0},
+        {1014, 367, 244, 0},
+        {1008, 177, 289, 0},
+        {5000, 177, 268, 1},
+        {1022, 177, 310, 0},
+        {3003, 49, 380, 127},
+        {3007, 93, 380, 127},
+        {3004, 137, 380, 0},
+        {3006, 370, 370, 0},
+        {1009, 369, 289, 0},
+        {1013, 369, 268, 0},
+        {1018, 369, 310, 0},
+        {3010, 429, 370, 0},
         // equalizer
-        {2005, 312, 502, 0}, {3014, 322, 455, 64}, {3015, 372, 455, 90}, {3013, 422, 455, 30}, {3009, 475, 455, 64},
+        {2005, 312, 502, 0},
+        {3014, 322, 455, 64},
+        {3015, 372, 455, 90},
+        {3013, 422, 455, 30},
+        {3009, 475, 455, 64},
     };
     return images;
 }
@@ -207,35 +247,79 @@ const std::vector<Label>& PluginTabLabels()
 {
     const Colour cyan = Rgb(0x7fffff);
     static const std::vector<Label> labels = {
-        L(55, 533, 115, 549, "In-Vol"), L(55, 598, 115, 614, "0.0dB"), L(112, 549, 172, 565, "DC-Offset"),
-        L(112, 598, 172, 614, "0.000"), L(162, 549, 222, 565, "In-Sat"), L(162, 598, 222, 614, "23.6%"),
+        L(55, 533, 115, 549, "In-Vol"),
+        L(55, 598, 115, 614, "0.0dB"),
+        L(112, 549, 172, 565, "DC-Offset"),
+        L(112, 598, 172, 614, "0.000"),
+        L(162, 549, 222, 565, "In-Sat"),
+        L(162, 598, 222, 614, "23.6%"),
         L(50, 650, 310, 666, "SAMPLE RATE: 44100.00 Hz    TEMPO: 120.000 BPM", Rgb(0xffffff), Align::Left),
         L(405, 650, 555, 666, "MAX LEVEL: -oo dB", cyan, Align::Left),
-        L(257, 549, 317, 565, "Pan"), L(257, 598, 317, 614, "0.000"), L(307, 549, 367, 565, "Out-Sat"),
-        L(307, 598, 367, 614, "0.0%"), L(357, 549, 417, 565, "Dry/Wet"), L(357, 598, 417, 614, "100.0%"),
-        L(407, 533, 467, 549, "Limiter"), L(407, 549, 467, 565, "Threshold"), L(407, 598, 467, 614, "-3.0dB"),
-        L(465, 533, 525, 549, "Out-Vol"), L(465, 598, 525, 614, "-2.1dB"),
+        L(257, 549, 317, 565, "Pan"),
+        L(257, 598, 317, 614, "0.000"),
+        L(307, 549, 367, 565, "Out-Sat"),
+        L(307, 598, 367, 614, "0.0%"),
+        L(357, 549, 417, 565, "Dry/Wet"),
+        L(357, 598, 417, 614, "100.0%"),
+        L(407, 533, 467, 549, "Limiter"),
+        L(407, 549, 467, 565, "Threshold"),
+        L(407, 598, 467, 614, "-3.0dB"),
+        L(465, 533, 525, 549, "Out-Vol"),
+        L(465, 598, 525, 614, "-2.1dB"),
         L(61, 440, 275, 452, "01: Initial Preset"),
-        L(45, 109, 105, 125, "In-Drive"), L(105, 101, 165, 117, "Cutoff"), L(160, 101, 220, 117, "Reso/BW"),
-        L(220, 109, 280, 125, "Transition"), L(45, 154, 105, 170, "0.315"), L(105, 154, 165, 170, "cutoff"),
-        L(160, 154, 220, 170, "0.157"), L(220, 154, 280, 170, "transition"),
-        L(110, 194, 214, 210, "filter balance text"), L(44, 195, 106, 207, "RBJ-LP"), L(218, 195, 280, 207, "CH-HP24"),
-        L(321, 159, 381, 175, "Amount"), L(297, 101, 357, 117, "Rate"), L(355, 101, 415, 117, "Waveform"),
-        L(297, 144, 357, 160, "787.4Hz"), L(355, 144, 415, 160, "ring form"), L(425, 101, 485, 117, "Rate"),
-        L(485, 101, 545, 117, "Feedb."), L(425, 159, 485, 175, "Sync."), L(485, 159, 545, 175, "Amount"),
-        L(485, 202, 545, 218, "0.630"), L(425, 144, 485, 160, "9.449Hz"), L(485, 144, 545, 160, "0.000"),
-        L(425, 202, 485, 218, "off"), L(321, 202, 381, 218, "0.394"),
-        L(234, 409, 362, 425, "Distortion Curve"), L(46, 316, 175, 332, "Curve Preview"),
-        L(46, 331, 175, 347, "interpolation"), L(227, 248, 367, 260, "01: Linear"), L(174, 355, 234, 371, "Amount"),
-        L(174, 410, 234, 426, "0.551"), L(34, 366, 94, 382, "BitCrash"), L(34, 410, 94, 426, "64 bit"),
-        L(78, 366, 138, 382, "SmpRate"), L(78, 410, 138, 426, "44100 Hz"), L(122, 366, 182, 382, "Gate"),
-        L(122, 410, 182, 426, "-oo dB"), L(360, 355, 420, 371, "Amount"), L(360, 410, 420, 426, "0.000"),
-        L(419, 355, 479, 371, "Shape"), L(419, 410, 479, 426, "shape"),
+        L(45, 109, 105, 125, "In-Drive"),
+        L(105, 101, 165, 117, "Cutoff"),
+        L(160, 101, 220, 117, "Reso/BW"),
+        L(220, 109, 280, 125, "Transition"),
+        L(45, 154, 105, 170, "0.315"),
+        L(105, 154, 165, 170, "cutoff"),
+        L(160, 154, 220, 170, "0.157"),
+        L(220, 154, 280, 170, "transition"),
+        L(110, 194, 214, 210, "filter balance text"),
+        L(44, 195, 106, 207, "RBJ-LP"),
+        L(218, 195, 280, 207, "CH-HP24"),
+        L(321, 159, 381, 175, "Amount"),
+        L(297, 101, 357, 117, "Rate"),
+        L(355, 101, 415, 117, "Waveform"),
+        L(297, 144, 357, 160, "787.4Hz"),
+        L(355, 144, 415, 160, "ring form"),
+        L(425, 101, 485, 117, "Rate"),
+        L(485, 101, 545, 117, "Feedb."),
+        L(425, 159, 485, 175, "Sync."),
+        L(485, 159, 545, 175, "Amount"),
+        L(485, 202, 545, 218, "0.630"),
+        L(425, 144, 485, 160, "9.449Hz"),
+        L(485, 144, 545, 160, "0.000"),
+        L(425, 202, 485, 218, "off"),
+        L(321, 202, 381, 218, "0.394"),
+        L(234, 409, 362, 425, "Distortion Curve"),
+        L(46, 316, 175, 332, "Curve Preview"),
+        L(46, 331, 175, 347, "interpolation"),
+        L(227, 248, 367, 260, "01: Linear"),
+        L(174, 355, 234, 371, "Amount"),
+        L(174, 410, 234, 426, "0.551"),
+        L(34, 366, 94, 382, "BitCrash"),
+        L(34, 410, 94, 426, "64 bit"),
+        L(78, 366, 138, 382, "SmpRate"),
+        L(78, 410, 138, 426, "44100 Hz"),
+        L(122, 366, 182, 382, "Gate"),
+        L(122, 410, 182, 426, "-oo dB"),
+        L(360, 355, 420, 371, "Amount"),
+        L(360, 410, 420, 426, "0.000"),
+        L(419, 355, 479, 371, "Shape"),
+        L(419, 410, 479, 426, "shape"),
         L(228, 389, 357, 405, "shaper mode", Rgb(0xffffff), Align::Right),
-        L(307, 441, 367, 457, "Bass"), L(307, 485, 367, 501, "0.0 dB"), L(357, 441, 417, 457, "Mid"),
-        L(357, 485, 417, 501, "0.0 dB"), L(407, 441, 467, 457, "High"), L(407, 485, 467, 501, "0.0 dB"),
-        L(460, 441, 520, 457, "LP/HP"), L(460, 506, 540, 522, "freq."), L(307, 506, 367, 522, "400 Hz", Rgb(0xff0000)),
-        L(357, 506, 417, 522, "2000 Hz", Rgb(0xff7f00)), L(407, 506, 467, 522, "4000 Hz", Rgb(0xffff00)),
+        L(307, 441, 367, 457, "Bass"),
+        L(307, 485, 367, 501, "0.0 dB"),
+        L(357, 441, 417, 457, "Mid"),
+        L(357, 485, 417, 501, "0.0 dB"),
+        L(407, 441, 467, 457, "High"),
+        L(407, 485, 467, 501, "0.0 dB"),
+        L(460, 441, 520, 457, "LP/HP"),
+        L(460, 506, 540, 522, "freq."),
+        L(307, 506, 367, 522, "400 Hz", Rgb(0xff0000)),
+        L(357, 506, 417, 522, "2000 Hz", Rgb(0xff7f00)),
+        L(407, 506, 467, 522, "4000 Hz", Rgb(0xffff00)),
     };
     return labels;
 }
@@ -243,7 +327,7 @@ const std::vector<Label>& PluginTabLabels()
 const std::vector<Placed>& ScopeTabImages()
 {
     static const std::vector<Placed> images = {
-        {2012, 411, 297, 0}, {2011, 25, 85, 0}, {1004, 35, 295, 0}, {5001, 391, 300, 0},
+        {2012, 411, 297, 0}, {2011, 25, 85, 0},   {1004, 35, 295, 0},  {5001, 391, 300, 0},
         {5003, 516, 300, 0}, {1007, 183, 300, 1}, {1015, 247, 300, 1}, {1005, 119, 300, 1},
     };
     return images;
@@ -254,15 +338,13 @@ void DrawPlaced(cairo_t* cr, ImageStore& store, const std::vector<Placed>& list)
     for (const Placed& p : list) {
         const ImageSpec* spec = ImageStore::Spec(p.id);
         cairo_surface_t* image = store.Get(p.id);
-        if (spec && image)
-            DrawFrame(cr, image, *spec, p.frame, p.x, p.y, p.alpha);
+        if (spec && image) DrawFrame(cr, image, *spec, p.frame, p.x, p.y, p.alpha);
     }
 }
 
 void DrawLabels(cairo_t* cr, const std::vector<Label>& labels)
 {
-    for (const Label& l : labels)
-        DrawText(cr, l.text, l.rect, {Face::Sans, l.size, l.colour, l.align, 0, false});
+    for (const Label& l : labels) DrawText(cr, l.text, l.rect, {Face::Sans, l.size, l.colour, l.align, 0, false});
 }
 
 void DrawEyes(cairo_t* cr, double level)
@@ -310,8 +392,10 @@ void DrawScopeTraces(cairo_t* cr)
 void DrawTabButtons(cairo_t* cr, ImageStore& store, int activeTab)
 {
     DrawPlaced(cr, store,
-               {{1026, 170, 705, activeTab == 0 ? 1 : 0}, {1027, 250, 705, activeTab == 1 ? 1 : 0},
-                {1025, 330, 705, activeTab == 2 ? 1 : 0}, {10011, 20, 705, 0}});
+               {{1026, 170, 705, activeTab == 0 ? 1 : 0},
+                {1027, 250, 705, activeTab == 1 ? 1 : 0},
+                {1025, 330, 705, activeTab == 2 ? 1 : 0},
+                {10011, 20, 705, 0}});
 }
 
 void DrawWindow(cairo_t* cr, ImageStore& store, int tab)
@@ -336,8 +420,7 @@ void DrawWindow(cairo_t* cr, ImageStore& store, int tab)
 bool Finish(cairo_surface_t* sheet, const std::string& outPath, const ImageStore& store)
 {
     const bool written = WritePng(sheet, outPath);
-    if (!written)
-        std::fprintf(stderr, "artwork: cannot write %s\n", outPath.c_str());
+    if (!written) std::fprintf(stderr, "artwork: cannot write %s\n", outPath.c_str());
     return written && store.Ok();
 }
 
@@ -347,8 +430,7 @@ bool WriteCatalogueSheet(const std::string& imageDir, const std::string& outPath
 {
     ImageStore store(imageDir);
     std::vector<Tile> tiles;
-    for (const ImageSpec& s : Resources::kImageCatalog)
-        tiles.push_back(MakeTile(s));
+    for (const ImageSpec& s : Resources::kImageCatalog) tiles.push_back(MakeTile(s));
 
     // Shelf packing in id order.
     struct Spot {
@@ -372,8 +454,7 @@ bool WriteCatalogueSheet(const std::string& imageDir, const std::string& outPath
     cairo_t* cr = cairo_create(sheet);
     SetColour(cr, Rgb(0x101214));
     cairo_paint(cr);
-    for (std::size_t i = 0; i < tiles.size(); ++i)
-        DrawTile(cr, store, tiles[i], spots[i].x, spots[i].y);
+    for (std::size_t i = 0; i < tiles.size(); ++i) DrawTile(cr, store, tiles[i], spots[i].x, spots[i].y);
     cairo_destroy(cr);
     const bool ok = Finish(sheet, outPath, store);
     cairo_surface_destroy(sheet);

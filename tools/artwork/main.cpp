@@ -43,8 +43,7 @@ int Usage()
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::string(argv[1]) == "images")
-        return WriteImages(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == "images") return WriteImages(argv[2]);
     if (argc == 5 && std::string(argv[1]) == "sheets") {
         const bool all = Morvane::Artwork::WriteCatalogueSheet(argv[2], argv[3]);
         const bool tabs = Morvane::Artwork::WriteLayoutSheet(argv[2], argv[4]);

@@ -19,8 +19,10 @@ void BM_DecodeAllImages(benchmark::State& state)
         pixels = 0;
         for (std::size_t i = 0; i < count; ++i) {
             auto image = Morvane::DecodePng(all[i].data, all[i].size);
-            if (!image) state.SkipWithError("an embedded image does not decode");
-            else pixels += static_cast<std::size_t>(image->Width()) * image->Height();
+            if (!image)
+                state.SkipWithError("an embedded image does not decode");
+            else
+                pixels += static_cast<std::size_t>(image->Width()) * image->Height();
         }
     }
     state.counters["images"] = static_cast<double>(count);

@@ -33,11 +33,10 @@ struct Editor {
     Editor()
     {
         images.Add(1, "bg.png", EncodePng(580, 750, [](int x, int y) {
-            return 0xFF000000u | static_cast<std::uint32_t>(((x ^ y) & 63) * 0x010101);
-        }));
-        images.Add(2, "controls.png", EncodePng(580, 670, [](int x, int y) {
-            return (x / 20 + y / 20) % 3 ? 0xE0202428u : 0x00000000u;
-        }));
+                       return 0xFF000000u | static_cast<std::uint32_t>(((x ^ y) & 63) * 0x010101);
+                   }));
+        images.Add(2, "controls.png",
+                   EncodePng(580, 670, [](int x, int y) { return (x / 20 + y / 20) % 3 ? 0xE0202428u : 0x00000000u; }));
         images.Add(3, "knob50.png", KnobStrip(50, 128));
         images.Add(4, "knob35.png", KnobStrip(35, 128));
         images.Add(5, "knob30.png", KnobStrip(30, 128));

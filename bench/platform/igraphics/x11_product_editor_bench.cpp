@@ -19,8 +19,8 @@ double CpuSeconds()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
 // The product's own editor, open in a window with nothing changing: the share
@@ -42,8 +42,8 @@ void BM_ProductEditorIdleCpu(benchmark::State& state)
     auto* view = static_cast<IPlugVST3View*>(vst->createView(Steinberg::Vst::ViewType::kEditor));
     view->setFrame(&frame);
     const auto parent = static_cast<std::uintptr_t>(host.Container());
-    if (view->attached(reinterpret_cast<void*>(parent), Steinberg::kPlatformTypeX11EmbedWindowID)
-        != Steinberg::kResultOk) {
+    if (view->attached(reinterpret_cast<void*>(parent), Steinberg::kPlatformTypeX11EmbedWindowID) !=
+        Steinberg::kResultOk) {
         state.SkipWithError("the view did not attach");
     } else {
         host.MoveTo(576, 746);

@@ -31,8 +31,8 @@ struct OpenEditor {
         view = static_cast<IPlugVST3View*>(plug->createView(Steinberg::Vst::ViewType::kEditor));
         view->setFrame(&frame);
         const auto parent = static_cast<std::uintptr_t>(host->Container());
-        if (view->attached(reinterpret_cast<void*>(parent), Steinberg::kPlatformTypeX11EmbedWindowID)
-            != Steinberg::kResultOk) {
+        if (view->attached(reinterpret_cast<void*>(parent), Steinberg::kPlatformTypeX11EmbedWindowID) !=
+            Steinberg::kResultOk) {
             view->release();
             view = nullptr;
         }
@@ -57,8 +57,8 @@ double CpuSeconds()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-           + static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
 // Putting one whole 580 x 750 frame into the window, until the server has it.

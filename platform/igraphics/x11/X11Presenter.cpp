@@ -33,8 +33,8 @@ bool X11Presenter::AttachSharedMemory()
 {
     const xcb_query_extension_reply_t* ext = xcb_get_extension_data(mConnection, &xcb_shm_id);
     if (!ext || !ext->present) return false;
-    xcb_shm_query_version_reply_t* version
-        = xcb_shm_query_version_reply(mConnection, xcb_shm_query_version(mConnection), nullptr);
+    xcb_shm_query_version_reply_t* version =
+        xcb_shm_query_version_reply(mConnection, xcb_shm_query_version(mConnection), nullptr);
     if (!version) return false;
     std::free(version);
 
@@ -47,8 +47,8 @@ bool X11Presenter::AttachSharedMemory()
         return false;
     }
     mSegment = xcb_generate_id(mConnection);
-    xcb_generic_error_t* error
-        = xcb_request_check(mConnection, xcb_shm_attach_checked(mConnection, mSegment, static_cast<std::uint32_t>(id), 0));
+    xcb_generic_error_t* error = xcb_request_check(
+        mConnection, xcb_shm_attach_checked(mConnection, mSegment, static_cast<std::uint32_t>(id), 0));
     // Once both sides are attached the segment can be marked for removal: it
     // goes when the last one detaches, even if this process dies.
     shmctl(id, IPC_RMID, nullptr);

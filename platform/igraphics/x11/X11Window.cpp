@@ -5,9 +5,9 @@
 #include "platform/igraphics/IGraphics.h"
 
 #include <algorithm>
-#include <fcntl.h>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 
@@ -66,8 +66,8 @@ bool FindVisual(const xcb_screen_t* screen, xcb_visualid_t& visual, std::uint8_t
             if (d.data->depth != wanted) continue;
             for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
                 const xcb_visualtype_t* t = v.data;
-                if (t->_class == XCB_VISUAL_CLASS_TRUE_COLOR && t->red_mask == 0xFF0000u
-                    && t->green_mask == 0xFF00u && t->blue_mask == 0xFFu) {
+                if (t->_class == XCB_VISUAL_CLASS_TRUE_COLOR && t->red_mask == 0xFF0000u && t->green_mask == 0xFF00u &&
+                    t->blue_mask == 0xFFu) {
                     // The root visual first: it needs no conversion anywhere.
                     if (t->visual_id == screen->root_visual || !visual) {
                         visual = t->visual_id;
@@ -164,19 +164,17 @@ bool X11Window::CreateWindow(std::uint32_t parent)
     mColormap = xcb_generate_id(mConnection);
     xcb_create_colormap(mConnection, XCB_COLORMAP_ALLOC_NONE, mColormap, screen->root, visual);
     mWindow = xcb_generate_id(mConnection);
-    const std::uint32_t events = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE
-                                 | XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW
-                                 | XCB_EVENT_MASK_LEAVE_WINDOW | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE
-                                 | XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    const std::uint32_t events = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                                 XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW |
+                                 XCB_EVENT_MASK_LEAVE_WINDOW | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
+                                 XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     // No background: the window is never cleared to a colour before a frame.
     const std::uint32_t values[] = {XCB_BACK_PIXMAP_NONE, 0, events, mColormap};
     xcb_generic_error_t* error = xcb_request_check(
-        mConnection,
-        xcb_create_window_checked(mConnection, mDepth, mWindow, parent, 0, 0,
-                                  static_cast<std::uint16_t>(mGraphics.Width()),
-                                  static_cast<std::uint16_t>(mGraphics.Height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
-                                  visual, XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_EVENT_MASK | XCB_CW_COLORMAP,
-                                  values));
+        mConnection, xcb_create_window_checked(
+                         mConnection, mDepth, mWindow, parent, 0, 0, static_cast<std::uint16_t>(mGraphics.Width()),
+                         static_cast<std::uint16_t>(mGraphics.Height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, visual,
+                         XCB_CW_BACK_PIXMAP | XCB_CW_BORDER_PIXEL | XCB_CW_EVENT_MASK | XCB_CW_COLORMAP, values));
     if (error) {
         std::free(error);
         mWindow = 0;
@@ -329,8 +327,8 @@ void X11Window::HandleEvent(const xcb_generic_event_t* event)
     case XCB_KEY_PRESS: HandleKey(reinterpret_cast<const xcb_key_press_event_t*>(event)); break;
     case XCB_FOCUS_IN: {
         const auto* e = reinterpret_cast<const xcb_focus_in_event_t*>(event);
-        if (e->event == mWindow && e->mode != XCB_NOTIFY_MODE_GRAB && e->mode != XCB_NOTIFY_MODE_UNGRAB
-            && e->detail != XCB_NOTIFY_DETAIL_POINTER)
+        if (e->event == mWindow && e->mode != XCB_NOTIFY_MODE_GRAB && e->mode != XCB_NOTIFY_MODE_UNGRAB &&
+            e->detail != XCB_NOTIFY_DETAIL_POINTER)
             mHasFocus = true;
         break;
     }
@@ -339,7 +337,8 @@ void X11Window::HandleEvent(const xcb_generic_event_t* event)
         // which changes nothing; whether it left the host is asked at the
         // next tick.
         const auto* e = reinterpret_cast<const xcb_focus_out_event_t*>(event);
-        if (e->mode == XCB_NOTIFY_MODE_GRAB || e->mode == XCB_NOTIFY_MODE_UNGRAB || e->detail == XCB_NOTIFY_DETAIL_POINTER)
+        if (e->mode == XCB_NOTIFY_MODE_GRAB || e->mode == XCB_NOTIFY_MODE_UNGRAB ||
+            e->detail == XCB_NOTIFY_DETAIL_POINTER)
             break;
         if (e->event == mWindow) mHasFocus = false;
         mCheckFocus = true;
@@ -477,9 +476,9 @@ void X11Window::HandleButton(const xcb_button_press_event_t* e, bool press)
         mGraphics.OnMouseUp(x, y, mod);
         return;
     }
-    const bool twice = e->detail == mLastButton && e->time - mLastPressTime <= kDoubleClickMs
-                       && std::abs(x - mLastPressX) <= kDoubleClickDistance
-                       && std::abs(y - mLastPressY) <= kDoubleClickDistance;
+    const bool twice = e->detail == mLastButton && e->time - mLastPressTime <= kDoubleClickMs &&
+                       std::abs(x - mLastPressX) <= kDoubleClickDistance &&
+                       std::abs(y - mLastPressY) <= kDoubleClickDistance;
     mLastButton = twice ? 0 : e->detail; // a third press starts again
     mLastPressTime = e->time;
     mLastPressX = x;

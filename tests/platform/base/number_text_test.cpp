@@ -11,8 +11,9 @@ using namespace Morvane;
 
 TEST(NumberText, MatchesPrintfInTheCLocale)
 {
-    const double values[] = {0.0, -0.0, 1.0, 0.5, 0.1, 1e-5, 123456.0, 1234567.0, 0.000123456789,
-                             -2.5e-300, 1e300, 0.3333333333333333, 0.9777, 3.0e10};
+    const double values[] = {
+        0.0,    -0.0,  1.0, 0.5, 0.1, 1e-5, 123456.0, 1234567.0, 0.000123456789, -2.5e-300, 1e300, 0.3333333333333333,
+        0.9777, 3.0e10};
     for (double v : values) {
         char expect[512];
         std::snprintf(expect, sizeof expect, "%g", v);
@@ -43,9 +44,8 @@ struct ParseCase {
 TEST(NumberText, ParsesTheAtofGrammar)
 {
     const ParseCase cases[] = {
-        {"0.5", 0.5, 3},      {"  -1.25e2xyz", -125.0, 9}, {"+.5", 0.5, 3},   {"7.", 7.0, 2},
-        {"abc", 0.0, 0},      {"", 0.0, 0},                {"1e", 1.0, 1},    {"\t\n3", 3.0, 3},
-        {"0,5", 0.0, 1},      {"0x10", 16.0, 4},           {"-0", -0.0, 2},
+        {"0.5", 0.5, 3}, {"  -1.25e2xyz", -125.0, 9}, {"+.5", 0.5, 3}, {"7.", 7.0, 2},    {"abc", 0.0, 0}, {"", 0.0, 0},
+        {"1e", 1.0, 1},  {"\t\n3", 3.0, 3},           {"0,5", 0.0, 1}, {"0x10", 16.0, 4}, {"-0", -0.0, 2},
     };
     for (const auto& c : cases) {
         const char* end = nullptr;

@@ -16,7 +16,8 @@ TEST(Resampler, ConstantStaysFlatAndRampStaysMonotone)
         Resampler::Process(flat.data(), n, out.data(), 512);
         Resampler::Process(ramp.data(), n, outRamp.data(), 512);
         for (int i = 0; i < 512; ++i) ASSERT_NEAR(out[static_cast<size_t>(i)], 0.375, 1e-12) << n;
-        for (int i = 1; i < 512; ++i) ASSERT_GE(outRamp[static_cast<size_t>(i)], outRamp[static_cast<size_t>(i - 1)]) << n;
+        for (int i = 1; i < 512; ++i)
+            ASSERT_GE(outRamp[static_cast<size_t>(i)], outRamp[static_cast<size_t>(i - 1)]) << n;
         EXPECT_EQ(out[512], 99.0) << "exactly 512 outputs";
     }
 }

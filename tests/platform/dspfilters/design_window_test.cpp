@@ -77,8 +77,7 @@ void ExpectWindowsAsSingles(const std::vector<Params>& sequence)
 template <class D>
 void ExpectWindowsAsSinglesForGlides(int orderIndex)
 {
-    for (unsigned seed : {1u, 2u, 3u})
-        ExpectWindowsAsSingles<D>(Glides(D::kNumParams, orderIndex, D::kMaxOrder, seed));
+    for (unsigned seed : {1u, 2u, 3u}) ExpectWindowsAsSingles<D>(Glides(D::kNumParams, orderIndex, D::kMaxOrder, seed));
 }
 
 TEST(DesignWindow, RbjDesignsAsOneAtATime)

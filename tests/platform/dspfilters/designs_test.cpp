@@ -17,7 +17,10 @@ constexpr double kRate = 48000.0;
 constexpr double kPi = std::numbers::pi;
 
 // Analog frequency that the bilinear transform maps onto f.
-double W(double f) { return std::tan(kPi * f / kRate); }
+double W(double f)
+{
+    return std::tan(kPi * f / kRate);
+}
 
 double Chebyshev(int n, double x)
 {
@@ -25,7 +28,10 @@ double Chebyshev(int n, double x)
     return x <= 1.0 ? std::cos(n * std::acos(x)) : std::cosh(n * std::acosh(x));
 }
 
-double Eps(double rippleDb) { return std::sqrt(std::pow(10.0, rippleDb / 10.0) - 1.0); }
+double Eps(double rippleDb)
+{
+    return std::sqrt(std::pow(10.0, rippleDb / 10.0) - 1.0);
+}
 
 // Magnitude of a shelf whose normalised transition variable is x (|x| -> inf
 // outside the shelf, 0 at its middle).
@@ -56,8 +62,7 @@ struct ResponseCase {
 // Bessel low-pass from its reverse Bessel polynomial, scaled to -3 dB at 1.
 double BesselMagnitude(int n, double omega)
 {
-    static const std::vector<std::vector<double>> poly = {
-        {1, 1}, {3, 3, 1}, {15, 15, 6, 1}, {105, 105, 45, 10, 1}};
+    static const std::vector<std::vector<double>> poly = {{1, 1}, {3, 3, 1}, {15, 15, 6, 1}, {105, 105, 45, 10, 1}};
     const std::vector<double>& c = poly[static_cast<std::size_t>(n - 1)];
     auto raw = [&](double w) {
         std::complex<double> v = 0.0, jw(0.0, w), p = 1.0;
@@ -92,10 +97,15 @@ std::vector<ResponseCase> Cases()
             const double x = W(f) / W(f0);
             return 1.0 / std::sqrt(std::pow(1 - x * x, 2) + x * x / (q * q));
         };
-        c.push_back({"RBJ LowPass Q" + std::to_string(q), [=] { return Make<RBJ::Design::LowPass>({kRate, f0, q}); },
+        c.push_back({"RBJ LowPass Q" + std::to_string(q),
+                     [=] {
+                         return Make<RBJ::Design::LowPass>({kRate, f0, q});
+                     },
                      lp});
         c.push_back({"RBJ HighPass Q" + std::to_string(q),
-                     [=] { return Make<RBJ::Design::HighPass>({kRate, f0, q}); },
+                     [=] {
+                         return Make<RBJ::Design::HighPass>({kRate, f0, q});
+                     },
                      [=](double f) { return f == 0.0 ? 0.0 : lp(kRate / kPi * std::atan(W(f0) * W(f0) / W(f))); }});
     }
     for (double oct : {0.0625, 1.0, 3.0}) {
@@ -107,10 +117,14 @@ std::vector<ResponseCase> Cases()
             return x / std::sqrt(std::pow(1 - x * x, 2) + x * x / (q * q));
         };
         c.push_back({"RBJ BandPass 1 oct" + std::to_string(oct),
-                     [=] { return Make<RBJ::Design::BandPass1>({kRate, f0, oct}); },
+                     [=] {
+                         return Make<RBJ::Design::BandPass1>({kRate, f0, oct});
+                     },
                      bp});
         c.push_back({"RBJ BandStop oct" + std::to_string(oct),
-                     [=] { return Make<RBJ::Design::BandStop>({kRate, f0, oct}); },
+                     [=] {
+                         return Make<RBJ::Design::BandStop>({kRate, f0, oct});
+                     },
                      [=](double f) {
                          const double x = W(f) / W(f0);
                          return std::fabs(1 - x * x) / std::sqrt(std::pow(1 - x * x, 2) + x * x / (q * q));
@@ -119,33 +133,49 @@ std::vector<ResponseCase> Cases()
     for (int n = 1; n <= 4; ++n) {
         const double fc = 2500.0;
         c.push_back({"Bessel LowPass " + std::to_string(n),
-                     [=] { return Make<Bessel::Design::LowPass<4>>({kRate, double(n), fc}); },
+                     [=] {
+                         return Make<Bessel::Design::LowPass<4>>({kRate, double(n), fc});
+                     },
                      [=](double f) { return BesselMagnitude(n, W(f) / W(fc)); }});
         c.push_back({"Bessel HighPass " + std::to_string(n),
-                     [=] { return Make<Bessel::Design::HighPass<4>>({kRate, double(n), fc}); },
+                     [=] {
+                         return Make<Bessel::Design::HighPass<4>>({kRate, double(n), fc});
+                     },
                      [=](double f) { return f == 0.0 ? 0.0 : BesselMagnitude(n, W(fc) / W(f)); }});
         c.push_back({"Butterworth LowPass " + std::to_string(n),
-                     [=] { return Make<Butterworth::Design::LowPass<4>>({kRate, double(n), fc}); },
+                     [=] {
+                         return Make<Butterworth::Design::LowPass<4>>({kRate, double(n), fc});
+                     },
                      [=](double f) { return 1.0 / std::sqrt(1.0 + std::pow(W(f) / W(fc), 2 * n)); }});
         c.push_back({"Butterworth HighPass " + std::to_string(n),
-                     [=] { return Make<Butterworth::Design::HighPass<4>>({kRate, double(n), fc}); },
+                     [=] {
+                         return Make<Butterworth::Design::HighPass<4>>({kRate, double(n), fc});
+                     },
                      [=](double f) { return 1.0 / std::sqrt(1.0 + std::pow(W(fc) / W(f), 2 * n)); }});
         const double centre = 2000.0, width = 1500.0;
         const double w1 = W(centre - width / 2), w2 = W(centre + width / 2);
         auto omega = [=](double f) { return (W(f) * W(f) - w1 * w2) / ((w2 - w1) * W(f)); };
         c.push_back({"Butterworth BandPass " + std::to_string(n),
-                     [=] { return Make<Butterworth::Design::BandPass<4>>({kRate, double(n), centre, width}); },
+                     [=] {
+                         return Make<Butterworth::Design::BandPass<4>>({kRate, double(n), centre, width});
+                     },
                      [=](double f) { return 1.0 / std::sqrt(1.0 + std::pow(omega(f), 2 * n)); }});
         c.push_back({"Butterworth BandStop " + std::to_string(n),
-                     [=] { return Make<Butterworth::Design::BandStop<4>>({kRate, double(n), centre, width}); },
+                     [=] {
+                         return Make<Butterworth::Design::BandStop<4>>({kRate, double(n), centre, width});
+                     },
                      [=](double f) { return 1.0 / std::sqrt(1.0 + std::pow(1.0 / omega(f), 2 * n)); }});
         for (double db : {-24.0, 12.0}) {
             const std::string tag = std::to_string(n) + " " + std::to_string(int(db));
             c.push_back({"Butterworth LowShelf " + tag,
-                         [=] { return Make<Butterworth::Design::LowShelf<4>>({kRate, double(n), 400.0, db}); },
+                         [=] {
+                             return Make<Butterworth::Design::LowShelf<4>>({kRate, double(n), 400.0, db});
+                         },
                          [=](double f) { return ShelfMagnitude(n, db, W(f) / W(400.0)); }});
             c.push_back({"Butterworth HighShelf " + tag,
-                         [=] { return Make<Butterworth::Design::HighShelf<4>>({kRate, double(n), 4000.0, db}); },
+                         [=] {
+                             return Make<Butterworth::Design::HighShelf<4>>({kRate, double(n), 4000.0, db});
+                         },
                          [=](double f) { return ShelfMagnitude(n, db, W(4000.0) / W(f)); }});
             c.push_back({"Butterworth BandShelf " + tag,
                          [=] {
@@ -156,16 +186,18 @@ std::vector<ResponseCase> Cases()
         for (double ripple : {0.01, 1.0, 6.0005, 12.0}) {
             const std::string tag = std::to_string(n) + " " + std::to_string(ripple);
             const double e = Eps(ripple);
-            c.push_back({"Chebyshev LowPass " + tag,
-                         [=] { return Make<ChebyshevI::Design::LowPass<4>>({kRate, double(n), fc, ripple}); },
-                         [=](double f) {
-                             return 1.0 / std::sqrt(1.0 + e * e * std::pow(Chebyshev(n, W(f) / W(fc)), 2));
-                         }});
-            c.push_back({"Chebyshev HighPass " + tag,
-                         [=] { return Make<ChebyshevI::Design::HighPass<4>>({kRate, double(n), fc, ripple}); },
-                         [=](double f) {
-                             return 1.0 / std::sqrt(1.0 + e * e * std::pow(Chebyshev(n, W(fc) / W(f)), 2));
-                         }});
+            c.push_back(
+                {"Chebyshev LowPass " + tag,
+                 [=] {
+                     return Make<ChebyshevI::Design::LowPass<4>>({kRate, double(n), fc, ripple});
+                 },
+                 [=](double f) { return 1.0 / std::sqrt(1.0 + e * e * std::pow(Chebyshev(n, W(f) / W(fc)), 2)); }});
+            c.push_back(
+                {"Chebyshev HighPass " + tag,
+                 [=] {
+                     return Make<ChebyshevI::Design::HighPass<4>>({kRate, double(n), fc, ripple});
+                 },
+                 [=](double f) { return 1.0 / std::sqrt(1.0 + e * e * std::pow(Chebyshev(n, W(fc) / W(f)), 2)); }});
         }
     }
     return c;
@@ -173,7 +205,8 @@ std::vector<ResponseCase> Cases()
 
 TEST(DesignResponse, MatchesAnalyticMagnitudes)
 {
-    const double freqs[] = {0.0, 50.0, 400.0, 1000.0, 1250.0, 2000.0, 2500.0, 2750.0, 3000.0, 4000.0, 9000.0, 20000.0, 23990.0};
+    const double freqs[] = {0.0,    50.0,   400.0,  1000.0, 1250.0,  2000.0, 2500.0,
+                            2750.0, 3000.0, 4000.0, 9000.0, 20000.0, 23990.0};
     for (const ResponseCase& rc : Cases()) {
         const auto filter = rc.make();
         for (double f : freqs) {

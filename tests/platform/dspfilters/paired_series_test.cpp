@@ -36,7 +36,7 @@ Params Settings(const Filter& f, double hz, double last)
 {
     Params p = f.getParams();
     p[0] = 48000.0;
-    p[1] = 4.0;  // the order, capped at each design's own: two sections each
+    p[1] = 4.0; // the order, capped at each design's own: two sections each
     p[2] = hz;
     p[f.getNumParams() - 1] = last;
     return p;

@@ -26,13 +26,15 @@ public:
     void SetParameterFromEditor(int paramIdx, double value) override
     {
         calls.push_back({"set", paramIdx, value});
-        if (paramIdx >= 0 && paramIdx < static_cast<int>(values.size())) values[static_cast<std::size_t>(paramIdx)] = value;
+        if (paramIdx >= 0 && paramIdx < static_cast<int>(values.size()))
+            values[static_cast<std::size_t>(paramIdx)] = value;
     }
     void BeginInformHostOfParamChange(int paramIdx) override { calls.push_back({"begin", paramIdx, 0.0}); }
     void EndInformHostOfParamChange(int paramIdx) override { calls.push_back({"end", paramIdx, 0.0}); }
     double GetParamNormalized(int paramIdx) const override
     {
-        return paramIdx >= 0 && paramIdx < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(paramIdx)] : 0.0;
+        return paramIdx >= 0 && paramIdx < static_cast<int>(values.size()) ? values[static_cast<std::size_t>(paramIdx)]
+                                                                           : 0.0;
     }
     double ParamToNormalized(int, double value) const override { return value / scale; }
     bool GetParamDisplayText(int paramIdx, char* buf, std::size_t size) const override

@@ -26,9 +26,9 @@ TEST_F(BitmapsTest, NameMustEndInPngInAnyCase)
         const char* name;
         bool valid;
     };
-    for (const Case& c : {Case{"strip5.png", true}, Case{"resources/img/x.PNG", true}, Case{"a.Png", true},
-                          Case{"strip5.jpg", false}, Case{"png", false}, Case{"strip5.png ", false},
-                          Case{nullptr, false}}) {
+    for (const Case& c :
+         {Case{"strip5.png", true}, Case{"resources/img/x.PNG", true}, Case{"a.Png", true}, Case{"strip5.jpg", false},
+          Case{"png", false}, Case{"strip5.png ", false}, Case{nullptr, false}}) {
         EXPECT_EQ(graphics.LoadResourceBitmap(1, c.name, 5).Valid(), c.valid) << (c.name ? c.name : "null");
     }
 }
@@ -88,8 +88,8 @@ TEST_F(BitmapsTest, FrameIsNearestToTheValueAndClampedIntoTheStrip)
         int frame;
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (const Case& c : {Case{0.0, 0}, Case{0.124, 0}, Case{0.125, 1}, Case{0.5, 2}, Case{0.874, 3},
-                          Case{0.875, 4}, Case{1.0, 4}, Case{1.7, 4}, Case{1e300, 4}, Case{-0.2, 0}, Case{nan, 0}})
+    for (const Case& c : {Case{0.0, 0}, Case{0.124, 0}, Case{0.125, 1}, Case{0.5, 2}, Case{0.874, 3}, Case{0.875, 4},
+                          Case{1.0, 4}, Case{1.7, 4}, Case{1e300, 4}, Case{-0.2, 0}, Case{nan, 0}})
         EXPECT_EQ(strip.FrameForValue(c.value), c.frame) << c.value;
     // Two frames drawn for a parameter with steps of 0.25: 0.25 shows the first, 0.5 and 0.75 the second.
     const IBitmap two = graphics.LoadResourceBitmap(5, "switch.png", 2);
@@ -244,8 +244,8 @@ TEST(EmbeddedBitmapsTest, TheModulesImagesLoadByIdWithTheirFrames)
         int id;
         int frames, width, frameHeight;
     };
-    for (const Case& c : {Case{10005, 1, 580, 750}, Case{3033, 128, 50, 50}, Case{1001, 5, 48, 20},
-                          Case{4001, 1, 17, 13}}) {
+    for (const Case& c :
+         {Case{10005, 1, 580, 750}, Case{3033, 128, 50, 50}, Case{1001, 5, 48, 20}, Case{4001, 1, 17, 13}}) {
         const IBitmap bitmap = graphics.LoadResourceBitmap(c.id, "resources/img/morvane/any.png", c.frames);
         ASSERT_TRUE(bitmap.Valid()) << c.id;
         EXPECT_EQ(bitmap.W, c.width) << c.id;
@@ -268,7 +268,9 @@ TEST(EmbeddedBitmapsTest, APrefetchDecodesEveryImageOnceInTheBackground)
         SkarnTest::WaitUntil([&] { return Morvane::ImageDecodeCount() - before >= 94; });
     }
     EXPECT_EQ(Morvane::ImageDecodeCount() - before, 94);
-    { Morvane::ImagePrefetch again(3); }
+    {
+        Morvane::ImagePrefetch again(3);
+    }
     EXPECT_EQ(Morvane::PreloadAllImages(2), 94);
     EXPECT_EQ(Morvane::ImageDecodeCount() - before, 94);
     Morvane::SetImageTable(nullptr, 0);

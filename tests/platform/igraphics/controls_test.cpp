@@ -90,8 +90,8 @@ TEST_F(ControlsTest, KnobWheelMovesByHundredthsOrThousandthsWithControl)
 TEST_F(ControlsTest, HorizontalFaderPutsHandleCentreUnderTheMouse)
 {
     // Track of 104 pixels with a 17-pixel handle: 87 pixels of travel.
-    auto* fader = new IFaderControl(110, 174, 104, 6, graphics.LoadResourceBitmap(3, "handle.png"),
-                                    EDirection::Horizontal);
+    auto* fader =
+        new IFaderControl(110, 174, 104, 6, graphics.LoadResourceBitmap(3, "handle.png"), EDirection::Horizontal);
     graphics.AddControl(fader);
     EXPECT_EQ(fader->Rect(), IRect(110, 174, 214, 187));
     EXPECT_EQ(fader->Headroom(), 17);
@@ -99,7 +99,8 @@ TEST_F(ControlsTest, HorizontalFaderPutsHandleCentreUnderTheMouse)
         int x;
         double value;
     };
-    for (const Case& c : {Case{110, 0.0}, Case{118, 0.0}, Case{162, 0.5}, Case{205, 86.5 / 87.0}, Case{207, 1.0}, Case{213, 1.0}}) {
+    for (const Case& c :
+         {Case{110, 0.0}, Case{118, 0.0}, Case{162, 0.5}, Case{205, 86.5 / 87.0}, Case{207, 1.0}, Case{213, 1.0}}) {
         driver.Click(c.x, 180);
         EXPECT_NEAR(fader->Value(), c.value, 1e-9) << c.x;
     }
@@ -124,8 +125,8 @@ TEST_F(ControlsTest, VerticalFaderHasZeroAtTheBottom)
 
 TEST_F(ControlsTest, FaderWithOnlyHandleIgnoresPressesOffTheHandle)
 {
-    auto* fader = new IFaderControl(110, 174, 104, 6, graphics.LoadResourceBitmap(3, "handle.png"),
-                                    EDirection::Horizontal, true);
+    auto* fader =
+        new IFaderControl(110, 174, 104, 6, graphics.LoadResourceBitmap(3, "handle.png"), EDirection::Horizontal, true);
     graphics.AddControl(fader);
     driver.Drag(200, 180, 150, 180);
     EXPECT_DOUBLE_EQ(fader->Value(), 0.0);

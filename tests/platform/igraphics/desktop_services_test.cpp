@@ -42,8 +42,8 @@ protected:
         char pattern[] = "/tmp/skarn-desktop-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
-        for (const char* name : {"PATH", "XDG_CURRENT_DESKTOP", "HOME", "XDG_CONFIG_HOME", "LD_PRELOAD",
-                                 "LD_LIBRARY_PATH"})
+        for (const char* name :
+             {"PATH", "XDG_CURRENT_DESKTOP", "HOME", "XDG_CONFIG_HOME", "LD_PRELOAD", "LD_LIBRARY_PATH"})
             if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
         setenv("PATH", dir.c_str(), 1);
         setenv("HOME", dir.c_str(), 1);
@@ -52,8 +52,8 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* name : {"PATH", "XDG_CURRENT_DESKTOP", "HOME", "XDG_CONFIG_HOME", "LD_PRELOAD",
-                                 "LD_LIBRARY_PATH"})
+        for (const char* name :
+             {"PATH", "XDG_CURRENT_DESKTOP", "HOME", "XDG_CONFIG_HOME", "LD_PRELOAD", "LD_LIBRARY_PATH"})
             unsetenv(name);
         for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
         std::system(("rm -rf '" + dir + "'").c_str());
@@ -248,10 +248,11 @@ TEST_F(DesktopServicesTest, WebAddressesGoToXdgOpenWhichIsNeverWaitedFor)
     EXPECT_GE(Morvane::ChildrenToCollect(), 1);
     EXPECT_FALSE(services.OpenWebAddress("--help"));
     EXPECT_FALSE(services.OpenWebAddress(""));
-    SkarnTest::WaitUntil([] { return Morvane::ChildrenToCollect() == 0; }, [&] {
-        services.OnTick();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    });
+    SkarnTest::WaitUntil([] { return Morvane::ChildrenToCollect() == 0; },
+                         [&] {
+                             services.OnTick();
+                             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                         });
     EXPECT_EQ(Morvane::ChildrenToCollect(), 0);
     EXPECT_EQ(Args(), "https://morvane.example/skarn-fx\n");
 }

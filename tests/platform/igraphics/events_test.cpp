@@ -153,8 +153,8 @@ TEST_F(EventsTest, NoEnterOrLeaveWhileAControlHoldsThePress)
     driver.Press(50, 50);
     driver.MoveTo(150, 50);
     driver.Release(150, 50);
-    EXPECT_EQ(log, (std::vector<std::string>{"a enter", "a down 50,50", "a drag 150,50 100,0", "a up 150,50",
-                                             "a leave", "b enter"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a enter", "a down 50,50", "a drag 150,50 100,0", "a up 150,50", "a leave",
+                                             "b enter"}));
 }
 
 TEST_F(EventsTest, WheelGoesToTheControlUnderThePointer)

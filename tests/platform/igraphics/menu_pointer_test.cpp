@@ -16,9 +16,8 @@ public:
     }
     void HandleMouseDown(int, int, const IMouseMod&) override
     {
-        Graphics()->ShowPopupMenu(menu, mRect, [this](IPopupMenu* chosen) {
-            results.push_back(chosen ? chosen->ChosenItemIdx() : -1);
-        });
+        Graphics()->ShowPopupMenu(
+            menu, mRect, [this](IPopupMenu* chosen) { results.push_back(chosen ? chosen->ChosenItemIdx() : -1); });
     }
     IPopupMenu menu;
     std::vector<int> results;

@@ -115,7 +115,8 @@ TEST_F(OverlaysTest, EveryWayOfClosingWithoutAChoiceCompletesOnceWithNothing)
         {"escape", [&] { driver.Key(IKey::Escape); }},
         {"editor closing", [&] { graphics.CancelModal(); }},
         {"focus lost", [&] { graphics.OnFocusLost(); }},
-        {"another menu", [&] {
+        {"another menu",
+         [&] {
              IPopupMenu other;
              other.AddItem("x");
              graphics.ShowPopupMenu(other, IRect(0, 0, 10, 10), nullptr);
@@ -172,8 +173,7 @@ TEST_F(OverlaysTest, SeparatorsDisabledItemsAndSubmenuHeadersCannotBeChosen)
 TEST_F(OverlaysTest, KeysMoveThroughTheMenu)
 {
     OpenMenu();
-    for (IKey key : {IKey::Down, IKey::Down, IKey::Down, IKey::Down, IKey::Right, IKey::Down, IKey::Down,
-                     IKey::Enter})
+    for (IKey key : {IKey::Down, IKey::Down, IKey::Down, IKey::Down, IKey::Right, IKey::Down, IKey::Down, IKey::Enter})
         driver.Key(key);
     ASSERT_EQ(button->results.size(), 1u);
     EXPECT_EQ(button->results[0], Sub());
@@ -279,7 +279,7 @@ TEST_F(OverlaysTest, TextEntryKeepsToTheControlsLengthInBytesAndWholeCharacters)
     driver.Key(IKey::Backspace);
     driver.Key(IKey::Backspace);
     driver.Type("\xC3\xA9"); // two bytes
-    driver.Type("x");         // would make eight
+    driver.Type("x");        // would make eight
     EXPECT_EQ(graphics.TextEntryText(), "abcde\xC3\xA9");
     driver.Key(IKey::Left);
     driver.Key(IKey::Delete); // the whole character
@@ -379,8 +379,7 @@ TEST_F(OverlaysTest, AContextDestroyedWithADialogOpenDropsItsCompletion)
     {
         IGraphics other(&host, 100, 100, 25);
         other.SetPlatformServices(&services);
-        other.ShowFileDialog(EFileAction::Open, "", "", "mv",
-                             [&](const std::string&, const std::string&) { ++calls; });
+        other.ShowFileDialog(EFileAction::Open, "", "", "mv", [&](const std::string&, const std::string&) { ++calls; });
     }
     EXPECT_EQ(services.cancelledDialogs, 1);
     EXPECT_FALSE(services.FileDialogOpen());

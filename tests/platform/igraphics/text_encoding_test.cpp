@@ -25,14 +25,19 @@ const std::vector<Reading>& Readings()
 {
     static const std::vector<Reading> readings = {
         {"ascii", "Crushed Bells", "Crushed Bells"},
-        {"valid two, three and four bytes", "Caf\xc3\xa9 \xe2\x9c\x93 \xf0\x9f\x98\x80", "Caf\xc3\xa9 \xe2\x9c\x93 \xf0\x9f\x98\x80"},
+        {"valid two, three and four bytes", "Caf\xc3\xa9 \xe2\x9c\x93 \xf0\x9f\x98\x80",
+         "Caf\xc3\xa9 \xe2\x9c\x93 \xf0\x9f\x98\x80"},
         {"latin-1", "Caf\xe9 Drive \xb0\xff", "Caf\xc3\xa9 Drive \xc2\xb0\xc3\xbf"},
         {"overlong two bytes", "\xc0\xaf\xc1\xbf", "\xc3\x80\xc2\xaf\xc3\x81\xc2\xbf"},
         {"overlong three bytes", "\xe0\x80\xaf", "\xc3\xa0\xc2\x80\xc2\xaf"},
         {"overlong four bytes", "\xf0\x80\x80\xaf", "\xc3\xb0\xc2\x80\xc2\x80\xc2\xaf"},
         {"cut off at the end", "Cut \xe2\x82", "Cut \xc3\xa2\xc2\x82"},
         {"cut off before ascii", "\xf0\x9f\x98x", "\xc3\xb0\xc2\x9f\xc2\x98x"},
-        {"stray continuation", "a\x80\xbf" "b", "a\xc2\x80\xc2\xbf" "b"},
+        {"stray continuation",
+         "a\x80\xbf"
+         "b",
+         "a\xc2\x80\xc2\xbf"
+         "b"},
         {"surrogate", "\xed\xa0\x80", "\xc3\xad\xc2\xa0\xc2\x80"},
         {"above U+10FFFF", "\xf4\x90\x80\x80\xf5", "\xc3\xb4\xc2\x90\xc2\x80\xc2\x80\xc3\xb5"},
         {"noncharacters", "\xef\xbf\xbe\xef\xb7\x90\xf0\x9f\xbf\xbf", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
@@ -101,8 +106,8 @@ TEST_F(TextDrawing, AContextLeftInAnErrorStateIsMadeAnew)
 {
     constexpr int kTooWide = 40000;
     IBitmap refused;
-    refused.image = std::make_shared<Morvane::DecodedImage>(kTooWide, 1,
-                                                            std::vector<std::uint32_t>(kTooWide, 0xFFFFFFFFu));
+    refused.image =
+        std::make_shared<Morvane::DecodedImage>(kTooWide, 1, std::vector<std::uint32_t>(kTooWide, 0xFFFFFFFFu));
     refused.W = kTooWide;
     refused.H = 1;
     for (int round = 0; round < 3; ++round) {

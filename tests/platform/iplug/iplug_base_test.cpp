@@ -53,14 +53,15 @@ TEST(ByteChunk, StringsAreCutToTheBufferAndChecked)
     EXPECT_EQ(chunk.GetStr(small, sizeof(small), 0), chunk.Size());
     EXPECT_STREQ(small, "prese");
     ByteChunk lying;
-    lying.PutInt32(1000);  // claims more bytes than follow
+    lying.PutInt32(1000); // claims more bytes than follow
     lying.PutBytes("ab", 2);
     EXPECT_EQ(lying.GetStr(small, sizeof(small), 0), -1);
 }
 
 TEST(IParam, DisplayPrecisionFollowsTheStep)
 {
-    const std::pair<double, int> cases[] = {{1.0, 0}, {0.1, 1}, {0.2, 1}, {0.25, 2}, {0.001, 3}, {1.0 / 3.0, 6}, {0.5, 1}, {0.0, 0}};
+    const std::pair<double, int> cases[] = {{1.0, 0},   {0.1, 1},       {0.2, 1}, {0.25, 2},
+                                            {0.001, 3}, {1.0 / 3.0, 6}, {0.5, 1}, {0.0, 0}};
     for (const auto& [step, decimals] : cases) EXPECT_EQ(IParam::DisplayPrecisionOfStep(step), decimals) << step;
 }
 
@@ -72,7 +73,7 @@ TEST(IParam, ValueTextsAndLimits)
     EXPECT_EQ(param.Type(), IParam::kTypeDouble);
     char text[32];
     param.GetDisplayForHost(0.6, text, sizeof(text));
-    EXPECT_STREQ(text, "0");  // the whole part with no decimals
+    EXPECT_STREQ(text, "0"); // the whole part with no decimals
     param.GetDisplayForHost(1.0, text, sizeof(text));
     EXPECT_STREQ(text, "1");
     param.Set(std::numeric_limits<double>::quiet_NaN());
@@ -81,7 +82,7 @@ TEST(IParam, ValueTextsAndLimits)
     EXPECT_EQ(param.Value(), 1.0);
     param.InitDouble("Name", 0.0, 0.0, 1.0, 0.25, "", "", 1.0);
     param.Set(0.37);
-    EXPECT_EQ(param.Value(), 0.37);  // not rounded to the step
+    EXPECT_EQ(param.Value(), 0.37); // not rounded to the step
     param.GetDisplayForHost(text, sizeof(text));
     EXPECT_STREQ(text, "0.37");
     EXPECT_EQ(param.ValueFromDisplay(" 0.5abc"), 0.5);
@@ -161,7 +162,7 @@ TEST(IPlugBase, SetParameterFromEditorClampsTellsTheHostAndRunsTheHook)
     ASSERT_EQ(plug.told.size(), 1u);
     EXPECT_EQ(plug.told[0], (std::pair<int, double>{1, 1.0}));
     EXPECT_EQ(plug.changed, std::vector<int>{1});
-    plug.SetParameterFromEditor(7, 0.5);  // no such parameter: nothing happens
+    plug.SetParameterFromEditor(7, 0.5); // no such parameter: nothing happens
     EXPECT_EQ(plug.changed.size(), 1u);
 }
 
@@ -170,12 +171,12 @@ TEST(IPlugBase, UnserializeStopsAtTheFirstMissingValue)
     TestPlug plug;
     ByteChunk chunk;
     chunk.PutDouble(0.25);
-    chunk.PutInt32(0);  // half a double
+    chunk.PutInt32(0); // half a double
     plug.GetParam(2)->Set(0.75);
     EXPECT_EQ(plug.UnserializeParams(&chunk, 0), -1);
     EXPECT_EQ(plug.GetParam(0)->Value(), 0.25);
-    EXPECT_EQ(plug.GetParam(1)->Value(), 0.0);   // the first without data
-    EXPECT_EQ(plug.GetParam(2)->Value(), 0.75);  // later ids keep theirs
+    EXPECT_EQ(plug.GetParam(1)->Value(), 0.0);  // the first without data
+    EXPECT_EQ(plug.GetParam(2)->Value(), 0.75); // later ids keep theirs
     EXPECT_EQ(plug.changed, (std::vector<int>{0, 1, 2}));
 
     ByteChunk full;
@@ -220,7 +221,7 @@ TEST(IPlugBase, PresetSlotsStoreRecallAndModify)
     EXPECT_FALSE(plug.RecallPreset(-1));
     EXPECT_TRUE(plug.StorePresetChunk("a", chunk));
     EXPECT_TRUE(plug.StorePresetChunk("b", chunk));
-    EXPECT_FALSE(plug.StorePresetChunk("c", chunk));  // all four filled
+    EXPECT_FALSE(plug.StorePresetChunk("c", chunk)); // all four filled
 }
 
 TEST(IPlugBase, PresetBankRoundTrip)
@@ -239,7 +240,7 @@ TEST(IPlugBase, PresetBankRoundTrip)
     EXPECT_EQ(target.GetPresetName(1), "Two");
     EXPECT_TRUE(target.IsPresetFilled(1));
     EXPECT_FALSE(target.IsPresetFilled(2));
-    EXPECT_EQ(target.GetParam(2)->Value(), 0.3);  // the current preset was recalled
+    EXPECT_EQ(target.GetParam(2)->Value(), 0.3); // the current preset was recalled
 
     ByteChunk cut;
     cut.PutBytes(bank.Bytes(), 10);
@@ -262,7 +263,7 @@ TEST(IPlugBase, SharedPresetChunkIsNeverChangedThroughASlot)
         ASSERT_TRUE(plug->StorePresetChunk("Factory", shared));
         ASSERT_TRUE(plug->StorePresetChunk("Second", shared));
     }
-    EXPECT_EQ(shared.use_count(), 5);  // shared, not copied
+    EXPECT_EQ(shared.use_count(), 5); // shared, not copied
     EXPECT_FALSE(a.StorePresetChunk("none", std::shared_ptr<const ByteChunk>()));
     EXPECT_FALSE(a.IsPresetFilled(2));
 
@@ -274,7 +275,7 @@ TEST(IPlugBase, SharedPresetChunkIsNeverChangedThroughASlot)
     a.SerializeParams(&other);
     ByteChunk bank;
     ASSERT_TRUE(a.SerializePresets(&bank));
-    ASSERT_GT(b.UnserializePresets(&bank, 0), 0);  // b's slots take a's states
+    ASSERT_GT(b.UnserializePresets(&bank, 0), 0); // b's slots take a's states
     EXPECT_EQ(b.GetPresetName(0), "Mine");
 
     EXPECT_TRUE(shared->IsEqual(expected));
@@ -296,7 +297,8 @@ TEST(IPlugBase, SendAllParametersToHostTellsEveryValue)
     TestPlug plug;
     plug.SendAllParametersToHost();
     ASSERT_EQ(plug.told.size(), 3u);
-    for (int id = 0; id < 3; ++id) EXPECT_EQ(plug.told[static_cast<std::size_t>(id)], (std::pair<int, double>{id, 0.5}));
+    for (int id = 0; id < 3; ++id)
+        EXPECT_EQ(plug.told[static_cast<std::size_t>(id)], (std::pair<int, double>{id, 0.5}));
 }
 
 TEST(IPlugBase, RecallOfAShortChunkFails)
@@ -353,8 +355,8 @@ TEST(IPlugBase, StreamFormatCapsTheBlockAndRefusesNonsense)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const StreamCase cases[] = {
-        {48000.0, 512, true, 512},        {96000.0, 1 << 20, true, 8192}, {48000.0, (1 << 20) + 1, false, 8192},
-        {nan, 256, false, 8192},          {-1.0, 256, false, 8192},       {44100.0, 0, false, 8192},
+        {48000.0, 512, true, 512}, {96000.0, 1 << 20, true, 8192}, {48000.0, (1 << 20) + 1, false, 8192},
+        {nan, 256, false, 8192},   {-1.0, 256, false, 8192},       {44100.0, 0, false, 8192},
         {44100.0, 64, true, 64},
     };
     TestPlug plug;

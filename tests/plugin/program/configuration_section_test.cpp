@@ -28,15 +28,14 @@ protected:
     SkarnTest::TempFolder folder{"config"};
 };
 
-const char* const kDefaultSection =
-    "[Velmaro_Config]\n"
-    "Config.LastSelectedProgramFile = ;\n"
-    "Config.LastSelectedSkarnCurveFile = ;\n"
-    "UiConfig.VisibleTab = 0;\n"
-    "UiConfig.ScopeDrawMode = 1;\n"
-    "UiConfig.ScopeDrawInput = 1;\n"
-    "UiConfig.ScopeDrawOutput = 1;\n"
-    "UiConfig.ScopeZoom = 100;\n";
+const char* const kDefaultSection = "[Velmaro_Config]\n"
+                                    "Config.LastSelectedProgramFile = ;\n"
+                                    "Config.LastSelectedSkarnCurveFile = ;\n"
+                                    "UiConfig.VisibleTab = 0;\n"
+                                    "UiConfig.ScopeDrawMode = 1;\n"
+                                    "UiConfig.ScopeDrawInput = 1;\n"
+                                    "UiConfig.ScopeDrawOutput = 1;\n"
+                                    "UiConfig.ScopeZoom = 100;\n";
 
 TEST_F(ConfigurationSectionTest, WriteAppendsTheSection)
 {
@@ -54,15 +53,14 @@ TEST_F(ConfigurationSectionTest, WriteAppendsTheSection)
     ASSERT_TRUE(c.Write(path));
     const std::string text = ReadFileText(path);
     EXPECT_EQ(text.substr(0, std::strlen(kDefaultSection)), kDefaultSection);
-    EXPECT_EQ(text.substr(std::strlen(kDefaultSection)),
-              "[Velmaro_Config]\n"
-              "Config.LastSelectedProgramFile = /a/b.txt;\n"
-              "Config.LastSelectedSkarnCurveFile = ;\n"
-              "UiConfig.VisibleTab = 1;\n"
-              "UiConfig.ScopeDrawMode = 2;\n"
-              "UiConfig.ScopeDrawInput = 0;\n"
-              "UiConfig.ScopeDrawOutput = 1;\n"
-              "UiConfig.ScopeZoom = 2.5;\n");
+    EXPECT_EQ(text.substr(std::strlen(kDefaultSection)), "[Velmaro_Config]\n"
+                                                         "Config.LastSelectedProgramFile = /a/b.txt;\n"
+                                                         "Config.LastSelectedSkarnCurveFile = ;\n"
+                                                         "UiConfig.VisibleTab = 1;\n"
+                                                         "UiConfig.ScopeDrawMode = 2;\n"
+                                                         "UiConfig.ScopeDrawInput = 0;\n"
+                                                         "UiConfig.ScopeDrawOutput = 1;\n"
+                                                         "UiConfig.ScopeZoom = 2.5;\n");
 
     EXPECT_FALSE(c.Write(""));
     EXPECT_FALSE(c.Write(PathOf("missing/p.txt")));
@@ -95,24 +93,27 @@ TEST_F(ConfigurationSectionTest, ReadTakesEveryKeyWhereverItStands)
 {
     const std::string existing = PathOf("existing.txt");
     WriteFileText(existing, "x");
-    WriteFileText(PathOf("c.txt"),
-         "Name = x;\n"
-         "Gate = 0.5; UiConfig.ScopeDrawMode\n"
-         "[Velmaro_Config]\r\n"
-         "Config.LastSelectedProgramFile = " + existing + ";\r\n"
-         "Config.LastSelectedSkarnCurveFile = " + PathOf("deleted.csv") + ";\n"
-         "UiConfig.VisibleTab = 2.7;\n"
-         "UiConfig.ScopeDrawInput = 1.5;\n"
-         "UiConfig.ScopeDrawOutput = 0;\n"
-         "UiConfig.ScopeZoom = 250;\n"
-         "UiConfig.ScopeZoom = 300;\n");
+    WriteFileText(PathOf("c.txt"), "Name = x;\n"
+                                   "Gate = 0.5; UiConfig.ScopeDrawMode\n"
+                                   "[Velmaro_Config]\r\n"
+                                   "Config.LastSelectedProgramFile = " +
+                                       existing +
+                                       ";\r\n"
+                                       "Config.LastSelectedSkarnCurveFile = " +
+                                       PathOf("deleted.csv") +
+                                       ";\n"
+                                       "UiConfig.VisibleTab = 2.7;\n"
+                                       "UiConfig.ScopeDrawInput = 1.5;\n"
+                                       "UiConfig.ScopeDrawOutput = 0;\n"
+                                       "UiConfig.ScopeZoom = 250;\n"
+                                       "UiConfig.ScopeZoom = 300;\n");
     ConfigurationSection c;
     c.SetLastCurveFile("/kept.csv");
     ASSERT_TRUE(c.Read(PathOf("c.txt")));
     EXPECT_STREQ(c.LastProgramFile(), existing.c_str());
     EXPECT_STREQ(c.LastCurveFile(), "/kept.csv");
     EXPECT_EQ(c.VisibleTab(), 2.7);
-    EXPECT_EQ(c.ScopeDrawModeValue(), 0.5);  // the value of the line, whatever key came first
+    EXPECT_EQ(c.ScopeDrawModeValue(), 0.5); // the value of the line, whatever key came first
     EXPECT_EQ(c.ScopeDrawInputValue(), 1.5);
     EXPECT_FALSE(c.ScopeShowsInput());
     EXPECT_FALSE(c.ScopeShowsOutput());
@@ -121,7 +122,8 @@ TEST_F(ConfigurationSectionTest, ReadTakesEveryKeyWhereverItStands)
 
 TEST_F(ConfigurationSectionTest, UnusableValuesAndFiles)
 {
-    WriteFileText(PathOf("empty.txt"), "UiConfig.ScopeZoom = ;\nUiConfig.VisibleTab = nan;\nConfig.LastSelectedProgramFile = ;\n");
+    WriteFileText(PathOf("empty.txt"),
+                  "UiConfig.ScopeZoom = ;\nUiConfig.VisibleTab = nan;\nConfig.LastSelectedProgramFile = ;\n");
     ConfigurationSection c;
     c.SetLastProgramFile("/kept");
     c.SetVisibleTab(1);
@@ -162,8 +164,8 @@ TEST(ConfigurationSection, RangeSafeViews)
     struct TabCase {
         double stored;
         int shown;
-    } tabs[] = {{0, 0}, {1, 1}, {2, 2}, {2.7, 2}, {-0.5, 0}, {3, -1}, {-1, -1},
-                {1e300, -1}, {-1e300, -1}, {std::numeric_limits<double>::infinity(), -1}};
+    } tabs[] = {{0, 0},  {1, 1},   {2, 2},      {2.7, 2},     {-0.5, 0},
+                {3, -1}, {-1, -1}, {1e300, -1}, {-1e300, -1}, {std::numeric_limits<double>::infinity(), -1}};
     ConfigurationSection c;
     for (const TabCase& t : tabs) {
         c.SetVisibleTab(t.stored);
@@ -181,9 +183,9 @@ TEST(ConfigurationSection, RangeSafeViews)
         double inRange;
         std::uint32_t step;
     } zooms[] = {
-        {100, 44100, 100, 84}, {500, 44100, 500, 16}, {10, 44100, 10, 848}, {0, 44100, 10, 848},
-        {-5, 44100, 10, 848},  {1e9, 44100, 500, 16}, {100, 0, 100, 1},     {100, std::nan(""), 100, 1},
-        {10, 1e12, 10, 8259552},
+        {100, 44100, 100, 84}, {500, 44100, 500, 16},       {10, 44100, 10, 848},
+        {0, 44100, 10, 848},   {-5, 44100, 10, 848},        {1e9, 44100, 500, 16},
+        {100, 0, 100, 1},      {100, std::nan(""), 100, 1}, {10, 1e12, 10, 8259552},
     };
     for (const ZoomCase& z : zooms) {
         c.SetScopeZoom(z.zoom);

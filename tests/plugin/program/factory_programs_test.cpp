@@ -1,6 +1,6 @@
+#include "parameters/ParameterTable.h"
 #include "platform/base/Clamp.h"
 #include "platform/base/NumberText.h"
-#include "parameters/ParameterTable.h"
 #include "plugin/program/FactoryPrograms.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ namespace {
 struct TableRow {
     int index = -1;
     std::string name;
-    std::map<int, double> values;  // id -> value, for the ids the row names
+    std::map<int, double> values; // id -> value, for the ids the row names
 };
 
 std::vector<std::string> Split(const std::string& text, const std::string& separator)
@@ -53,11 +53,11 @@ std::vector<TableRow> ReadTable()
         if (cells.size() != 6 || cells[0] == "#") continue;
         TableRow row;
         row.index = std::stoi(cells[0]);
-        row.name = cells[1].substr(1, cells[1].size() - 2);  // without the quotes
+        row.name = cells[1].substr(1, cells[1].size() - 2); // without the quotes
         row.values[Param::kVolume] = ValueOfCell(cells[2]);
         row.values[Param::kDistortion] = ValueOfCell(cells[3]);
         row.values[Param::kDistortionType] = ValueOfCell(cells[4]) / 41.0;
-        if (cells[5] != "\xE2\x80\x94") {  // an em dash: nothing else
+        if (cells[5] != "\xE2\x80\x94") { // an em dash: nothing else
             for (const std::string& item : Split(cells[5], ", ")) {
                 const std::vector<std::string> pair = Split(item, ": ");
                 row.values[std::stoi(pair.at(0))] = ValueOfCell(pair.at(1));
@@ -75,10 +75,7 @@ bool SameBits(double a, double b)
 
 class FactoryPrograms : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        programs_ = new std::vector<SkarnFxProgram>(BuildFactoryPrograms());
-    }
+    static void SetUpTestSuite() { programs_ = new std::vector<SkarnFxProgram>(BuildFactoryPrograms()); }
     static void TearDownTestSuite()
     {
         delete programs_;
@@ -164,7 +161,8 @@ TEST_F(FactoryPrograms, CategoriesAndNotableRows)
     // The 8-bit quantization is a ten-digit decimal, not one third.
     EXPECT_EQ(Programs()[35].ValueOf(Param::kQuantization), 0.3333333333);
     // Every program starts from the defaults, not from a constructed program.
-    for (const SkarnFxProgram& p : Programs()) EXPECT_EQ(p.ValueOf(Param::kQuantization) == 1.0, p.name.find("8-bit") == std::string::npos);
+    for (const SkarnFxProgram& p : Programs())
+        EXPECT_EQ(p.ValueOf(Param::kQuantization) == 1.0, p.name.find("8-bit") == std::string::npos);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "dsp/CurveText.h"
 #include "dsp/DistortionType.h"
-#include "platform/base/NumberText.h"
 #include "parameters/ParameterTable.h"
+#include "platform/base/NumberText.h"
 #include "plugin/program/ConfigurationSection.h"
 #include "plugin/program/FactoryPrograms.h"
 #include "plugin/program/ProgramFile.h"
@@ -96,16 +96,23 @@ TEST(SkarnFxProgram, ConstructedProgram)
     for (int id = 0; id < kParameterCount; ++id) {
         double expected = 0.0;
         switch (id) {
-        case Param::kInputVolume: case Param::kFilterOnOff: case Param::kFilterBalance:
-        case Param::kFilterTransition: case Param::kModulationOnOff: case Param::kSampleRate:
-        case Param::kDistortionOnOff: case Param::kDryWet: case Param::kLimiterMode:
-            expected = 1.0;
-            break;
-        case Param::kInputDCOffset: case Param::kBassAmount: case Param::kMidAmount: case Param::kHighAmount:
-        case Param::kDumpExpand: case Param::kPan:
-            expected = 0.5;
-            break;
-        case Param::kLimiterLevel: case Param::kVolume: expected = 0.705; break;
+        case Param::kInputVolume:
+        case Param::kFilterOnOff:
+        case Param::kFilterBalance:
+        case Param::kFilterTransition:
+        case Param::kModulationOnOff:
+        case Param::kSampleRate:
+        case Param::kDistortionOnOff:
+        case Param::kDryWet:
+        case Param::kLimiterMode: expected = 1.0; break;
+        case Param::kInputDCOffset:
+        case Param::kBassAmount:
+        case Param::kMidAmount:
+        case Param::kHighAmount:
+        case Param::kDumpExpand:
+        case Param::kPan: expected = 0.5; break;
+        case Param::kLimiterLevel:
+        case Param::kVolume: expected = 0.705; break;
         default: break;
         }
         EXPECT_EQ(p.ValueOf(id), expected) << id;
@@ -199,9 +206,9 @@ TEST_F(ProgramFileTest, GoldenFileReadsBack)
 struct ReadCase {
     const char* what;
     std::string text;
-    int id;           // value checked, -1 for none
+    int id; // value checked, -1 for none
     double expected;
-    const char* name;  // expected name, nullptr for the constructed one
+    const char* name; // expected name, nullptr for the constructed one
 };
 
 TEST_F(ProgramFileTest, ReaderCases)
@@ -212,7 +219,8 @@ TEST_F(ProgramFileTest, ReaderCases)
         {"first line not a value line", "Volume = 0.5\nGate = 0.25;\n", Param::kGate, 0.25, nullptr},
         {"first line without blanks", "Volume=0.5;\n", Param::kVolume, 0.705, ".5"},
         {"key of one character", "N = x;\nGate = 0.25;\n", Param::kGate, 0.25, nullptr},
-        {"name of 40 characters", "Name = 0123456789012345678901234567890123456789;\n", -1, 0, "01234567890123456789012345678901"},
+        {"name of 40 characters", "Name = 0123456789012345678901234567890123456789;\n", -1, 0,
+         "01234567890123456789012345678901"},
         {"name up to its semicolon", "Name = a;b;\n", -1, 0, "a"},
         {"no blanks around =", "Name = x;\nGate=0.5;\n", Param::kGate, 0.0, "x"},
         {"with blanks", "Name = x;\nGate = 0.5;\n", Param::kGate, 0.5, "x"},
@@ -223,8 +231,10 @@ TEST_F(ProgramFileTest, ReaderCases)
         {"nan", "Name = x;\nVolume = nan;\n", Param::kVolume, 0.0, "x"},
         {"infinity", "Name = x;\nGate = inf;\n", Param::kGate, 1.0, "x"},
         {"empty value", "Name = x;\nVolume = ;\n", Param::kVolume, 0.705, "x"},
-        {"distortion type by name", "Name = x;\nDistortionType = Compressor;\n", Param::kDistortionType, 1.0 / 41.0, "x"},
-        {"distortion type old name", "Name = x;\nDistortionType = Fuzz-Drive;\n", Param::kDistortionType, 19.0 / 41.0, "x"},
+        {"distortion type by name", "Name = x;\nDistortionType = Compressor;\n", Param::kDistortionType, 1.0 / 41.0,
+         "x"},
+        {"distortion type old name", "Name = x;\nDistortionType = Fuzz-Drive;\n", Param::kDistortionType, 19.0 / 41.0,
+         "x"},
         {"distortion type as a number", "Name = x;\nDistortionType = 0.5;\n", Param::kDistortionType, 0.0, "x"},
         {"filter type by name", "Name = x;\nFilterMode2 = RBJ HighPass;\n", Param::kFilterMode2, 1.0 / 9.0, "x"},
         {"filter type by short name", "Name = x;\nFilterMode1 = RBJ-BP;\n", Param::kFilterMode1, 2.0 / 9.0, "x"},
