@@ -1,6 +1,10 @@
 # Every set-up step lives here or in scripts/, so a fresh Debian 12 machine
 # needs nothing but these targets.
 JOBS ?= $(shell nproc)
+# ccache (when the build finds it) keys sources by their path below the
+# checkout, so every clone of the project shares one cache.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
 BUILD_RELEASE ?= build-release
 BUILD_TEST ?= build
 BUILD_ASAN ?= build-asan

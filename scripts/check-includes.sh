@@ -32,13 +32,15 @@ folder_orders=(
     "editor/interfaces editor editor/menus editor/controls editor/curve editor/scope editor/about editor/sections"
 )
 
-# rank <folder>: the folder's place in its layer's order; nothing when unlisted.
+# rank <folder>: sets r to the folder's place in its layer's order; empty when unlisted.
+# (Results go through a variable, not $(...), so the check forks nothing per include.)
 rank() {
     local order folder n
+    r=
     for order in "${folder_orders[@]}"; do
         n=0
         for folder in $order; do
-            [[ $folder == "$1" ]] && { echo "$n"; return; }
+            [[ $folder == "$1" ]] && { r=$n; return; }
             n=$((n + 1))
         done
     done
@@ -65,13 +67,13 @@ allowed() {  # allowed <file> <included path>
     esac
 }
 
-# The layer a path belongs to: platform/<name> or the top folder.
+# layer <path>: sets l to the layer the path belongs to: platform/<name> or the top folder.
 layer() {
     if [[ $1 == platform/*/* ]]; then
         local rest="${1#platform/}"
-        echo "platform/${rest%%/*}"
+        l="platform/${rest%%/*}"
     else
-        echo "${1%%/*}"
+        l="${1%%/*}"
     fi
 }
 
@@ -92,11 +94,17 @@ while IFS= read -r file; do
             echo "$file: includes $inc (plugin may not include a format wrapper)"
             status=1
         elif ! allowed "$file" "$inc"; then
-            echo "$file: includes $inc ($(layer "$file") may not include $(layer "$inc"))"
+            layer "$file" && from_layer=$l
+            layer "$inc"
+            echo "$file: includes $inc (${from_layer} may not include ${l})"
             status=1
-        elif [[ $(layer "$file") == "$(layer "$inc")" && $(dirname "$file") != "$(dirname "$inc")" ]]; then
-            from=$(dirname "$file") to=$(dirname "$inc")
-            rf=$(rank "$from") ri=$(rank "$to")
+        else
+            layer "$file" && from_layer=$l
+            layer "$inc"
+            from="${file%/*}" to="${inc%/*}"
+            [[ $from_layer == "$l" && $from != "$to" ]] || continue
+            rank "$from" && rf=$r
+            rank "$to" && ri=$r
             if [[ -z $rf || -z $ri ]]; then
                 echo "$file: includes $inc (${from} or ${to} has no place in its layer's sub-folder order)"
                 status=1

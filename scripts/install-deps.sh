@@ -4,7 +4,7 @@
 set -eu
 
 PACKAGES="
-build-essential cmake make pkg-config git
+build-essential cmake make pkg-config git ccache
 libgtest-dev libgmock-dev libbenchmark-dev
 juce-modules-source-data fst-dev
 libpng-dev zlib1g-dev
