@@ -36,6 +36,8 @@ void DumpExpand::SetSampleRate(double rate)
     lowPassParams[0] = rate;
     highPass.setParams(highPassParams);
     lowPass.setParams(lowPassParams);
+    // The cutoffs' limits depend on the rate: the position is placed anew.
+    SetAmount(amount);
 }
 
 void DumpExpand::MoveCutoff(Dsp::Filter& filter, Dsp::Params& params, double c)

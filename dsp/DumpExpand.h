@@ -24,8 +24,7 @@ public:
 
     DumpExpand();
 
-    // Keeps the cutoffs in Hz; the limit for the new rate applies from the
-    // next SetAmount on.
+    // Places the cutoffs for the current position at the new rate.
     void SetSampleRate(double rate) override;
 
     // Sweep position 0 ... 1 (values outside are clamped).

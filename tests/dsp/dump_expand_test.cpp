@@ -106,18 +106,21 @@ TEST(DumpExpand, OutOfRangeAndNanPositionsAreClamped)
     EXPECT_EQ(sweep.amount, 0.0);
 }
 
-TEST(DumpExpand, RateChangeKeepsCutoffsUntilTheNextPosition)
+// The limits of the cutoffs depend on the rate: a rate change places the
+// position anew, as setting it at that rate does; back at 44100 Hz the limits
+// hold again.
+TEST(DumpExpand, RateChangePlacesThePositionAtTheNewRate)
 {
     DumpExpand sweep;
     sweep.SetAmount(0.5);
     sweep.Reset(48000.0, 512);
     EXPECT_EQ(sweep.lowPassParams[0], 48000.0);
     EXPECT_EQ(sweep.highPass.getParams()[0], 48000.0);
-    EXPECT_EQ(sweep.lowPassParams[kFrequency], 21000.0);
-    EXPECT_EQ(sweep.highPassParams[kFrequency], 20.0);
-    sweep.SetAmount(0.5);
     EXPECT_NEAR(sweep.lowPassParams[kFrequency], 22040.0, 1e-9);
     EXPECT_NEAR(sweep.highPassParams[kFrequency], 10.0, 1e-12);
+    sweep.Reset(44100.0, 512);
+    EXPECT_EQ(sweep.lowPassParams[kFrequency], 21000.0);
+    EXPECT_EQ(sweep.highPassParams[kFrequency], 20.0);
 }
 
 class DumpExpandFlat : public testing::TestWithParam<double> {};
