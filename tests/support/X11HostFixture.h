@@ -14,18 +14,21 @@ namespace SkarnTest {
 
 // An Xvfb of the test's own and the X11 test host's windows on it, there for
 // each test of a fixture built on Base. A fixture that sets up more calls
-// this SetUp first and stops when it failed (HasFatalFailure).
+// this SetUp first and stops when it failed (HasFatalFailure); one that wants
+// a host that behaves otherwise makes it in MakeHost.
 template <typename Base = ::testing::Test>
 class WithX11Host : public Base {
 protected:
     void SetUp() override
     {
         Base::SetUp();
+        if (this->HasFatalFailure()) return;
         xvfb = std::make_unique<XvfbServer>();
         ASSERT_TRUE(xvfb->Running()) << "Xvfb did not start";
-        host = std::make_unique<X11TestHost>();
+        host = MakeHost();
         ASSERT_TRUE(host->Connected()) << "no connection to the display " << xvfb->Display();
     }
+    virtual std::unique_ptr<X11TestHost> MakeHost() { return std::make_unique<X11TestHost>(); }
     void TearDown() override
     {
         host.reset();

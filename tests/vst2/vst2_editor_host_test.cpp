@@ -2,9 +2,7 @@
 // size it reports when it attaches, and which of the host's own changes come
 // back to the host once the editor runs (none) against the user's edits in it.
 #include "Vst2Fixture.h"
-#include "WaitUntil.h"
-#include "X11TestHost.h"
-#include "XvfbServer.h"
+#include "X11HostFixture.h"
 
 #include <chrono>
 #include <cstdint>
@@ -19,21 +17,18 @@ constexpr int kFilterSwitchX = 57; // the middle of the filter unit's on/off swi
 constexpr int kFilterSwitchY = 92;
 constexpr int kTempoSyncedProgram = 70;
 
-class EditorHostTest : public Vst2ModuleTest {
+class EditorHostTest : public WithX11Host<Vst2ModuleTest> {
 protected:
     void SetUp() override
     {
-        xvfb = std::make_unique<XvfbServer>();
-        ASSERT_TRUE(xvfb->Running()) << "Xvfb did not start";
-        host = std::make_unique<X11TestHost>();
-        ASSERT_TRUE(host->Connected());
+        WithX11Host::SetUp();
+        if (HasFatalFailure()) return;
         plugin = NewPlugin();
     }
     void TearDown() override
     {
         plugin.reset();
-        host.reset();
-        xvfb.reset();
+        WithX11Host::TearDown();
     }
 
     VstIntPtr Open()
@@ -51,8 +46,6 @@ protected:
         });
     }
 
-    std::unique_ptr<XvfbServer> xvfb;
-    std::unique_ptr<X11TestHost> host;
     std::unique_ptr<Vst2Plugin> plugin;
 };
 

@@ -1,7 +1,6 @@
 #include "EditRecorder.h"
 #include "SkarnFxVst3.h"
-#include "X11TestHost.h"
-#include "XvfbServer.h"
+#include "X11HostFixture.h"
 
 #include "editor/EditorControls.h"
 #include "editor/controls/IMvFileSelector.h"
@@ -52,7 +51,7 @@ std::string ReadAll(const std::string& path)
 
 // The plug-in's own editor in the X11 test host, in each of the host's modes,
 // with a fake dialog program first on PATH and real input through XTEST.
-class HostModesTest : public ::testing::TestWithParam<HostSetup> {
+class HostModesTest : public WithX11Host<::testing::TestWithParam<HostSetup>> {
 protected:
     void SetUp() override
     {
@@ -64,15 +63,17 @@ protected:
         setenv("PATH", (dir + ":" + oldPath).c_str(), 1);
         setenv("HOME", dir.c_str(), 1);
 
-        xvfb = std::make_unique<XvfbServer>();
-        ASSERT_TRUE(xvfb->Running()) << "Xvfb did not start";
-        host = std::make_unique<X11TestHost>(GetParam().mode, GetParam().focusOnPress);
-        ASSERT_TRUE(host->Connected());
+        WithX11Host::SetUp();
+        if (HasFatalFailure()) return;
         host->ServeOn(loop);
         vst = NewSkarnFxVst3();
         fx = &CoreOf(*vst);
         vst->initialize(nullptr);
         vst->setComponentHandler(&edits);
+    }
+    std::unique_ptr<X11TestHost> MakeHost() override
+    {
+        return std::make_unique<X11TestHost>(GetParam().mode, GetParam().focusOnPress);
     }
     void TearDown() override
     {
@@ -86,8 +87,7 @@ protected:
             EXPECT_TRUE(host->Faults().empty());
             host->StopServing();
         }
-        host.reset();
-        xvfb.reset();
+        WithX11Host::TearDown();
         setenv("PATH", oldPath.c_str(), 1);
         setenv("HOME", oldHome.c_str(), 1);
         std::system(("rm -rf '" + dir + "'").c_str());
@@ -185,8 +185,6 @@ protected:
     }
 
     std::string dir, oldPath, oldHome;
-    std::unique_ptr<XvfbServer> xvfb;
-    std::unique_ptr<X11TestHost> host;
     PollRunLoop loop;
     TestPlugFrame frame{&loop};
     Morvane::Testing::EditRecorder edits;
@@ -243,7 +241,7 @@ TEST_P(HostModesTest, AClickOnADistortionTypeInASubmenuChoosesIt)
     expected[Param::kDistortionType] = type / 41.0;
     ClickItem(1, item);
     ASSERT_TRUE(Until([&] { return fx->GetParam(Param::kDistortionType)->GetNormalized() == type / 41.0; }));
-    loop.RunFor(0);
+    TurnOnce(loop);
     EXPECT_EQ(Params(), expected);
 }
 
@@ -285,7 +283,7 @@ TEST_P(HostModesTest, KeysChooseEscapeAndAClickOutsideCloseWithoutAChoice)
     ASSERT_FALSE(level.Contains(CX(other), CY(other)));
     host->Click(CX(other), CY(other));
     ASSERT_TRUE(Until([&] { return !G().ModalActive(); }));
-    loop.RunFor(0);
+    TurnOnce(loop);
     EXPECT_EQ(Params(), params) << "the click outside only closed the menu";
 
     OpenMenuOf(menu);

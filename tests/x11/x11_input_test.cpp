@@ -3,6 +3,8 @@
 #include <xkbcommon/xkbcommon-keysyms.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 using namespace SkarnTest;
 
@@ -30,10 +32,24 @@ protected:
 
 TEST_F(EditorInputTest, AClickOnTheSwitchIsOneEditForTheHost)
 {
-    host->Click(CenterX(TestEditorPlug::kSwitchRect), CenterY(TestEditorPlug::kSwitchRect));
+    const IRect& r = TestEditorPlug::kSwitchRect;
+    auto switchPixels = [&] {
+        host->Sync();
+        const std::vector<std::uint32_t> picture = host->Picture(window, 580, 750);
+        std::vector<std::uint32_t> out;
+        for (int y = r.T; y < r.B && !picture.empty(); ++y)
+            for (int x = r.L; x < r.R; ++x) out.push_back(picture[static_cast<std::size_t>(y * 580 + x)]);
+        return out;
+    };
+    const std::vector<std::uint32_t> before = switchPixels();
+    ASSERT_FALSE(before.empty());
+
+    host->Click(CenterX(r), CenterY(r));
     ASSERT_TRUE(RunUntil([&] { return !handler.calls.empty() && handler.calls.back() == "end 0"; }));
     EXPECT_EQ(handler.calls, (std::vector<std::string>{"begin 0", "perform 0", "end 0"}));
     EXPECT_DOUBLE_EQ(Param(TestEditorPlug::kSwitchParam), 1.0);
+    // The window shows the switch turned, and all else as drawn.
+    EXPECT_TRUE(RunUntil([&] { return switchPixels() != before; })) << "the click never showed in the window";
     EXPECT_TRUE(RunUntilShowsRender(window, plug->Graphics()));
 }
 
