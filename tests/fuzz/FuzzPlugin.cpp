@@ -2,6 +2,7 @@
 
 #include "InterfaceAnswer.h"
 #include "ProcessCall.h"
+#include "StateLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,9 +18,6 @@ namespace {
 
 constexpr std::size_t kStreamPiece = 1021;
 constexpr double kRate = 44100.0;
-constexpr int kCurvePoints = 512;
-constexpr int kStateDoubles = kCurvePoints + FuzzPlugin::kParameterCount;
-constexpr std::size_t kStateBytes = 4 + 8 * kStateDoubles + 4;
 
 } // namespace
 
@@ -51,21 +49,19 @@ tresult FuzzPlugin::SetState(const std::uint8_t* data, std::size_t size)
 
 bool FuzzPlugin::StateIsSound(const std::vector<std::uint8_t>& state)
 {
-    if (state.size() != kStateBytes) return false;
-    for (int i = 0; i < kStateDoubles; ++i) {
-        double v = 0.0;
-        std::memcpy(&v, state.data() + 4 + 8 * i, sizeof v);
+    using namespace SkarnTest;
+    if (state.size() != kVst3StateBytes) return false;
+    for (std::size_t i = 0; i < kStateCurvePoints + kStateParameters; ++i) {
+        const double v = DoubleAt(state, CurvePointAt(i));
         if (!std::isfinite(v)) return false;
-        if (i >= kCurvePoints && (v < 0.0 || v > 1.0)) return false;
+        if (i >= kStateCurvePoints && (v < 0.0 || v > 1.0)) return false;
     }
     return true;
 }
 
 double FuzzPlugin::StateParameter(const std::vector<std::uint8_t>& state, int id)
 {
-    double v = 0.0;
-    std::memcpy(&v, state.data() + 4 + 8 * (kCurvePoints + id), sizeof v);
-    return v;
+    return SkarnTest::DoubleAt(state, SkarnTest::ParamAt(id));
 }
 
 bool FuzzPlugin::ParametersInRange()

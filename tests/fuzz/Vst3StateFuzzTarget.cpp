@@ -7,6 +7,7 @@
 #include "FuzzCheck.h"
 #include "FuzzPlugin.h"
 #include "FuzzTargets.h"
+#include "StateLayout.h"
 
 #include "parameters/ParameterTable.h"
 #include "platform/base/Clamp.h"
@@ -16,26 +17,19 @@
 
 namespace {
 
-constexpr std::size_t kCurveStart = 4;
-constexpr int kCurvePoints = 512;
-constexpr std::size_t kParametersStart = kCurveStart + 8 * kCurvePoints;
-constexpr std::size_t kBypassStart = kParametersStart + 8 * SkarnFuzz::FuzzPlugin::kParameterCount;
-
-double DoubleAt(const std::uint8_t* bytes, std::size_t at)
-{
-    double v = 0.0;
-    std::memcpy(&v, bytes + at, sizeof v);
-    return v;
-}
+using SkarnTest::CurvePointAt;
+using SkarnTest::DoubleAt;
+using SkarnTest::kBypassAt;
+using SkarnTest::ParamAt;
 
 // The restored state holds what the stream said.
 bool RestoredAsSaid(const std::vector<std::uint8_t>& restored, const std::uint8_t* data, std::size_t size)
 {
-    if (size < kBypassStart) return false;
-    for (int i = 0; i < kCurvePoints; ++i) {
-        if (DoubleAt(restored.data(), kCurveStart + 8 * i) != DoubleAt(data, kCurveStart + 8 * i)) return false;
+    if (size < kBypassAt) return false;
+    for (std::size_t i = 0; i < SkarnTest::kStateCurvePoints; ++i) {
+        if (DoubleAt(restored, CurvePointAt(i)) != DoubleAt(data, CurvePointAt(i))) return false;
     }
-    auto said = [data](int id) { return Morvane::ClampUnit(DoubleAt(data, kParametersStart + 8 * id)); };
+    auto said = [data](int id) { return Morvane::ClampUnit(DoubleAt(data, ParamAt(id))); };
     // While tempo sync is on, the host tempo sets the phaser rate.
     const bool rateFromTempo = Morvane::SteppedValue(said(Morvane::Param::kPhaserTempoSync), 9) != 0;
     for (int id = 0; id < SkarnFuzz::FuzzPlugin::kParameterCount; ++id) {
@@ -43,8 +37,8 @@ bool RestoredAsSaid(const std::vector<std::uint8_t>& restored, const std::uint8_
         if (SkarnFuzz::FuzzPlugin::StateParameter(restored, id) != said(id)) return false;
     }
     std::int32_t bypass = 0;
-    if (size >= kBypassStart + 4) std::memcpy(&bypass, data + kBypassStart, sizeof bypass);
-    return restored[kBypassStart] == (bypass != 0 ? 1 : 0);
+    if (size >= kBypassAt + 4) std::memcpy(&bypass, data + kBypassAt, sizeof bypass);
+    return restored[kBypassAt] == (bypass != 0 ? 1 : 0);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 //
 // SKARN_WRITE_PRESET_REFERENCE=<folder> writes fresh reference files into the
 // folder instead of comparing (only when the sound is meant to change).
+#include "StateLayout.h"
 #include "Vst3Fixture.h"
 
 #include <cmath>
@@ -27,7 +28,6 @@ constexpr int kPresets = 100;
 constexpr int kFrames = 512;
 constexpr double kRate = 44100.0;
 constexpr double kTolerance = 1e-12;
-constexpr std::size_t kStateBytes = 4608;
 const char* const kStatesFile = "factory_preset_states.bin";
 const char* const kRenderFile = "factory_preset_render.bin";
 
@@ -104,7 +104,7 @@ TEST_F(FactoryPresetReferenceTest, StatesAndRenderedBlocksMatchTheReference)
         std::vector<std::uint8_t> states;
         std::vector<double> renders;
         for (const PresetResult& r : results) {
-            ASSERT_EQ(r.state.size(), kStateBytes);
+            ASSERT_EQ(r.state.size(), kVst3StateBytes);
             states.insert(states.end(), r.state.begin(), r.state.end());
             renders.insert(renders.end(), r.render.begin(), r.render.end());
         }
@@ -116,13 +116,13 @@ TEST_F(FactoryPresetReferenceTest, StatesAndRenderedBlocksMatchTheReference)
     const std::vector<std::uint8_t> states = ReadBytes(DataPath(kStatesFile));
     const std::vector<std::uint8_t> renderBytes = ReadBytes(DataPath(kRenderFile));
     const std::size_t renderValues = 2 * kFrames;
-    ASSERT_EQ(states.size(), kPresets * kStateBytes);
+    ASSERT_EQ(states.size(), kPresets * kVst3StateBytes);
     ASSERT_EQ(renderBytes.size(), kPresets * renderValues * sizeof(double));
 
     for (int n = 0; n < kPresets; ++n) {
         const PresetResult& r = results[static_cast<std::size_t>(n)];
-        const auto first = states.begin() + static_cast<std::ptrdiff_t>(n * kStateBytes);
-        EXPECT_TRUE(std::vector<std::uint8_t>(first, first + kStateBytes) == r.state) << "state of preset " << n;
+        const auto first = states.begin() + static_cast<std::ptrdiff_t>(n * kVst3StateBytes);
+        EXPECT_TRUE(std::vector<std::uint8_t>(first, first + kVst3StateBytes) == r.state) << "state of preset " << n;
 
         ASSERT_EQ(r.render.size(), renderValues);
         double worst = 0.0;

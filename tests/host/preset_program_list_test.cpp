@@ -1,3 +1,4 @@
+#include "StateLayout.h"
 #include "Vst3Fixture.h"
 
 #include "dsp/Distortion.h"
@@ -19,22 +20,12 @@ constexpr ProgramListID kListId = 1;
 constexpr int kPresets = 100;
 constexpr int kPhaserRateId = 18;
 constexpr int kTempoSyncId = 19;
-constexpr std::size_t kParamStart = 4 + 512 * 8;
 
 std::string Ascii(const String128 text)
 {
     std::string out;
     for (int i = 0; i < 128 && text[i]; ++i) out += static_cast<char>(text[i]);
     return out;
-}
-
-double DoubleAt(const std::vector<std::uint8_t>& bytes, std::size_t pos)
-{
-    std::uint64_t raw = 0;
-    for (int i = 7; i >= 0; --i) raw = (raw << 8) | bytes[pos + static_cast<std::size_t>(i)];
-    double v;
-    std::memcpy(&v, &raw, 8);
-    return v;
 }
 
 class PresetTest : public Vst3ModuleTest {
@@ -108,15 +99,15 @@ TEST_F(PresetTest, ProgramChangeRecallsEveryPresetAndItsStateRoundTrips)
             EXPECT_EQ(plugin->Controller()->getParamNormalized(static_cast<ParamID>(id)), program.ValueOf(id)) << id;
         }
         const std::vector<std::uint8_t> state = plugin->GetState();
-        ASSERT_EQ(state.size(), 4608u);
+        ASSERT_EQ(state.size(), kVst3StateBytes);
         const double* table = distortion->OriginalTable(program.DistortionTypeId());
         bool builtIn = true;
         for (int i = 0; i < 512; ++i)
-            builtIn = builtIn && DoubleAt(state, 4 + 8 * static_cast<std::size_t>(i)) == table[i];
+            builtIn = builtIn && DoubleAt(state, CurvePointAt(static_cast<std::size_t>(i))) == table[i];
         EXPECT_TRUE(builtIn);
         for (int id = 0; id < 63; ++id) {
             if (synced && id == kPhaserRateId) continue;
-            EXPECT_EQ(DoubleAt(state, kParamStart + 8 * static_cast<std::size_t>(id)), program.ValueOf(id)) << id;
+            EXPECT_EQ(DoubleAt(state, ParamAt(id)), program.ValueOf(id)) << id;
         }
 
         ASSERT_TRUE(copy->SetState(state));

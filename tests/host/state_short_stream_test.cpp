@@ -1,3 +1,4 @@
+#include "StateLayout.h"
 #include "Vst3Fixture.h"
 
 #include <cstring>
@@ -11,30 +12,11 @@ using namespace SkarnTest;
 namespace {
 
 constexpr ParamID kBypassId = 63;
-constexpr std::size_t kCurveStart = 4;
-constexpr std::size_t kParamStart = 4 + 512 * 8;
-constexpr std::size_t kChunkSize = kParamStart + 63 * 8;
-
-double DoubleAt(const std::vector<std::uint8_t>& bytes, std::size_t pos)
-{
-    std::uint64_t raw = 0;
-    for (int i = 7; i >= 0; --i) raw = (raw << 8) | bytes[pos + static_cast<std::size_t>(i)];
-    double v;
-    std::memcpy(&v, &raw, 8);
-    return v;
-}
-
-void PutDoubleAt(std::vector<std::uint8_t>& bytes, std::size_t pos, double v)
-{
-    std::uint64_t raw;
-    std::memcpy(&raw, &v, 8);
-    for (int i = 0; i < 8; ++i) bytes[pos + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(raw >> (8 * i));
-}
 
 std::vector<double> CurveOf(const std::vector<std::uint8_t>& state)
 {
     std::vector<double> curve;
-    for (std::size_t i = 0; i < 512; ++i) curve.push_back(DoubleAt(state, kCurveStart + 8 * i));
+    for (std::size_t i = 0; i < kStateCurvePoints; ++i) curve.push_back(DoubleAt(state, CurvePointAt(i)));
     return curve;
 }
 
@@ -47,13 +29,12 @@ TEST_F(StateStreamTest, ShortStreamsTable)
 {
     auto source = NewPlugin();
     std::vector<std::uint8_t> stream = source->GetState();
-    for (std::size_t i = 0; i < 512; ++i) PutDoubleAt(stream, kCurveStart + 8 * i, 0.5 * (i / 511.0) - 0.25);
-    for (std::size_t id = 0; id < 63; ++id)
-        PutDoubleAt(stream, kParamStart + 8 * id, 0.107 + 0.013 * static_cast<double>(id));
-    PutDoubleAt(stream, kParamStart + 8 * 19, 0.0); // phaser tempo sync off
-    PutDoubleAt(stream, kParamStart + 8 * 24, 0.0); // the type stays 0
+    for (std::size_t i = 0; i < kStateCurvePoints; ++i) PutDoubleAt(stream, CurvePointAt(i), 0.5 * (i / 511.0) - 0.25);
+    for (std::size_t id = 0; id < 63; ++id) PutDoubleAt(stream, ParamAt(id), 0.107 + 0.013 * static_cast<double>(id));
+    PutDoubleAt(stream, ParamAt(19), 0.0); // phaser tempo sync off
+    PutDoubleAt(stream, ParamAt(24), 0.0); // the type stays 0
     const std::uint8_t bypassOn[4] = {1, 0, 0, 0};
-    std::memcpy(stream.data() + kChunkSize, bypassOn, 4);
+    std::memcpy(stream.data() + kBypassAt, bypassOn, 4);
     stream.resize(5000, 0xA5);
 
     const struct {
@@ -77,7 +58,7 @@ TEST_F(StateStreamTest, ShortStreamsTable)
         EXPECT_EQ(CurveOf(after), CurveOf(expected));
         for (std::size_t id = 0; id < 63; ++id) {
             EXPECT_EQ(target->Controller()->getParamNormalized(static_cast<ParamID>(id)),
-                      DoubleAt(expected, kParamStart + 8 * id))
+                      DoubleAt(expected, ParamAt(id)))
                 << "id " << id;
         }
         EXPECT_EQ(target->Controller()->getParamNormalized(kBypassId), row.bypass ? 1.0 : 0.0);
@@ -95,16 +76,16 @@ TEST_F(StateStreamTest, NonFiniteNumbers)
     for (std::size_t point : {std::size_t{0}, std::size_t{300}, std::size_t{511}}) {
         for (double bad : {kNaN, kInf, -kInf}) {
             std::vector<std::uint8_t> state = before;
-            PutDoubleAt(state, kParamStart, 0.3);
-            PutDoubleAt(state, kCurveStart + 8 * point, bad);
+            PutDoubleAt(state, ParamAt(0), 0.3);
+            PutDoubleAt(state, CurvePointAt(point), bad);
             EXPECT_FALSE(plugin->SetState(state)) << point;
             EXPECT_EQ(plugin->GetState(), before) << point;
         }
     }
     std::vector<std::uint8_t> state = before;
-    PutDoubleAt(state, kParamStart + 8 * 2, kNaN);
-    PutDoubleAt(state, kParamStart + 8 * 3, -kInf);
-    PutDoubleAt(state, kParamStart + 8 * 5, kInf);
+    PutDoubleAt(state, ParamAt(2), kNaN);
+    PutDoubleAt(state, ParamAt(3), -kInf);
+    PutDoubleAt(state, ParamAt(5), kInf);
     ASSERT_TRUE(plugin->SetState(state));
     EXPECT_EQ(plugin->Controller()->getParamNormalized(2), 0.0);
     EXPECT_EQ(plugin->Controller()->getParamNormalized(3), 0.0);

@@ -1,3 +1,4 @@
+#include "StateLayout.h"
 #include "Vst3Fixture.h"
 
 #include <cmath>
@@ -11,8 +12,6 @@ using namespace SkarnTest;
 namespace {
 
 constexpr ParamID kBypassId = 63;
-constexpr std::size_t kChunkSize = 4604;
-constexpr std::size_t kStateSize = 4608;
 
 std::int32_t Int32At(const std::vector<std::uint8_t>& bytes, std::size_t pos)
 {
@@ -21,44 +20,23 @@ std::int32_t Int32At(const std::vector<std::uint8_t>& bytes, std::size_t pos)
     return static_cast<std::int32_t>(v);
 }
 
-double DoubleAt(const std::vector<std::uint8_t>& bytes, std::size_t pos)
-{
-    std::uint64_t raw = 0;
-    for (int i = 7; i >= 0; --i) raw = (raw << 8) | bytes[pos + static_cast<std::size_t>(i)];
-    double v;
-    std::memcpy(&v, &raw, 8);
-    return v;
-}
-
-void PutDoubleAt(std::vector<std::uint8_t>& bytes, std::size_t pos, double v)
-{
-    std::uint64_t raw;
-    std::memcpy(&raw, &v, 8);
-    for (int i = 0; i < 8; ++i) bytes[pos + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(raw >> (8 * i));
-}
-
-std::size_t ParamOffset(int id)
-{
-    return 4 + 512 * 8 + static_cast<std::size_t>(id) * 8;
-}
-
 using StateTest = Vst3ModuleTest;
 
 TEST_F(StateTest, StateIsTheChunkAndTheBypassFlag)
 {
     auto plugin = NewPlugin();
     const auto state = plugin->GetState();
-    ASSERT_EQ(state.size(), kStateSize);
+    ASSERT_EQ(state.size(), kVst3StateBytes);
     EXPECT_EQ(state[0], 0x3F);
     EXPECT_EQ(state[1], 0x02);
     EXPECT_EQ(state[2], 0x00);
     EXPECT_EQ(state[3], 0x00);
-    EXPECT_EQ(Int32At(state, kChunkSize), 0);
-    EXPECT_DOUBLE_EQ(DoubleAt(state, ParamOffset(41)), 0.705);
-    EXPECT_DOUBLE_EQ(DoubleAt(state, ParamOffset(43)), 1.0);
+    EXPECT_EQ(Int32At(state, kBypassAt), 0);
+    EXPECT_DOUBLE_EQ(DoubleAt(state, ParamAt(41)), 0.705);
+    EXPECT_DOUBLE_EQ(DoubleAt(state, ParamAt(43)), 1.0);
 
     plugin->Controller()->setParamNormalized(kBypassId, 1.0);
-    EXPECT_EQ(Int32At(plugin->GetState(), kChunkSize), 1);
+    EXPECT_EQ(Int32At(plugin->GetState(), kBypassAt), 1);
 }
 
 TEST_F(StateTest, StateRestoresIntoASecondInstanceByteForByte)
@@ -68,7 +46,7 @@ TEST_F(StateTest, StateRestoresIntoASecondInstanceByteForByte)
                                                  {50, 0.42}, {62, 1.0}, {kBypassId, 1.0}};
     for (const auto& [id, v] : values) source->Controller()->setParamNormalized(id, v);
     const auto state = source->GetState();
-    ASSERT_EQ(state.size(), kStateSize);
+    ASSERT_EQ(state.size(), kVst3StateBytes);
 
     auto target = NewPlugin();
     ASSERT_NE(target->GetState(), state);
@@ -84,7 +62,7 @@ TEST_F(StateTest, ShortStreamsChangeNothing)
     auto source = NewPlugin();
     source->Controller()->setParamNormalized(0, 0.25);
     const auto state = source->GetState();
-    for (std::size_t length : {std::size_t{0}, std::size_t{3}, std::size_t{100}, kChunkSize - 1}) {
+    for (std::size_t length : {std::size_t{0}, std::size_t{3}, std::size_t{100}, kChunkBytes - 1}) {
         auto target = NewPlugin();
         const auto before = target->GetState();
         const std::vector<std::uint8_t> shortState(state.begin(), state.begin() + static_cast<std::ptrdiff_t>(length));
@@ -97,8 +75,8 @@ TEST_F(StateTest, NonFiniteValuesInAStateBecomeZero)
 {
     auto plugin = NewPlugin();
     auto state = plugin->GetState();
-    PutDoubleAt(state, ParamOffset(0), std::numeric_limits<double>::quiet_NaN());
-    PutDoubleAt(state, ParamOffset(1), std::numeric_limits<double>::infinity());
+    PutDoubleAt(state, ParamAt(0), std::numeric_limits<double>::quiet_NaN());
+    PutDoubleAt(state, ParamAt(1), std::numeric_limits<double>::infinity());
     ASSERT_TRUE(plugin->SetState(state));
     EXPECT_EQ(plugin->Controller()->getParamNormalized(0), 0.0);
     EXPECT_EQ(plugin->Controller()->getParamNormalized(1), 1.0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StateLayout.h"
+
 #include "plugin/SkarnFx.h"
 
 #include <cstdint>
@@ -17,8 +19,8 @@ inline SkarnFxInstance NewSkarnFx()
     return std::make_unique<SkarnFx>(IPlugInstanceInfo{EPlugFormat::VST2});
 }
 
-inline constexpr int kStateBytes = 4 + 8 * (512 + 63);
-inline constexpr int kParamsAt = 4 + 8 * 512;
+// The chunk's size as ByteChunk counts its bytes.
+inline constexpr int kChunkSize = static_cast<int>(kChunkBytes);
 
 // A state that differs from a new instance's in every curve point and every
 // parameter value; the distortion type stays 0 and the phaser's tempo sync
@@ -56,13 +58,6 @@ inline std::vector<std::uint8_t> Fingerprint(SkarnFx& fx)
     fx.SerializePresets(&chunk);
     chunk.PutInt32(fx.GetCurrentPresetIndex());
     return Bytes(chunk);
-}
-
-inline void PutDoubleAt(std::vector<std::uint8_t>& bytes, std::size_t pos, double v)
-{
-    std::uint64_t raw;
-    std::memcpy(&raw, &v, 8);
-    for (int i = 0; i < 8; ++i) bytes[pos + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(raw >> (8 * i));
 }
 
 } // namespace SkarnTest

@@ -162,7 +162,7 @@ TEST_F(FxpFileTest, EveryTruncationChangesNothing)
     const std::string good = Save(*source);
     auto fx = NewSkarnFx();
     const std::vector<std::uint8_t> before = Fingerprint(*fx);
-    const Fxp::Expectation expected{SkarnFxIdentity::kUniqueId, 63, kStateBytes};
+    const Fxp::Expectation expected{SkarnFxIdentity::kUniqueId, 63, kChunkSize};
     for (std::size_t length = 0; length < good.size(); ++length) {
         Fxp::Program program;
         ASSERT_FALSE(Fxp::Parse(reinterpret_cast<const std::uint8_t*>(good.data()), length, expected, &program))
@@ -191,7 +191,7 @@ TEST_F(FxpFileTest, NonFiniteCurveChangesNothing)
         const std::vector<std::uint8_t> before = Fingerprint(*fx);
         std::string file = good;
         std::vector<std::uint8_t> bytes(file.begin(), file.end());
-        PutDoubleAt(bytes, 68 + 4 + 8 * 300, bad);
+        PutDoubleAt(bytes, 68 + CurvePointAt(300), bad);
         EXPECT_EQ(LoadBytes(*fx, std::string(bytes.begin(), bytes.end())), Fxp::LoadResult::Failed);
         EXPECT_EQ(Fingerprint(*fx), before);
     }
@@ -215,7 +215,7 @@ TEST_F(FxpFileTest, ParameterFormSetsValuesKeepsCurveAndRenames)
     ASSERT_EQ(LoadBytes(*fx, ParamFormFile(values, "From Floats")), Fxp::LoadResult::Params);
 
     const std::vector<std::uint8_t> after = StateOf(*fx);
-    EXPECT_TRUE(std::equal(after.begin(), after.begin() + kParamsAt, curveBefore.begin()));
+    EXPECT_TRUE(std::equal(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(kParamsAt), curveBefore.begin()));
     const std::map<int, double> expected = {{1, 0.0}, {2, 1.0}, {3, 0.0}, {4, 1.0}};
     for (int id = 0; id < 63; ++id) {
         const double want =

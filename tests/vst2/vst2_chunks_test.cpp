@@ -33,7 +33,7 @@ TEST(Vst2Chunks, ProgramChunkIsTheHeaderAndTheState)
     auto fx = NewSkarnFx();
     ByteChunk chunk;
     ASSERT_TRUE(Chunks::GetProgramChunk(*fx, &chunk));
-    ASSERT_EQ(chunk.Size(), 8 + kStateBytes);
+    ASSERT_EQ(chunk.Size(), 8 + kChunkSize);
     EXPECT_EQ(std::memcmp(chunk.Bytes(), kHeader, 8), 0);
     const std::vector<std::uint8_t> state = StateOf(*fx);
     EXPECT_EQ(std::vector<std::uint8_t>(chunk.Bytes() + 8, chunk.Bytes() + chunk.Size()), state);
@@ -57,9 +57,9 @@ TEST(Vst2Chunks, BankChunkHoldsEverySlotWithTheCurrentState)
         ASSERT_EQ(bank.Bytes()[pos], 1);
         ++pos;
         if (slot == 0) {
-            EXPECT_EQ(std::vector<std::uint8_t>(bank.Bytes() + pos, bank.Bytes() + pos + kStateBytes), Bytes(distinct));
+            EXPECT_EQ(std::vector<std::uint8_t>(bank.Bytes() + pos, bank.Bytes() + pos + kChunkSize), Bytes(distinct));
         }
-        pos += kStateBytes;
+        pos += kChunkSize;
     }
     EXPECT_EQ(pos, bank.Size());
 }
@@ -140,8 +140,8 @@ TEST(Vst2Chunks, EveryTruncationChangesNothing)
     for (int end = 8, slot = 0; slot < 100; ++slot) {
         std::int32_t nameLength = 0;
         bank.GetInt32(&nameLength, end);
-        end += 4 + nameLength + 1 + kStateBytes;
-        for (int d : {-kStateBytes, -9, -8, -1}) cuts.push_back(end + d);
+        end += 4 + nameLength + 1 + kChunkSize;
+        for (int d : {-kChunkSize, -9, -8, -1}) cuts.push_back(end + d);
     }
     for (int length : cuts) {
         if (length >= bank.Size()) continue;
@@ -163,11 +163,11 @@ TEST(Vst2Chunks, NonFiniteCurvesChangeNothing)
     const std::vector<std::uint8_t> before = Fingerprint(*fx);
     for (double bad : {std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity()}) {
         std::vector<std::uint8_t> p = Bytes(program);
-        PutDoubleAt(p, 8 + 4 + 8 * 17, bad);
+        PutDoubleAt(p, 8 + CurvePointAt(17), bad);
         EXPECT_FALSE(Set(*fx, p, false));
         // The last slot's curve is bad: the 99 slots before it were read already.
         std::vector<std::uint8_t> b = Bytes(bank);
-        PutDoubleAt(b, b.size() - kStateBytes + 4 + 8 * 511, bad);
+        PutDoubleAt(b, b.size() - kChunkBytes + CurvePointAt(511), bad);
         EXPECT_FALSE(Set(*fx, b, true));
     }
     EXPECT_EQ(Fingerprint(*fx), before) << FirstDifference(Fingerprint(*fx), before);
@@ -192,7 +192,7 @@ TEST(Vst2Chunks, MalformedBanksChangeNothing)
     for (std::size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<std::uint8_t>(i * 37 + 11);
     std::copy(kHeader, kHeader + 8, garbage.begin());
     // Without the header a chunk is a bare state: all bits set reads as NaN.
-    std::vector<std::uint8_t> bareNaNs(static_cast<std::size_t>(kStateBytes) + 100, 0xFF);
+    std::vector<std::uint8_t> bareNaNs(kChunkBytes + 100, 0xFF);
     std::vector<std::uint8_t> headerOnly(kHeader, kHeader + 8);
     std::vector<std::uint8_t> magicOnly(kHeader, kHeader + 6);
     for (const auto* bytes : {&negativeName, &hugeName, &filledTwo, &garbage, &headerOnly, &magicOnly, &bareNaNs}) {

@@ -10,7 +10,6 @@ namespace SkarnTest {
 namespace {
 
 constexpr std::size_t kHeader = 8;
-constexpr std::size_t kStateBytes = 4 + 8 * (512 + 63);
 
 using HostChunksTest = Vst2ModuleTest;
 
@@ -19,11 +18,6 @@ std::vector<float> ParametersOf(Vst2Plugin& plugin)
     std::vector<float> values;
     for (int id = 0; id < 63; ++id) values.push_back(plugin.GetParameter(id));
     return values;
-}
-
-void PutDouble(std::vector<std::uint8_t>& bytes, std::size_t at, double v)
-{
-    std::memcpy(bytes.data() + at, &v, 8); // x86-64: little-endian like the chunk
 }
 
 // Everything a host can see of an instance's state.
@@ -52,7 +46,7 @@ TEST_F(HostChunksTest, ProgramChunkRoundTrip)
     auto source = NewPlugin();
     MakeDistinct(*source);
     const std::vector<std::uint8_t> program = source->GetChunk(false);
-    ASSERT_EQ(program.size(), kHeader + kStateBytes);
+    ASSERT_EQ(program.size(), kHeader + kChunkBytes);
     const std::uint8_t header[8] = {0x74, 0x66, 0x66, 0x70, 0x00, 0x00, 0x01, 0x00};
     EXPECT_EQ(std::memcmp(program.data(), header, 8), 0);
 
@@ -110,10 +104,10 @@ TEST_F(HostChunksTest, HostileChunksChangeNothing)
     }
     for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
         std::vector<std::uint8_t> p = program;
-        PutDouble(p, kHeader + 4 + 8 * 100, bad);
+        PutDoubleAt(p, kHeader + CurvePointAt(100), bad);
         EXPECT_EQ(target->SetChunk(p, false), 0);
         std::vector<std::uint8_t> b = bank;
-        PutDouble(b, b.size() - kStateBytes + 4, bad);
+        PutDoubleAt(b, b.size() - kChunkBytes + 4, bad);
         EXPECT_EQ(target->SetChunk(b, true), 0);
     }
     std::vector<std::uint8_t> garbage(bank.size());
@@ -170,8 +164,8 @@ std::vector<std::vector<std::uint8_t>> SlotStates(const std::vector<std::uint8_t
         pos += 4 + static_cast<std::size_t>(nameLength);
         if (bank.at(pos++) == 0) continue;
         states.emplace_back(bank.begin() + static_cast<std::ptrdiff_t>(pos),
-                            bank.begin() + static_cast<std::ptrdiff_t>(pos + kStateBytes));
-        pos += kStateBytes;
+                            bank.begin() + static_cast<std::ptrdiff_t>(pos + kChunkBytes));
+        pos += kChunkBytes;
     }
     return states;
 }
