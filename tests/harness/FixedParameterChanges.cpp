@@ -19,10 +19,22 @@ tresult PLUGIN_API FixedQueue::getPoint(int32 index, int32& offset, ParamValue& 
 
 tresult PLUGIN_API FixedQueue::addPoint(int32 offset, ParamValue value, int32& index)
 {
+    int32 at = 0;
+    while (at < count && offsets[static_cast<std::size_t>(at)] < offset) ++at;
+    if (at < count && offsets[static_cast<std::size_t>(at)] == offset) {
+        values[static_cast<std::size_t>(at)] = value;
+        index = at;
+        return kResultOk;
+    }
     if (count >= kMaxPoints) return kResultFalse;
-    offsets[static_cast<std::size_t>(count)] = offset;
-    values[static_cast<std::size_t>(count)] = value;
-    index = count++;
+    for (int32 i = count; i > at; --i) {
+        offsets[static_cast<std::size_t>(i)] = offsets[static_cast<std::size_t>(i - 1)];
+        values[static_cast<std::size_t>(i)] = values[static_cast<std::size_t>(i - 1)];
+    }
+    offsets[static_cast<std::size_t>(at)] = offset;
+    values[static_cast<std::size_t>(at)] = value;
+    ++count;
+    index = at;
     return kResultOk;
 }
 
@@ -45,7 +57,7 @@ IParamValueQueue* PLUGIN_API FixedChanges::addParameterData(const ParamID& id, i
             return &queues[static_cast<std::size_t>(i)];
         }
     }
-    if (count >= kMaxQueues) return nullptr;
+    if (count >= limit || count >= kMaxQueues) return nullptr;
     FixedQueue& queue = queues[static_cast<std::size_t>(count)];
     queue.id = id;
     queue.count = 0;
@@ -56,6 +68,13 @@ IParamValueQueue* PLUGIN_API FixedChanges::addParameterData(const ParamID& id, i
 tresult PLUGIN_API FixedChanges::queryInterface(const TUID iid, void** obj)
 {
     return AnswerInterface<FixedChanges, IParameterChanges>(this, iid, obj);
+}
+
+FixedQueue* FixedChanges::Find(ParamID id)
+{
+    for (int32 i = 0; i < count; ++i)
+        if (queues[static_cast<std::size_t>(i)].id == id) return &queues[static_cast<std::size_t>(i)];
+    return nullptr;
 }
 
 void FixedChanges::Add(ParamID id, double value, int32 offset)

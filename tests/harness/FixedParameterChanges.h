@@ -6,8 +6,9 @@
 
 namespace SkarnTest {
 
-// One parameter's points for one process call, in room fixed in advance so
-// that filling it allocates nothing.
+// One parameter's points for one process call as a host fills them: in order
+// of sample offset, a point at an offset already there replacing it. The room
+// is fixed in advance so that filling it allocates nothing.
 class FixedQueue : public Steinberg::Vst::IParamValueQueue {
 public:
     static constexpr int kMaxPoints = 8;
@@ -30,6 +31,8 @@ public:
 
 // The parameter changes of one process call, at most kMaxQueues parameters,
 // allocation-free for tests that count what the host side allocates too.
+// Both directions of the test hosts use it: what the host sends, and what
+// the plug-in sends back.
 class FixedChanges : public Steinberg::Vst::IParameterChanges {
 public:
     static constexpr int kMaxQueues = 128;
@@ -45,8 +48,13 @@ public:
     void Clear() { count = 0; }
     // A change of id to value at a sample offset.
     void Add(Steinberg::Vst::ParamID id, double value, Steinberg::int32 offset = 0);
+    // The queue of an id, nullptr when none.
+    FixedQueue* Find(Steinberg::Vst::ParamID id);
 
     Steinberg::int32 count = 0;
+    // How many parameters fit, at most kMaxQueues: addParameterData fails
+    // beyond it, as with a host's list of a fixed size.
+    Steinberg::int32 limit = kMaxQueues;
     std::array<FixedQueue, kMaxQueues> queues{};
 };
 

@@ -264,7 +264,7 @@ TEST_P(TempoSyncTest, SyncSetsThePhaserRateFromTheHostTempo)
     ASSERT_EQ(plugin->Process(nullptr, out.Data(), 64), kResultOk);
     EXPECT_EQ(plugin->Handler().CallsDuringProcess(), 0);
     const double rate = plugin->Controller()->getParamNormalized(kPhaserRate);
-    HostParamValueQueue* sent = plugin->OutputChanges().Find(kPhaserRate);
+    FixedQueue* sent = plugin->OutputChanges().Find(kPhaserRate);
     if (c.expectedRate < 0.0) {
         EXPECT_EQ(rate, 0.33);
         EXPECT_EQ(sent, nullptr);
@@ -272,8 +272,8 @@ TEST_P(TempoSyncTest, SyncSetsThePhaserRateFromTheHostTempo)
     }
     EXPECT_NEAR(rate, c.expectedRate, 1e-12);
     ASSERT_NE(sent, nullptr);
-    ASSERT_FALSE(sent->points.empty());
-    EXPECT_NEAR(sent->points.back().value, c.expectedRate, 1e-12);
+    ASSERT_GT(sent->count, 0);
+    EXPECT_NEAR(sent->values[static_cast<std::size_t>(sent->count - 1)], c.expectedRate, 1e-12);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TempoSyncTest,

@@ -236,7 +236,8 @@ TEST_F(ParametersTest, NotificationsThatDoNotFitWaitForTheNextBlock)
     EXPECT_EQ(running->OutputChanges().getParameterCount(), 10);
     std::set<ParamID> seen;
     for (int block = 0; block < 7; ++block) {
-        for (auto& queue : running->OutputChanges().queues) seen.insert(queue->getParameterId());
+        const FixedChanges& sent = running->OutputChanges();
+        for (int i = 0; i < sent.count; ++i) seen.insert(sent.queues[static_cast<std::size_t>(i)].id);
         running->Flush();
     }
     EXPECT_EQ(seen.size(), 63u);

@@ -48,78 +48,6 @@ std::string Narrow(const String128 text)
 
 } // namespace
 
-// ---- HostParamValueQueue ---------------------------------------------------------
-
-tresult PLUGIN_API HostParamValueQueue::getPoint(int32 index, int32& sampleOffset, ParamValue& value)
-{
-    if (index < 0 || index >= getPointCount()) return kInvalidArgument;
-    sampleOffset = points[static_cast<std::size_t>(index)].offset;
-    value = points[static_cast<std::size_t>(index)].value;
-    return kResultOk;
-}
-
-tresult PLUGIN_API HostParamValueQueue::addPoint(int32 sampleOffset, ParamValue value, int32& index)
-{
-    auto it = std::find_if(points.begin(), points.end(), [&](const Point& p) { return p.offset >= sampleOffset; });
-    if (it != points.end() && it->offset == sampleOffset) {
-        it->value = value;
-    } else {
-        it = points.insert(it, {sampleOffset, value});
-    }
-    index = static_cast<int32>(it - points.begin());
-    return kResultOk;
-}
-
-tresult PLUGIN_API HostParamValueQueue::queryInterface(const TUID iid, void** obj)
-{
-    if (Is(iid, FUnknown::iid) || Is(iid, IParamValueQueue::iid)) {
-        *obj = static_cast<IParamValueQueue*>(this);
-        return kResultOk;
-    }
-    *obj = nullptr;
-    return kNoInterface;
-}
-
-// ---- HostParameterChanges ----------------------------------------------------------
-
-IParamValueQueue* PLUGIN_API HostParameterChanges::getParameterData(int32 index)
-{
-    if (index < 0 || index >= getParameterCount()) return nullptr;
-    return queues[static_cast<std::size_t>(index)].get();
-}
-
-IParamValueQueue* PLUGIN_API HostParameterChanges::addParameterData(const ParamID& id, int32& index)
-{
-    for (std::size_t i = 0; i < queues.size(); ++i) {
-        if (queues[i]->getParameterId() == id) {
-            index = static_cast<int32>(i);
-            return queues[i].get();
-        }
-    }
-    if (limit >= 0 && static_cast<int>(queues.size()) >= limit) return nullptr;
-    queues.push_back(std::make_unique<HostParamValueQueue>(id));
-    index = static_cast<int32>(queues.size() - 1);
-    return queues.back().get();
-}
-
-HostParamValueQueue* HostParameterChanges::Find(ParamID id)
-{
-    for (auto& queue : queues) {
-        if (queue->getParameterId() == id) return queue.get();
-    }
-    return nullptr;
-}
-
-tresult PLUGIN_API HostParameterChanges::queryInterface(const TUID iid, void** obj)
-{
-    if (Is(iid, FUnknown::iid) || Is(iid, IParameterChanges::iid)) {
-        *obj = static_cast<IParameterChanges*>(this);
-        return kResultOk;
-    }
-    *obj = nullptr;
-    return kNoInterface;
-}
-
 // ---- RecordingComponentHandler ------------------------------------------------------
 
 void RecordingComponentHandler::Record(const Edit& edit)
@@ -242,10 +170,7 @@ bool Vst3Plugin::SetProcessing(bool on)
 
 void Vst3Plugin::QueueParameter(ParamID id, double value, int32 sampleOffset)
 {
-    int32 index = 0;
-    IParamValueQueue* queue = inputChanges.addParameterData(id, index);
-    int32 point = 0;
-    queue->addPoint(sampleOffset, value, point);
+    inputChanges.Add(id, value, sampleOffset);
 }
 
 template <typename Sample>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FixedParameterChanges.h"
+
 #include "pluginterfaces/base/ipluginbase.h"
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 #include "pluginterfaces/vst/ivstcomponent.h"
@@ -16,57 +18,6 @@
 #include <vector>
 
 namespace SkarnTest {
-
-// A parameter queue as a host fills it: points in order of sample offset.
-class HostParamValueQueue : public Steinberg::Vst::IParamValueQueue {
-public:
-    explicit HostParamValueQueue(Steinberg::Vst::ParamID id) : paramId(id) {}
-    virtual ~HostParamValueQueue() = default;
-
-    Steinberg::Vst::ParamID PLUGIN_API getParameterId() override { return paramId; }
-    Steinberg::int32 PLUGIN_API getPointCount() override { return static_cast<Steinberg::int32>(points.size()); }
-    Steinberg::tresult PLUGIN_API getPoint(Steinberg::int32 index, Steinberg::int32& sampleOffset,
-                                           Steinberg::Vst::ParamValue& value) override;
-    Steinberg::tresult PLUGIN_API addPoint(Steinberg::int32 sampleOffset, Steinberg::Vst::ParamValue value,
-                                           Steinberg::int32& index) override;
-
-    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
-
-    struct Point {
-        Steinberg::int32 offset;
-        double value;
-    };
-    std::vector<Point> points;
-
-private:
-    Steinberg::Vst::ParamID paramId;
-};
-
-// The set of queues of one process call. maxQueues < 0: no limit; otherwise
-// addParameterData fails beyond it, as with a host's fixed-size list.
-class HostParameterChanges : public Steinberg::Vst::IParameterChanges {
-public:
-    explicit HostParameterChanges(int maxQueues = -1) : limit(maxQueues) {}
-    virtual ~HostParameterChanges() = default;
-
-    Steinberg::int32 PLUGIN_API getParameterCount() override { return static_cast<Steinberg::int32>(queues.size()); }
-    Steinberg::Vst::IParamValueQueue* PLUGIN_API getParameterData(Steinberg::int32 index) override;
-    Steinberg::Vst::IParamValueQueue* PLUGIN_API addParameterData(const Steinberg::Vst::ParamID& id,
-                                                                  Steinberg::int32& index) override;
-
-    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override;
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
-
-    void Clear() { queues.clear(); }
-    // The queue of an id, nullptr when none.
-    HostParamValueQueue* Find(Steinberg::Vst::ParamID id);
-
-    std::vector<std::unique_ptr<HostParamValueQueue>> queues;
-    int limit;
-};
 
 // Records what the plug-in tells the host, and from which thread.
 class RecordingComponentHandler : public Steinberg::Vst::IComponentHandler {
@@ -137,7 +88,7 @@ public:
     // A call with no samples and no buffers, carrying only parameter changes.
     Steinberg::tresult Flush();
     // The output parameter changes of the last process call.
-    HostParameterChanges& OutputChanges() { return outputChanges; }
+    FixedChanges& OutputChanges() { return outputChanges; }
 
     std::vector<std::uint8_t> GetState();
     bool SetState(const std::vector<std::uint8_t>& bytes);
@@ -172,8 +123,8 @@ private:
     bool sendContext = true;
     Steinberg::int64 projectTime = 0;
     RecordingComponentHandler handler;
-    HostParameterChanges inputChanges;
-    HostParameterChanges outputChanges;
+    FixedChanges inputChanges;
+    FixedChanges outputChanges;
 };
 
 // Loads a VST 3 bundle the way a Linux host does and makes plug-in instances.
