@@ -1,36 +1,23 @@
 #include "dsp/DumpExpand.h"
+#include "support/StereoNoise.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
-#include <random>
 #include <vector>
 
 namespace {
 
 using Morvane::DumpExpand;
 using Morvane::StereoBuffer;
+using SkarnTest::StereoNoise;
 
 constexpr int kFrequency = 2; // cutoff entry of both Chebyshev designs
 
-struct Signal {
-    Signal(int n, unsigned seed)
-    {
-        std::mt19937 gen(seed);
-        std::uniform_real_distribution<double> dist(-1.0, 1.0);
-        for (int i = 0; i < n; ++i) {
-            left.push_back(dist(gen));
-            right.push_back(dist(gen));
-        }
-    }
-    StereoBuffer View() { return StereoBuffer::View(left.data(), right.data(), static_cast<int>(left.size())); }
-    std::vector<double> left, right;
-};
-
 void Settle(DumpExpand& sweep)
 {
-    Signal s(DumpExpand::kTransition, 1);
+    StereoNoise s(DumpExpand::kTransition, 1);
     StereoBuffer view = s.View();
     sweep.Process(view, DumpExpand::kTransition);
 }
@@ -157,8 +144,8 @@ TEST(DumpExpand, EndsOfTheSweepCutTheSignal)
 TEST(DumpExpand, BlockLongerThanTheBuffersPassesUntouched)
 {
     DumpExpand sweep;
-    Signal s(1500, 4);
-    const Signal original(1500, 4);
+    StereoNoise s(1500, 4);
+    const StereoNoise original(1500, 4);
     StereoBuffer view = s.View();
     sweep.Process(view, 1500);
     EXPECT_EQ(s.left, original.left);
@@ -177,7 +164,7 @@ TEST_P(DumpExpandRate, NoiseStaysFiniteAtEveryPosition)
         DumpExpand sweep = AtRate(GetParam());
         sweep.SetAmount(amount);
         for (int block = 0; block < 6; ++block) {
-            Signal s(1024, 20 + block);
+            StereoNoise s(1024, 20 + block);
             StereoBuffer view = s.View();
             sweep.Process(view, 1024);
             for (int i = 0; i < 1024; ++i) {

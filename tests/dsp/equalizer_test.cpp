@@ -1,16 +1,17 @@
 #include "dsp/Equalizer.h"
+#include "support/StereoNoise.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
-#include <random>
 #include <vector>
 
 namespace {
 
 using Morvane::Equalizer;
 using Morvane::StereoBuffer;
+using SkarnTest::StereoNoise;
 
 double Db(double gain)
 {
@@ -22,24 +23,10 @@ double DbAt(const Dsp::Filter& f, double hz, double rate)
     return Db(std::abs(f.response(hz / rate)));
 }
 
-struct Signal {
-    Signal(int n, unsigned seed, double scale = 1.0)
-    {
-        std::mt19937 gen(seed);
-        std::uniform_real_distribution<double> dist(-scale, scale);
-        for (int i = 0; i < n; ++i) {
-            left.push_back(dist(gen));
-            right.push_back(dist(gen));
-        }
-    }
-    StereoBuffer View() { return StereoBuffer::View(left.data(), right.data(), static_cast<int>(left.size())); }
-    std::vector<double> left, right;
-};
-
 // Runs enough samples through the unit for every glide to end.
 void Settle(Equalizer& eq)
 {
-    Signal s(Equalizer::kTransition, 1);
+    StereoNoise s(Equalizer::kTransition, 1);
     StereoBuffer view = s.View();
     eq.Process(view, Equalizer::kTransition);
 }
@@ -113,7 +100,7 @@ TEST(Equalizer, GainChangesGlideOver512Samples)
     eq.SetMidAmount(0.5);
     Settle(eq);
     eq.SetMidAmount(1.0);
-    Signal s(256, 2);
+    StereoNoise s(256, 2);
     StereoBuffer view = s.View();
     eq.Process(view, 256);
     EXPECT_EQ(eq.bandShelf.getRemainingTransition(), 256);
@@ -131,8 +118,8 @@ TEST(Equalizer, FlatSettingsPassTheSignal)
     eq.SetHighAmount(0.5);
     Settle(eq);
     eq.ClearMemory();
-    Signal s(1000, 3);
-    const Signal original(1000, 3);
+    StereoNoise s(1000, 3);
+    const StereoNoise original(1000, 3);
     StereoBuffer view = s.View();
     eq.Process(view, 1000);
     for (int i = 0; i < 1000; ++i) {
@@ -158,8 +145,8 @@ TEST(Equalizer, SampleRateReachesEveryShelf)
 TEST(Equalizer, BlockLongerThanTheWorkBufferPassesUntouched)
 {
     Equalizer eq;
-    Signal s(1025, 4);
-    const Signal original(1025, 4);
+    StereoNoise s(1025, 4);
+    const StereoNoise original(1025, 4);
     StereoBuffer view = s.View();
     eq.Process(view, 1025);
     EXPECT_EQ(s.left, original.left);
@@ -174,8 +161,8 @@ TEST(Equalizer, FadedOutUnitPassesUntouched)
     Equalizer eq;
     eq.SetBypass(true);
     eq.fade = 0.0;
-    Signal s(64, 5);
-    const Signal original(64, 5);
+    StereoNoise s(64, 5);
+    const StereoNoise original(64, 5);
     StereoBuffer view = s.View();
     eq.Process(view, 64);
     EXPECT_EQ(s.left, original.left);
@@ -192,7 +179,7 @@ TEST_P(EqualizerRate, NoiseStaysFiniteAtEveryGain)
         eq.SetMidAmount(1.0 - v);
         eq.SetHighAmount(v);
         for (int block = 0; block < 8; ++block) {
-            Signal s(1024, 10 + block);
+            StereoNoise s(1024, 10 + block);
             StereoBuffer view = s.View();
             eq.Process(view, 1024);
             for (int i = 0; i < 1024; ++i) {

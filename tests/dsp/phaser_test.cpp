@@ -1,15 +1,16 @@
 #include "dsp/Phaser.h"
+#include "support/StereoNoise.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <random>
 #include <vector>
 
 namespace {
 
 using Morvane::Phaser;
 using Morvane::StereoBuffer;
+using SkarnTest::StereoNoise;
 
 constexpr double kTwoPi = 6.283185307179586;
 
@@ -139,25 +140,11 @@ TEST(Phaser, CoefficientSweepsBetweenTheConstructionLimits)
     EXPECT_LE(hi, aLow);
 }
 
-struct NoiseBlock {
-    explicit NoiseBlock(int n)
-    {
-        std::mt19937 gen(7);
-        std::uniform_real_distribution<double> dist(-1.0, 1.0);
-        for (int i = 0; i < n; ++i) {
-            left.push_back(dist(gen));
-            right.push_back(dist(gen));
-        }
-    }
-    StereoBuffer View() { return StereoBuffer::View(left.data(), right.data(), static_cast<int>(left.size())); }
-    std::vector<double> left, right;
-};
-
 TEST(Phaser, DepthZeroLeavesBlockBitIdenticalAndStateFrozen)
 {
     Phaser p;
     p.SetDepth(0.7);
-    NoiseBlock warm(100);
+    StereoNoise warm(100);
     StereoBuffer warmView = warm.View();
     p.Process(warmView, 100);
 
@@ -165,8 +152,8 @@ TEST(Phaser, DepthZeroLeavesBlockBitIdenticalAndStateFrozen)
     const double phase = p.lfoPhase;
     const double depth = p.depth.state;
     const double memory = p.left[3].memory;
-    NoiseBlock block(256);
-    const NoiseBlock original(256);
+    StereoNoise block(256);
+    const StereoNoise original(256);
     StereoBuffer view = block.View();
     p.Process(view, 256);
     EXPECT_EQ(block.left, original.left);
@@ -181,15 +168,15 @@ TEST(Phaser, FadedOutIsSkippedWhileAFadeRunsMixes)
     Phaser p;
     p.SetDepth(1.0);
     p.SetBypass(true);
-    NoiseBlock block(499);
+    StereoNoise block(499);
     StereoBuffer view = block.View();
     p.Process(view, 499);
     EXPECT_EQ(p.fade, 0.0);
     EXPECT_TRUE(p.SkipsBlock());
 
     const double phase = p.lfoPhase;
-    NoiseBlock next(64);
-    const NoiseBlock original(64);
+    StereoNoise next(64);
+    const StereoNoise original(64);
     StereoBuffer nextView = next.View();
     p.Process(nextView, 64);
     EXPECT_EQ(next.left, original.left);
@@ -204,8 +191,8 @@ TEST(Phaser, ProcessMatchesFrameByFrame)
         p->SetFeedback(0.9);
         p->SetRate(0.3);
     }
-    NoiseBlock block(300);
-    const NoiseBlock original(300);
+    StereoNoise block(300);
+    const StereoNoise original(300);
     StereoBuffer view = block.View();
     a.Process(view, 300);
     for (int i = 0; i < 300; ++i) {
@@ -234,8 +221,8 @@ TEST(Phaser, BlocksOfAnyLengthMatchFrameByFrame)
     const int lengths[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 13, 64, 127, 256, 1};
     int total = 0;
     for (int n : lengths) total += n;
-    NoiseBlock block(total);
-    const NoiseBlock original(total);
+    StereoNoise block(total);
+    const StereoNoise original(total);
     int start = 0;
     for (int n : lengths) {
         StereoBuffer view = StereoBuffer::View(block.left.data() + start, block.right.data() + start, n);
@@ -291,8 +278,8 @@ TEST(Phaser, ProcessAfterTheRingModulatorIsBothInTurn)
             p->SetRate(0.2);
             if (c.phaserFades) p->SetBypass(true);
         }
-        NoiseBlock together(2000);
-        NoiseBlock inTurn(2000);
+        StereoNoise together(2000);
+        StereoNoise inTurn(2000);
         int start = 0;
         for (int n : {1, 5, 256, 700, 1038}) {
             StereoBuffer x = StereoBuffer::View(together.left.data() + start, together.right.data() + start, n);
@@ -318,7 +305,7 @@ TEST(Phaser, SilenceAfterSignalDecays)
 {
     Phaser p;
     p.SetDepth(1.0);
-    NoiseBlock noise(1000);
+    StereoNoise noise(1000);
     StereoBuffer view = noise.View();
     p.Process(view, 1000);
     std::vector<double> l(44100, 0.0), r(44100, 0.0);
