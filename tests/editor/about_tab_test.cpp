@@ -1,4 +1,5 @@
 #include "CustomControlsFixture.h"
+#include "TestFiles.h"
 #include "WaitUntil.h"
 
 #include "dsp/EnvFollower.h"
@@ -15,7 +16,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -212,10 +212,7 @@ protected:
                                  std::this_thread::sleep_for(std::chrono::milliseconds(5));
                              });
         EXPECT_EQ(ChildrenToCollect(), 0);
-        std::ifstream in(dir + "/args");
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
+        return SkarnTest::ReadFileText(dir + "/args");
     }
     void ClickButton()
     {

@@ -1,24 +1,16 @@
 #include "EditorViewFixture.h"
+#include "TestFiles.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace SkarnTest;
 
 namespace {
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The editor's file button against a fake zenity that comes first on PATH,
 // records its arguments and its process id, and answers as the test says.
@@ -73,14 +65,14 @@ TEST_F(FileDialogTest, TheDialogsAnswerArrivesThroughTheRunLoop)
     ClickFileButton();
     ASSERT_TRUE(loop.RunUntil([&] { return !plug->files.empty(); }));
     EXPECT_EQ(plug->files, (std::vector<std::string>{"/home/user/presets/my set.mv"}));
-    EXPECT_EQ(ReadAll(dir + "/args"), "--file-selection\n--save\n--confirm-overwrite\n--filename=" + dir +
-                                          "/\n--file-filter=*.mv *.kvt | *.mv *.kvt\n--file-filter=* | *\n");
+    EXPECT_EQ(ReadFileText(dir + "/args"), "--file-selection\n--save\n--confirm-overwrite\n--filename=" + dir +
+                                               "/\n--file-filter=*.mv *.kvt | *.mv *.kvt\n--file-filter=* | *\n");
 
     // The next one starts in the folder of that choice, from the kept name.
     unlink((dir + "/args").c_str());
     ClickFileButton();
     ASSERT_TRUE(loop.RunUntil([&] { return plug->files.size() == 2; }));
-    EXPECT_NE(ReadAll(dir + "/args").find("--filename=/home/user/presets/my set.mv\n"), std::string::npos);
+    EXPECT_NE(ReadFileText(dir + "/args").find("--filename=/home/user/presets/my set.mv\n"), std::string::npos);
 }
 
 TEST_F(FileDialogTest, ACancelledDialogAnswersWithNothing)
@@ -95,11 +87,11 @@ TEST_F(FileDialogTest, ClosingTheEditorEndsADialogThatNeverAnswers)
 {
     FakeZenity("exec /bin/sleep 600");
     ClickFileButton();
-    ASSERT_TRUE(loop.RunUntil([&] { return !ReadAll(dir + "/pid").empty(); }));
+    ASSERT_TRUE(loop.RunUntil([&] { return !ReadFileText(dir + "/pid").empty(); }));
     for (int turn = 0; turn < 10; ++turn) TurnOnce(loop); // the loop goes on while the dialog waits
     EXPECT_TRUE(plug->Graphics().FileDialogOpen());
     EXPECT_EQ(loop.EventHandlerCount(), 2); // the X connection and the dialog's answer
-    const pid_t pid = std::atoi(ReadAll(dir + "/pid").c_str());
+    const pid_t pid = std::atoi(ReadFileText(dir + "/pid").c_str());
     ASSERT_GT(pid, 0);
 
     Release(view);

@@ -1,5 +1,6 @@
 #include "EditRecorder.h"
 #include "SkarnFxVst3.h"
+#include "TestFiles.h"
 #include "X11HostFixture.h"
 
 #include "editor/EditorControls.h"
@@ -23,7 +24,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,14 +40,6 @@ struct HostSetup {
     bool focusOnPress; // the top-level takes the focus on each press, as under a window manager
     X11TestHost::Mode mode;
 };
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The plug-in's own editor in the X11 test host, in each of the host's modes,
 // with a fake dialog program first on PATH and real input through XTEST.
@@ -395,12 +387,12 @@ TEST_P(HostModesTest, SaveAndLoadThroughADialogThatAnswersOrIsCancelled)
 
     FakeDialog("printf '%s\\n' '" + file + "'");
     host->Click(CX(save->Rect()), CY(save->Rect()));
-    ASSERT_TRUE(Until([&] { return !ReadAll(file).empty() && !G().FileDialogOpen(); }));
+    ASSERT_TRUE(Until([&] { return !ReadFileText(file).empty() && !G().FileDialogOpen(); }));
 
     vst->setParamNormalized(Param::kFilterMode1, mode == 1.0 ? 0.0 : 1.0);
     FakeDialog("exit 1"); // cancelled
     host->Click(CX(load->Rect()), CY(load->Rect()));
-    ASSERT_TRUE(Until([&] { return !ReadAll(dir + "/pid").empty(); }));
+    ASSERT_TRUE(Until([&] { return !ReadFileText(dir + "/pid").empty(); }));
     ASSERT_TRUE(Until([&] { return !G().FileDialogOpen(); }));
     EXPECT_NE(fx->GetParam(Param::kFilterMode1)->GetNormalized(), mode);
 
@@ -416,7 +408,7 @@ TEST_P(HostModesTest, SaveAndLoadThroughADialogThatAnswersOrIsCancelled)
     host->Click(CX(area), CY(area), 3);
     ASSERT_TRUE(Until([&] { return G().ModalActive(); }));
     ClickItem(0, 10);
-    ASSERT_TRUE(Until([&] { return !ReadAll(csv).empty() && !G().FileDialogOpen(); }));
+    ASSERT_TRUE(Until([&] { return !ReadFileText(csv).empty() && !G().FileDialogOpen(); }));
 
     // And the host goes on.
     ASSERT_TRUE(Until([&] { return loop.EventHandlerCount() == 1; }));
@@ -440,8 +432,8 @@ TEST_P(HostModesTest, ClosingWithAMenuTheRenameFieldOrADialogOpenIsClean)
             FakeDialog("exec /bin/sleep 600");
             IMvFileSelector* load = FileButton(EFileAction::Open);
             host->Click(CX(load->Rect()), CY(load->Rect()));
-            ASSERT_TRUE(Until([&] { return !ReadAll(dir + "/pid").empty() && loop.EventHandlerCount() == 2; }));
-            dialog = std::atoi(ReadAll(dir + "/pid").c_str());
+            ASSERT_TRUE(Until([&] { return !ReadFileText(dir + "/pid").empty() && loop.EventHandlerCount() == 2; }));
+            dialog = std::atoi(ReadFileText(dir + "/pid").c_str());
             ASSERT_GT(dialog, 0);
         }
         const std::vector<double> params = Params();

@@ -7,6 +7,8 @@
 // "nobody" (when the test runs as root) and reports its result.
 #include "platform/base/FileIo.h"
 
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -20,25 +22,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 namespace {
 
 using Morvane::WriteFileAtomically;
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteAll(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
+using SkarnTest::ReadFileText;
+using SkarnTest::WriteFileText;
 
 bool IsLink(const std::string& path)
 {
@@ -84,7 +74,7 @@ protected:
         // Anyone may create and replace files here (no sticky bit), so only a
         // file's own permission can stop the unprivileged user's save.
         ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
-        WriteAll(Path("probe"), "");
+        WriteFileText(Path("probe"), "");
         ASSERT_EQ(::chmod(Path("probe").c_str(), 0444), 0);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
@@ -103,31 +93,31 @@ protected:
 TEST_F(FileIo, WriteProtectedFileIsRefusedAndKept)
 {
     const std::string target = Path("protected.txt");
-    WriteAll(target, "old");
+    WriteFileText(target, "old");
     ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
 
     const Outcome outcome = SaveUnprivileged([&] { return WriteFileAtomically(target.c_str(), "new"); }, Path("probe"));
     if (outcome == Outcome::NoUnprivilegedUser) GTEST_SKIP() << "cannot run a save as an unprivileged user here";
     EXPECT_EQ(outcome, Outcome::Refused);
-    EXPECT_EQ(ReadAll(target), "old");
+    EXPECT_EQ(ReadFileText(target), "old");
     EXPECT_EQ(Entries(), 2) << "a temporary file was left behind";
 
     // A file that grants writing to nobody is write-protected for a privileged
     // user as well.
     EXPECT_FALSE(WriteFileAtomically(target.c_str(), "new"));
-    EXPECT_EQ(ReadAll(target), "old");
+    EXPECT_EQ(ReadFileText(target), "old");
 }
 
 TEST_F(FileIo, WritableFileOfAnotherOwnerIsReplacedKeepingItsMode)
 {
     const std::string target = Path("shared.txt");
-    WriteAll(target, "old");
+    WriteFileText(target, "old");
     ASSERT_EQ(::chmod(target.c_str(), 0666), 0);
 
     const Outcome outcome = SaveUnprivileged([&] { return WriteFileAtomically(target.c_str(), "new"); }, Path("probe"));
     if (outcome == Outcome::NoUnprivilegedUser) GTEST_SKIP() << "cannot run a save as an unprivileged user here";
     EXPECT_EQ(outcome, Outcome::Saved);
-    EXPECT_EQ(ReadAll(target), "new");
+    EXPECT_EQ(ReadFileText(target), "new");
     struct stat st {};
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0666u);
@@ -136,7 +126,7 @@ TEST_F(FileIo, WritableFileOfAnotherOwnerIsReplacedKeepingItsMode)
 TEST_F(FileIo, SymbolicLinkIsWrittenThrough)
 {
     std::filesystem::create_directory(Path("real"));
-    WriteAll(Path("real/file.txt"), "old");
+    WriteFileText(Path("real/file.txt"), "old");
     struct Case {
         const char* what;
         std::string link;
@@ -155,7 +145,7 @@ TEST_F(FileIo, SymbolicLinkIsWrittenThrough)
         const std::string content = "saved " + std::to_string(++n);
         ASSERT_TRUE(WriteFileAtomically(c.link.c_str(), content));
         EXPECT_TRUE(IsLink(c.link));
-        EXPECT_EQ(ReadAll(c.file), content);
+        EXPECT_EQ(ReadFileText(c.file), content);
     }
 
     // A loop of links names no file.
@@ -172,7 +162,7 @@ TEST_F(FileIo, LongestLegalNamesSave)
         const std::string target = Path(std::string(length, 'n'));
         ASSERT_TRUE(WriteFileAtomically(target.c_str(), "first"));
         ASSERT_TRUE(WriteFileAtomically(target.c_str(), "second"));
-        EXPECT_EQ(ReadAll(target), "second");
+        EXPECT_EQ(ReadFileText(target), "second");
     }
 }
 

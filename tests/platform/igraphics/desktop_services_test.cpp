@@ -2,6 +2,7 @@
 #include "platform/igraphics/DesktopServices.h"
 #include "platform/igraphics/PolledEventLoop.h"
 
+#include "TestFiles.h"
 #include "WaitUntil.h"
 
 #include <gtest/gtest.h>
@@ -22,16 +23,9 @@
 #include <unistd.h>
 
 using Morvane::DesktopServices;
+using SkarnTest::ReadFileText;
 
 namespace {
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Fake dialog and browser programs in a folder of their own that becomes the
 // whole PATH, so the real tools are never started.
@@ -75,7 +69,7 @@ protected:
         script.close();
         chmod(path.c_str(), 0755);
     }
-    std::string Args() { return ReadAll(dir + "/args"); }
+    std::string Args() { return ReadFileText(dir + "/args"); }
 
     // Runs the loop until the dialog answered; the answer, or nothing when it
     // did not come within a generous while.
@@ -146,11 +140,11 @@ TEST_F(DesktopServicesTest, TheDialogInheritsNoDescriptorAndNoPreloadedLibraries
     unsetenv("SKARN_KEPT");
     close(57);
     close(58);
-    const std::string env = ReadAll(dir + "/env");
+    const std::string env = ReadFileText(dir + "/env");
     EXPECT_EQ(env.find("LD_PRELOAD"), std::string::npos);
     EXPECT_EQ(env.find("LD_LIBRARY_PATH"), std::string::npos);
     EXPECT_NE(env.find("SKARN_KEPT=yes"), std::string::npos);
-    std::istringstream fds(ReadAll(dir + "/fds"));
+    std::istringstream fds(ReadFileText(dir + "/fds"));
     std::string fd;
     while (std::getline(fds, fd)) {
         if (fd == "0" || fd == "1" || fd == "2") continue;
@@ -228,8 +222,8 @@ TEST_F(DesktopServicesTest, OneDialogAtATimeAndCancellingEndsTheProcessWithoutAn
     EXPECT_EQ(services.StartFileDialog(Request(EFileAction::Save, "b.mv", "/tmp", "mv"), Done()),
               IPlatformServices::DialogStart::Failed);
     // Wait until the dialog runs, then close the editor's side of it.
-    ASSERT_TRUE(SkarnTest::WaitUntil([&] { return !ReadAll(dir + "/fds").empty(); }, [&] { DispatchAndRest(); }));
-    const pid_t pid = std::atoi(ReadAll(dir + "/pid").c_str());
+    ASSERT_TRUE(SkarnTest::WaitUntil([&] { return !ReadFileText(dir + "/fds").empty(); }, [&] { DispatchAndRest(); }));
+    const pid_t pid = std::atoi(ReadFileText(dir + "/pid").c_str());
     ASSERT_GT(pid, 0);
     services.CancelFileDialog();
     EXPECT_FALSE(services.FileDialogOpen());
