@@ -91,11 +91,18 @@ void DumpExpand::Process(StereoBuffer& block, int n)
     if (FadeSkipsBlock() || n > dry.size || n > wet.size || n <= 0) return;
     std::copy_n(block.left, n, dry.left);
     std::copy_n(block.right, n, dry.right);
+    const bool steady = !lowPass.Gliding() && !highPass.Gliding();
+    if (n == 1 && steady) {
+        // A lone frame goes through the filters' own memory, as the series would.
+        lowPass.cascade().ProcessFrame(block.left[0], block.right[0]);
+        highPass.cascade().ProcessFrame(block.left[0], block.right[0]);
+        return;
+    }
     std::copy_n(block.left, n, wet.left);
     std::copy_n(block.right, n, wet.right);
     // While neither glides, both run in one loop.
     Dsp::PairedSeries<Dsp::DirectFormI> series;
-    if (!lowPass.Gliding() && !highPass.Gliding() && series.Append(lowPass.cascade(), highPass.cascade())) {
+    if (steady && series.Append(lowPass.cascade(), highPass.cascade())) {
         series.Run(wet.left, wet.right, n);
         series.GiveBack(lowPass.cascade(), highPass.cascade());
     } else {

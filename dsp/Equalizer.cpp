@@ -91,12 +91,19 @@ void Equalizer::ClearMemory()
 void Equalizer::Process(StereoBuffer& block, int n)
 {
     if (FadeSkipsBlock() || n > work.size || n <= 0) return;
+    const bool steady = !lowShelf.Gliding() && !bandShelf.Gliding() && !highShelf.Gliding();
+    if (n == 1 && steady) {
+        // A lone frame goes through the shelves' own memory, as the series would.
+        lowShelf.cascade().ProcessFrame(block.left[0], block.right[0]);
+        bandShelf.cascade().ProcessFrame(block.left[0], block.right[0]);
+        highShelf.cascade().ProcessFrame(block.left[0], block.right[0]);
+        return;
+    }
     std::copy_n(block.left, n, work.left);
     std::copy_n(block.right, n, work.right);
     // While no shelf glides, the three run in one loop.
     Dsp::PairedSeries<Dsp::DirectFormI> series;
-    if (!lowShelf.Gliding() && !bandShelf.Gliding() && !highShelf.Gliding() &&
-        series.Append(lowShelf.cascade(), bandShelf.cascade(), highShelf.cascade())) {
+    if (steady && series.Append(lowShelf.cascade(), bandShelf.cascade(), highShelf.cascade())) {
         series.Run(work.left, work.right, n);
         series.GiveBack(lowShelf.cascade(), bandShelf.cascade(), highShelf.cascade());
     } else {

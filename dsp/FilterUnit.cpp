@@ -225,6 +225,7 @@ void FilterUnit::Process(StereoBuffer& block, int n)
 {
     if (FadeSkipsBlock() || n <= 0 || n > path1.size || n > path2.size || !filter1 || !filter2) return;
     saturator.Process(block, n);
+    if (n == 1 && ProcessSteadyFrame(block)) return;
     if (ProcessSteady(block, n)) return;
     std::copy_n(block.left, n, path1.left);
     std::copy_n(block.right, n, path1.right);
@@ -283,6 +284,31 @@ bool FilterUnit::ProcessSteady(StereoBuffer& block, int n)
     }
     filter1->TakeSteadyMemory(one, 0);
     filter2->TakeSteadyMemory(two, 0);
+    return true;
+}
+
+// A lone frame through both filters' own memory and the mix, with the
+// arithmetic of MixSteady.
+bool FilterUnit::ProcessSteadyFrame(StereoBuffer& block)
+{
+    if (!filter1->RunsSteadyFrames() || !filter2->RunsSteadyFrames()) return false;
+    double* l = block.left;
+    double* r = block.right;
+    const Pair x = LoadPair(l, r, 0);
+    double l1 = l[0], r1 = r[0], l2 = l[0], r2 = r[0];
+    filter1->ProcessSteadyFrame(l1, r1);
+    filter2->ProcessSteadyFrame(l2, r2);
+    const Pair y1{l1, r1};
+    const Pair y2{l2, r2};
+    const bool fading = FadeRunning();
+    const double b = balanceSmoother.Step(balance);
+    Pair y = (1.0 - b) * y1 + b * y2;
+    if (fading) {
+        const double f = fade;
+        if (f != 1.0) y = (1.0 - f) * x + f * y;
+        FadeStep();
+    }
+    StorePair(y, l, r, 0);
     return true;
 }
 

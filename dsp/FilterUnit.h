@@ -80,6 +80,7 @@ private:
     using Sections = Dsp::PairedSeries<Dsp::DirectFormII>;
 
     void SelectAndTune(int filterIndex);
+    bool ProcessSteadyFrame(StereoBuffer& block);
     bool ProcessSteady(StereoBuffer& block, int n);
     template <int N1, int N2>
     void MixSteady(StereoBuffer& block, int n, Sections& one, Sections& two);

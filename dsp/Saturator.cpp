@@ -77,6 +77,21 @@ void Saturator::Process(StereoBuffer& block, int n)
     }
 }
 
+// Each lane of a pair is shaped on its own, so the last sample of an odd
+// block goes through with the other channel's, one pass for both.
+template <class Post>
+void Saturator::ShapeSettled(double* left, double* right, int n, const Post& post) const
+{
+    const int pairs = n - n % 2;
+    curve.ShapeSamples(left, pairs, post);
+    curve.ShapeSamples(right, pairs, post);
+    if (pairs == n) return;
+    double last[2] = {left[n - 1], right[n - 1]};
+    curve.ShapeSamples(last, 2, post);
+    left[n - 1] = last[0];
+    right[n - 1] = last[1];
+}
+
 // The lookup and the mix run in one pass over the frames.
 void Saturator::ProcessSlice(double* left, double* right, int n)
 {
@@ -92,12 +107,10 @@ void Saturator::ProcessSlice(double* left, double* right, int n)
             const auto blend = [k, w](Pair shaped, Pair x) {
                 return (1.0 - w) * x + w * ClampPair(k * shaped, -1.0, 1.0);
             };
-            curve.ShapeSamples(left, n, blend);
-            curve.ShapeSamples(right, n, blend);
+            ShapeSettled(left, right, n, blend);
         } else {
             const auto shape = [k](Pair shaped, Pair) { return ClampPair(k * shaped, -1.0, 1.0); };
-            curve.ShapeSamples(left, n, shape);
-            curve.ShapeSamples(right, n, shape);
+            ShapeSettled(left, right, n, shape);
         }
         return;
     }

@@ -37,6 +37,8 @@ public:
 
 private:
     void ProcessSlice(double* left, double* right, int n);
+    template <class Post>
+    void ShapeSettled(double* left, double* right, int n, const Post& post) const;
 };
 
 } // namespace Morvane

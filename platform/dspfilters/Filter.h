@@ -40,6 +40,11 @@ public:
     // TakeSteadyMemory takes the memory back from position at.
     virtual bool AppendSteadySections(PairedSeries<DirectFormII>&) { return false; }
     virtual void TakeSteadyMemory(const PairedSeries<DirectFormII>&, int) {}
+    // The same for a single frame: such a design runs it in place on its own
+    // memory (true), with the arithmetic the series would use; any other
+    // leaves the frame and itself as they are (false).
+    virtual bool ProcessSteadyFrame(double&, double&) { return false; }
+    virtual bool RunsSteadyFrames() const { return false; }
 
     // Every parameter at its default.
     Params getDefaultParams() const;

@@ -181,6 +181,19 @@ public:
             for (int s = 0; s < count; ++s) state_[c][s] = st[c][s];
     }
 
+    // One frame of both channels, in place, on the cascade's own memory: the
+    // same arithmetic as a paired series, without gathering it first.
+    void ProcessFrame(double& left, double& right)
+    {
+        static_assert(Channels == 2, "a frame holds two channels");
+        double x = left;
+        for (int s = 0; s < numStages_; ++s) x = state_[0][s].process1(x, stages_[s]);
+        left = x;
+        x = right;
+        for (int s = 0; s < numStages_; ++s) x = state_[1][s].process1(x, stages_[s]);
+        right = x;
+    }
+
     // The sections in force and both channels' memory as pairs, for a loop
     // that runs several cascades at once (see PairedSeries).
     int NumStages() const { return numStages_; }
@@ -278,6 +291,16 @@ public:
     DesignedCascade<DesignClass, Channels, StateType>& cascade() { return cascade_; }
     bool Gliding() const { return false; }
     bool AppendSteadySections(PairedSeries<DirectFormII>& series) override { return AppendSections(cascade_, series); }
+    bool RunsSteadyFrames() const override { return Channels == 2 && std::is_same_v<StateType, DirectFormII>; }
+    bool ProcessSteadyFrame(double& left, double& right) override
+    {
+        if constexpr (Channels == 2 && std::is_same_v<StateType, DirectFormII>) {
+            if (!RunsSteadyFrames()) return false;
+            cascade_.ProcessFrame(left, right);
+            return true;
+        }
+        return false;
+    }
     void TakeSteadyMemory(const PairedSeries<DirectFormII>& series, int at) override
     {
         TakeSectionMemory(cascade_, series, at);
@@ -368,6 +391,19 @@ public:
     const DesignedCascade<DesignClass, Channels, StateType>& cascade() const { return cascade_; }
     DesignedCascade<DesignClass, Channels, StateType>& cascade() { return cascade_; }
     bool Gliding() const { return remaining_ > 0; }
+    bool RunsSteadyFrames() const override
+    {
+        return Channels == 2 && std::is_same_v<StateType, DirectFormII> && !Gliding();
+    }
+    bool ProcessSteadyFrame(double& left, double& right) override
+    {
+        if constexpr (Channels == 2 && std::is_same_v<StateType, DirectFormII>) {
+            if (!RunsSteadyFrames()) return false;
+            cascade_.ProcessFrame(left, right);
+            return true;
+        }
+        return false;
+    }
     bool AppendSteadySections(PairedSeries<DirectFormII>& series) override
     {
         return !Gliding() && AppendSections(cascade_, series);

@@ -53,6 +53,12 @@ private:
     void Dispatch(double* left, double* right, int n)
     {
         if (count_ == N) {
+            // A single frame runs on the series' own arrays: copying them
+            // into locals and back would cost more than the frame.
+            if (n == 1) {
+                StorePair(Step<N>(LoadPair(left, right, 0), stages_, memory_), left, right, 0);
+                return;
+            }
             Biquad stages[N > 0 ? N : 1];
             Memory memory[N > 0 ? N : 1];
             for (int s = 0; s < N; ++s) {
