@@ -110,7 +110,6 @@ Distortion::Distortion(DistortionDataProvider* bank) : provider(bank)
 {
     // Never null, so shaping and editing work even before Init.
     currentCurve = &typeCurves[0];
-    work.EnsureSize(kInitialBlockFrames);
 }
 
 Distortion::~Distortion() = default;
@@ -143,7 +142,7 @@ void Distortion::Init()
 void Distortion::Process(StereoBuffer& block, int n)
 {
     if (off || drive == 0.0 || currentCurve == nullptr) return;
-    if (n <= 0 || n > work.size || n > block.size) return;
+    if (n <= 0 || n > blockFrames || n > block.size) return;
     currentCurve->Compose();
     const DriveShaping shaping{drive, gainRange, TypeGainFactor(typeId)};
     switch (loudnessMode) {
@@ -178,9 +177,7 @@ void Distortion::SetLoudnessMode(double v)
 
 void Distortion::SetBlockSize(int n)
 {
-    work.EnsureSize(n);
-    std::fill_n(work.left, work.size, 0.0);
-    std::fill_n(work.right, work.size, 0.0);
+    blockFrames = std::max(blockFrames, n);
 }
 
 const double* Distortion::OriginalTable(int type) const

@@ -47,7 +47,7 @@ public:
 
     // Loads the built-in curves from the bank and builds the type map.
     void Init();
-    // Shapes the first n frames in place. A block larger than the work block,
+    // Shapes the first n frames in place. A block longer than BlockFrames,
     // or empty, is left untouched with all state.
     void Process(StereoBuffer& block, int n);
 
@@ -56,9 +56,10 @@ public:
     void SetDrive(double v);
     void SetLoudnessMode(double v);
     void SetOff(bool isOff) { off = isOff; }
-    // Grows the work block (never shrinks) and clears it.
+    // Raises the longest block it takes to n (never lowers it); the shaping
+    // works in place and needs no buffer of its own.
     void SetBlockSize(int n);
-    int BlockFrames() const { return work.size; }
+    int BlockFrames() const { return blockFrames; }
 
     // The 512 points of the built-in table that a type is loaded and
     // restored from; the identity table for unknown ids. Null without a bank.
@@ -91,7 +92,7 @@ public:
     DistortionCurve stagingCurve;
     std::map<int, DistortionCurve*> typeMap;
     SmoothedValue driveSmoother{kInitialDriveCoefficient};
-    StereoBuffer work;
+    int blockFrames = kInitialBlockFrames;
 
 private:
     void Restore(DistortionCurve& c);

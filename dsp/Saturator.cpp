@@ -44,13 +44,9 @@ Saturator::Saturator(int modeValue) : mode(modeValue)
 {
     SetConstructionCoefficients(driveSmoother);
     SetConstructionCoefficients(gainSmoother);
-    work.EnsureSize(kWorkFrames);
 }
 
-Saturator::~Saturator()
-{
-    work.Free();
-}
+Saturator::~Saturator() = default;
 
 void Saturator::LoadCurve(const DistortionDataProvider& bank)
 {
@@ -69,9 +65,9 @@ void Saturator::LoadCurve(const DistortionDataProvider& bank)
 
 void Saturator::Process(StereoBuffer& block, int n)
 {
-    if (drive == 0.0 || work.size <= 0) return;
+    if (drive == 0.0 || sliceFrames <= 0) return;
     for (int done = 0; done < n;) {
-        const int slice = std::min(n - done, static_cast<int>(work.size));
+        const int slice = std::min(n - done, sliceFrames);
         ProcessSlice(block.left + done, block.right + done, slice);
         done += slice;
     }

@@ -21,8 +21,8 @@ public:
     ~Saturator() override;
 
     void LoadCurve(const DistortionDataProvider& bank);
-    // In place on the first n frames; a block longer than `work` is shaped in
-    // slices of its size.
+    // In place on the first n frames; a block longer than sliceFrames is
+    // shaped in slices of that length.
     void Process(StereoBuffer& block, int n);
 
     double drive = 0.0;
@@ -33,7 +33,9 @@ public:
     SmoothedValue gainSmoother;
     DistortionCurve curve;
     int mode;
-    StereoBuffer work;
+    // Grown to the longest block the host announces, never shrunk; the
+    // shaping needs no buffer of its own.
+    int sliceFrames = kWorkFrames;
 
 private:
     void ProcessSlice(double* left, double* right, int n);

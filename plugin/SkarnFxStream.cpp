@@ -11,9 +11,7 @@ namespace {
 // A saturator's work block is sized with the stream and starts silent.
 void PrepareSaturator(Morvane::Saturator& saturator, int frames)
 {
-    saturator.work.EnsureSize(frames);
-    std::fill_n(saturator.work.left, saturator.work.size, 0.0);
-    std::fill_n(saturator.work.right, saturator.work.size, 0.0);
+    saturator.sliceFrames = std::max(saturator.sliceFrames, frames);
 }
 
 // LFO cycles per beat for tempo-sync step k; step 0 is off.

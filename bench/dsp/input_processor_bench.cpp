@@ -32,7 +32,7 @@ void BM_InputStageSaturating(benchmark::State& state)
     p.saturator.blendThreshold = 0.25;
     p.saturator.blendSlope = 4.0;
     p.saturator.LoadCurve(bank);
-    p.saturator.work.EnsureSize(8 * kBlock);
+    p.saturator.sliceFrames = std::max(p.saturator.sliceFrames, 8 * kBlock);
     p.saturator.drive = state.range(0) / 100.0;
     p.gainTarget = 0.8;
     p.offsetAmount = 0.55;

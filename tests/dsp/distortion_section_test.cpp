@@ -78,7 +78,7 @@ TEST_F(DistortionSectionTest, RenderingPreviewsLeavesTheAudioChainUntouched)
     const double drive = audio.distortion.driveSmoother.state, shaper = audio.shaper.amount.state,
                  gate = audio.gateLevel.state, fade = audio.shaper.fade;
     const std::vector<double> curve = Points(audio.distortion);
-    const std::vector<double> work(audio.distortion.work.left, audio.distortion.work.left + 1024);
+    const int frames = audio.distortion.BlockFrames();
 
     double points[128], signal[120], shaperPoints[128], shaperSignal[120];
     section.RenderCurvePreview(points, signal);
@@ -89,7 +89,7 @@ TEST_F(DistortionSectionTest, RenderingPreviewsLeavesTheAudioChainUntouched)
     EXPECT_EQ(audio.gateLevel.state, gate);
     EXPECT_EQ(audio.shaper.fade, fade);
     EXPECT_EQ(Points(audio.distortion), curve);
-    EXPECT_EQ(std::vector<double>(audio.distortion.work.left, audio.distortion.work.left + 1024), work);
+    EXPECT_EQ(audio.distortion.BlockFrames(), frames);
     EXPECT_NE(section.preview.distortion.driveSmoother.state, 0.0);
 }
 

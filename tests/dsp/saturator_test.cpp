@@ -38,8 +38,7 @@ TEST(Saturator, ConstructionValues)
     EXPECT_EQ(s.driveSmoother.a, 0.99);
     EXPECT_EQ(s.driveSmoother.b, 0.01);
     EXPECT_EQ(s.gainSmoother.state, 0.0);
-    EXPECT_EQ(s.work.size, 1024);
-    EXPECT_EQ(s.work.left[1023], 0.0);
+    EXPECT_EQ(s.sliceFrames, 1024);
     EXPECT_EQ(s.curve.points.data[0], -1.0); // identity until loaded
 }
 
@@ -157,8 +156,8 @@ TEST(Saturator, BlockLongerThanWorkIsShapedInSlices)
     a.drive = b.drive = 0.7;
     Block whole(3000), parts(3000);
     StereoBuffer vw = whole.View();
-    a.Process(vw, 3000); // work holds 1024
-    b.work.EnsureSize(3000);
+    a.Process(vw, 3000); // slices of 1024
+    b.sliceFrames = 3000;
     StereoBuffer vp = parts.View();
     b.Process(vp, 3000);
     EXPECT_EQ(whole.l, parts.l);
