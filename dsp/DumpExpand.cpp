@@ -98,20 +98,17 @@ void DumpExpand::Process(StereoBuffer& block, int n)
         highPass.cascade().ProcessFrame(block.left[0], block.right[0]);
         return;
     }
-    std::copy_n(block.left, n, wet.left);
-    std::copy_n(block.right, n, wet.right);
-    // While neither glides, both run in one loop.
+    // Every frame is read before its own output is stored, so the filters
+    // work in place. While neither glides, both run in one loop.
     Dsp::PairedSeries<Dsp::DirectFormI> series;
     if (steady && series.Append(lowPass.cascade(), highPass.cascade())) {
-        series.Run(wet.left, wet.right, n);
+        series.Run(block.left, block.right, n);
         series.GiveBack(lowPass.cascade(), highPass.cascade());
     } else {
-        double* const channels[2] = {wet.left, wet.right};
+        double* const channels[2] = {block.left, block.right};
         lowPass.process(n, channels);
         highPass.process(n, channels);
     }
-    std::copy_n(wet.left, n, block.left);
-    std::copy_n(wet.right, n, block.right);
 }
 
 } // namespace Morvane

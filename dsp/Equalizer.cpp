@@ -99,21 +99,18 @@ void Equalizer::Process(StereoBuffer& block, int n)
         highShelf.cascade().ProcessFrame(block.left[0], block.right[0]);
         return;
     }
-    std::copy_n(block.left, n, work.left);
-    std::copy_n(block.right, n, work.right);
-    // While no shelf glides, the three run in one loop.
+    // Every frame is read before its own output is stored, so the shelves
+    // work in place. While none glides, the three run in one loop.
     Dsp::PairedSeries<Dsp::DirectFormI> series;
     if (steady && series.Append(lowShelf.cascade(), bandShelf.cascade(), highShelf.cascade())) {
-        series.Run(work.left, work.right, n);
+        series.Run(block.left, block.right, n);
         series.GiveBack(lowShelf.cascade(), bandShelf.cascade(), highShelf.cascade());
     } else {
-        double* const channels[2] = {work.left, work.right};
+        double* const channels[2] = {block.left, block.right};
         lowShelf.process(n, channels);
         bandShelf.process(n, channels);
         highShelf.process(n, channels);
     }
-    std::copy_n(work.left, n, block.left);
-    std::copy_n(work.right, n, block.right);
 }
 
 } // namespace Morvane
