@@ -77,7 +77,6 @@ void DumpExpand::Reset(double rate, int blockSize)
 void DumpExpand::EnsureBlockSize(int blockSize)
 {
     dry.EnsureSize(blockSize);
-    wet.EnsureSize(blockSize);
 }
 
 void DumpExpand::ClearMemory()
@@ -88,7 +87,7 @@ void DumpExpand::ClearMemory()
 
 void DumpExpand::Process(StereoBuffer& block, int n)
 {
-    if (FadeSkipsBlock() || n > dry.size || n > wet.size || n <= 0) return;
+    if (FadeSkipsBlock() || n > dry.size || n <= 0) return;
     std::copy_n(block.left, n, dry.left);
     std::copy_n(block.right, n, dry.right);
     const bool steady = !lowPass.Gliding() && !highPass.Gliding();

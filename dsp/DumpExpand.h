@@ -35,13 +35,13 @@ public:
     double ActiveCutoff() const;
     bool HighPassActive() const { return amount >= 0.5; }
 
-    // The stream reset: the rate, the buffers for blocks of blockSize frames,
+    // The stream reset: the rate, the dry copy for blocks of blockSize frames,
     // and cleared filter memories.
     void Reset(double rate, int blockSize);
     void EnsureBlockSize(int blockSize);
     void ClearMemory();
 
-    // The first n frames, in place. A block longer than the buffers, or a
+    // The first n frames, in place. A block longer than the dry copy, or a
     // faded-out unit, leaves the block untouched.
     void Process(StereoBuffer& block, int n);
 
@@ -51,7 +51,6 @@ public:
     Dsp::Params highPassParams;
     double amount = 0.5;
     StereoBuffer dry;
-    StereoBuffer wet;
 
 private:
     // Moves one filter's cutoff to the position control c (0 ... 1).

@@ -28,7 +28,6 @@ Equalizer::Equalizer()
     bandShelf.setParams(bandParams);
     highShelf.setParams(highParams);
     ClearMemory();
-    work.EnsureSize(kInitialBlock);
 }
 
 void Equalizer::SetEntry(const Dsp::Filter& filter, Dsp::Params& params, Dsp::ParamId id, double value)
@@ -90,7 +89,7 @@ void Equalizer::ClearMemory()
 
 void Equalizer::Process(StereoBuffer& block, int n)
 {
-    if (FadeSkipsBlock() || n > work.size || n <= 0) return;
+    if (FadeSkipsBlock() || n > blockFrames || n <= 0) return;
     const bool steady = !lowShelf.Gliding() && !bandShelf.Gliding() && !highShelf.Gliding();
     if (n == 1 && steady) {
         // A lone frame goes through the shelves' own memory, as the series would.

@@ -4,6 +4,8 @@
 #include "dsp/StereoBuffer.h"
 #include "platform/dspfilters/Dsp.h"
 
+#include <algorithm>
+
 namespace Morvane {
 
 // Three Butterworth shelves in series: low shelf at 400 Hz, band shelf at
@@ -27,13 +29,13 @@ public:
     void SetMidAmount(double v);
     void SetHighAmount(double v);
 
-    // The stream reset: the rate, the work buffer for blocks of blockSize
-    // frames, and cleared filter memories.
+    // The stream reset: the rate, blocks of up to blockSize frames, and
+    // cleared filter memories.
     void Reset(double rate, int blockSize);
-    void EnsureBlockSize(int blockSize) { work.EnsureSize(blockSize); }
+    void EnsureBlockSize(int blockSize) { blockFrames = std::max(blockFrames, blockSize); }
     void ClearMemory();
 
-    // The first n frames, in place. A block longer than the work buffer, or a
+    // The first n frames, in place. A block longer than blockFrames, or a
     // faded-out unit, leaves the block untouched.
     void Process(StereoBuffer& block, int n);
 
@@ -50,7 +52,8 @@ public:
     double bassAmount = 0.5;
     double midAmount = 0.5;
     double highAmount = 0.5;
-    StereoBuffer work;
+    // The longest block it takes (never lowered); the shelves filter in place.
+    int blockFrames = kInitialBlock;
 
 private:
     // Writes the gain for v into the band's array and sets it on the filter.

@@ -37,7 +37,6 @@ TEST(DumpExpand, StartsAtTheCentreGlidingFrom2000Hz)
     EXPECT_EQ(sweep.highPassParams[1], 2.0);
     EXPECT_EQ(sweep.lowPassParams[3], 0.01);
     EXPECT_EQ(sweep.dry.size, 1024);
-    EXPECT_EQ(sweep.wet.size, 1024);
     EXPECT_EQ(sweep.lowPass.getCurrentParams()[kFrequency], 2000.0);
     EXPECT_EQ(sweep.highPass.getCurrentParams()[kFrequency], 2000.0);
     EXPECT_EQ(sweep.lowPass.getRemainingTransition(), 512);

@@ -41,7 +41,7 @@ TEST(Equalizer, BuildsThreeSecondOrderShelvesAtTheirFrequencies)
     EXPECT_EQ(eq.bandParams[2], 2000.0);
     EXPECT_EQ(eq.bandParams[3], 1500.0);
     EXPECT_EQ(eq.highParams[2], 4000.0);
-    EXPECT_EQ(eq.work.size, 1024);
+    EXPECT_EQ(eq.blockFrames, 1024);
     // Set at once: no glide is running.
     EXPECT_EQ(eq.lowShelf.getRemainingTransition(), 0);
     EXPECT_EQ(eq.bandShelf.getRemainingTransition(), 0);
@@ -137,7 +137,7 @@ TEST(Equalizer, SampleRateReachesEveryShelf)
     EXPECT_EQ(eq.lowShelf.getParams()[0], 96000.0);
     EXPECT_EQ(eq.bandShelf.getParams()[0], 96000.0);
     EXPECT_EQ(eq.highShelf.getParams()[0], 96000.0);
-    EXPECT_EQ(eq.work.size, 2048);
+    EXPECT_EQ(eq.blockFrames, 2048);
     // Frequencies in Hz stay where they were.
     EXPECT_EQ(eq.lowParams[2], 400.0);
 }
