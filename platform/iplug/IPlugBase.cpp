@@ -526,6 +526,22 @@ IPlugBase::ProcessScope::~ProcessScope()
     plug.audioThread.store(previous);
 }
 
+namespace {
+
+// A sample that is not finite becomes silence. v - v is exactly 0 for every
+// finite value and NaN otherwise: a test without a branch, so the loop runs
+// on vectors.
+template <typename Sample>
+void WidenFinite(const Sample* __restrict src, double* __restrict dst, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        const double v = static_cast<double>(src[i]);
+        dst[i] = v - v == 0.0 ? v : 0.0;
+    }
+}
+
+} // namespace
+
 // Whatever the host hands in, nothing non-finite enters the chain or leaves
 // the plug-in, bypassed or not.
 template <typename Sample>
@@ -562,8 +578,7 @@ void IPlugBase::ProcessReplacing(const Sample* const* in, int nIn, Sample* const
                 std::fill(inputs[c], inputs[c] + n, 0.0);
                 continue;
             }
-            const Sample* src = in[std::min(c, nIn - 1)] + offset;
-            for (int i = 0; i < n; ++i) inputs[c][i] = static_cast<double>(Morvane::FiniteSample(src[i]));
+            WidenFinite(in[std::min(c, nIn - 1)] + offset, inputs[c], n);
         }
         ProcessSliceWithBypass(inputs, outputs, n);
         if (nOut == 1) {
