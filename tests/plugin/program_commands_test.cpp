@@ -7,18 +7,17 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
 using SkarnTest::ReadFileText;
+using SkarnTest::WithFileSizeLimit;
 using SkarnTest::WriteFileText;
 
 namespace {
@@ -129,16 +128,7 @@ TEST_F(ProgramCommands, FailedSaveKeepsTheOldFile)
     Instance fx = NewInstance();
     const std::string path = PathOf("old.txt");
     WriteFileText(path, "old content");
-    struct rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool ok = fx->SaveProgramFile(path.c_str());
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
-    EXPECT_FALSE(ok);
+    EXPECT_FALSE(WithFileSizeLimit(1000, [&] { return fx->SaveProgramFile(path.c_str()); }));
     EXPECT_EQ(ReadFileText(path), "old content");
     EXPECT_EQ(fx->Configuration().LastProgramFile(), path);
 

@@ -13,17 +13,16 @@
 
 #include <clocale>
 #include <cmath>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace Morvane {
 using SkarnTest::ReadFileText;
+using SkarnTest::WithFileSizeLimit;
 using SkarnTest::WriteFileText;
 
 namespace {
@@ -432,16 +431,8 @@ TEST_F(ProgramFileTest, FailedSaveKeepsTheOldFile)
     // A write that fails half-way (file size limit) leaves the old content.
     const std::string path = PathOf("old.txt");
     WriteFileText(path, "old content");
-    struct rlimit saved {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved_ok = WriteProgramFile(path, SkarnFxProgram(), IdentityCurveText(), ConfigurationSection());
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
-    EXPECT_FALSE(saved_ok);
+    EXPECT_FALSE(WithFileSizeLimit(
+        1000, [&] { return WriteProgramFile(path, SkarnFxProgram(), IdentityCurveText(), ConfigurationSection()); }));
     EXPECT_EQ(ReadFileText(path), "old content");
     int files = 0;
     for (const auto& entry : fs::directory_iterator(folder.Path())) files += entry.is_regular_file() ? 1 : 0;
