@@ -1,12 +1,9 @@
 // The plug-in's editor in a VST 2 host under Xvfb, as the host sees it: the
 // size it reports when it attaches, and which of the host's own changes come
 // back to the host once the editor runs (none) against the user's edits in it.
-#include "Vst2Fixture.h"
-#include "X11HostFixture.h"
+#include "Vst2EditorFixture.h"
 
-#include <chrono>
 #include <cstdint>
-#include <functional>
 #include <thread>
 
 namespace SkarnTest {
@@ -17,37 +14,7 @@ constexpr int kFilterSwitchX = 57; // the middle of the filter unit's on/off swi
 constexpr int kFilterSwitchY = 92;
 constexpr int kTempoSyncedProgram = 70;
 
-class EditorHostTest : public WithX11Host<Vst2ModuleTest> {
-protected:
-    void SetUp() override
-    {
-        WithX11Host::SetUp();
-        if (HasFatalFailure()) return;
-        plugin = NewPlugin();
-    }
-    void TearDown() override
-    {
-        plugin.reset();
-        WithX11Host::TearDown();
-    }
-
-    VstIntPtr Open()
-    {
-        const auto window = static_cast<std::uintptr_t>(host->Container());
-        return plugin->Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(window));
-    }
-    // Idle calls as a host's UI thread makes them, until done (false when a
-    // hung run never gets there).
-    bool IdleUntil(const std::function<bool()>& done)
-    {
-        return SkarnTest::WaitUntil(done, [&] {
-            plugin->Dispatch(effEditIdle);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        });
-    }
-
-    std::unique_ptr<Vst2Plugin> plugin;
-};
+using EditorHostTest = Vst2EditorTest;
 
 TEST_F(EditorHostTest, AttachingTellsAHostThatCanSizeItsWindowTheEditorSize)
 {

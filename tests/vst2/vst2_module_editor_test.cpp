@@ -1,46 +1,21 @@
 // The plug-in's own editor through the built module, in a window of a host
 // under Xvfb: opened on the host's X11 window id, run by idle calls, closed
 // and opened again.
-#include "Vst2Fixture.h"
-#include "X11HostFixture.h"
+#include "Vst2EditorFixture.h"
 
-#include <chrono>
 #include <cstdint>
-#include <functional>
 #include <set>
-#include <thread>
 
 namespace SkarnTest {
 namespace {
 
-class ModuleEditorTest : public WithX11Host<Vst2ModuleTest> {
+class ModuleEditorTest : public Vst2EditorTest {
 protected:
-    void SetUp() override
-    {
-        WithX11Host::SetUp();
-        if (HasFatalFailure()) return;
-        plugin = NewPlugin();
-    }
-    void TearDown() override
-    {
-        plugin.reset();
-        WithX11Host::TearDown();
-    }
-
-    VstIntPtr Open()
-    {
-        const auto window = static_cast<std::uintptr_t>(host->Container());
-        return plugin->Dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(window));
-    }
-    // Idle calls every few milliseconds, as a host's UI thread makes them,
-    // until the window shows the editor's artwork, not a blank window.
+    // Idle calls until the window shows the editor's artwork, not a blank
+    // window.
     bool IdleUntilTheArtworkShows()
     {
-        return WaitUntil([&] { return ColoursShown() > 16u; },
-                         [&] {
-                             plugin->Dispatch(effEditIdle);
-                             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                         });
+        return IdleUntil([&] { return ColoursShown() > 16u; });
     }
     // How many colours the editor's window shows.
     std::size_t ColoursShown()
@@ -50,8 +25,6 @@ protected:
         const std::vector<std::uint32_t> pixels = host->Picture(child, 580, 750);
         return std::set<std::uint32_t>(pixels.begin(), pixels.end()).size();
     }
-
-    std::unique_ptr<Vst2Plugin> plugin;
 };
 
 TEST_F(ModuleEditorTest, OpensRunsClosesAndOpensAgain)
