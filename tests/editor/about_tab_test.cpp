@@ -178,29 +178,15 @@ class AboutWebAddressTest : public AboutTabTest {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/skarn-about-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        if (const char* path = std::getenv("PATH")) oldPath = path;
-        setenv("PATH", dir.c_str(), 1);
+        ASSERT_FALSE(dir.empty());
         graphics.SetPlatformServices(&desktop);
         Build(ModuleFormat::Vst3);
         ShowAll();
     }
-    void TearDown() override
-    {
-        setenv("PATH", oldPath.c_str(), 1);
-        for (const char* name : {"xdg-open", "args"}) unlink((dir + "/" + name).c_str());
-        rmdir(dir.c_str());
-    }
     void FakeXdgOpen()
     {
-        const std::string path = dir + "/xdg-open";
-        std::ofstream script(path);
-        script << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << dir << "/args.tmp'\n/bin/mv '" << dir << "/args.tmp' '"
-               << dir << "/args'\n";
-        script.close();
-        chmod(path.c_str(), 0755);
+        programs.WriteProgram("xdg-open", "printf '%s\\n' \"$@\" > '" + dir + "/args.tmp'\n/bin/mv '" + dir +
+                                              "/args.tmp' '" + dir + "/args'");
     }
     // What the fake received, once it has ended: the browser is never waited
     // for, the editor's ticks collect it.
@@ -220,7 +206,8 @@ protected:
         driver.Click(r.L + 50, r.T + 50);
     }
 
-    std::string dir, oldPath;
+    SkarnTest::FakeProgramFolder programs{"skarn-about", SkarnTest::FakeProgramFolder::OnPath::Only};
+    std::string dir = programs.Path();
     PolledEventLoop loop;
     DesktopServices desktop{loop};
 };

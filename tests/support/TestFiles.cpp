@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace SkarnTest {
 
@@ -54,6 +55,36 @@ TempFolder::~TempFolder()
 std::string TempFolder::PathOf(const char* name) const
 {
     return (std::filesystem::path(path_) / name).string();
+}
+
+FakeProgramFolder::FakeProgramFolder(const char* prefix, OnPath onPath) : mFolder(prefix)
+{
+    for (const char* name :
+         {"PATH", "HOME", "XDG_CURRENT_DESKTOP", "XDG_CONFIG_HOME", "LD_PRELOAD", "LD_LIBRARY_PATH"}) {
+        const char* value = std::getenv(name);
+        mSaved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    const char* path = std::getenv("PATH");
+    const std::string rest = path ? path : "/usr/bin:/bin";
+    ::setenv("PATH", (onPath == OnPath::Only ? Path() : Path() + ":" + rest).c_str(), 1);
+    ::setenv("HOME", Path().c_str(), 1);
+}
+
+FakeProgramFolder::~FakeProgramFolder()
+{
+    for (const auto& [name, value] : mSaved) {
+        if (value)
+            ::setenv(name.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
+    }
+}
+
+void FakeProgramFolder::WriteProgram(const std::string& name, const std::string& body) const
+{
+    const std::string path = Path() + "/" + name;
+    WriteFileText(path, "#!/bin/sh\n" + body + "\n");
+    ::chmod(path.c_str(), 0755);
 }
 
 } // namespace SkarnTest

@@ -18,13 +18,9 @@ class FileDialogTest : public EditorViewTest {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/skarn-x11-dialog-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        oldPath = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
-        oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-        setenv("PATH", (dir + ":" + oldPath).c_str(), 1);
-        setenv("HOME", dir.c_str(), 1);
+        programs.emplace("skarn-x11-dialog", FakeProgramFolder::OnPath::First);
+        dir = programs->Path();
+        ASSERT_FALSE(dir.empty());
         EditorViewTest::SetUp();
         if (HasFatalFailure()) return;
         view = Attach();
@@ -34,20 +30,13 @@ protected:
     void TearDown() override
     {
         EditorViewTest::TearDown();
-        setenv("PATH", oldPath.c_str(), 1);
-        setenv("HOME", oldHome.c_str(), 1);
-        std::system(("rm -rf '" + dir + "'").c_str());
+        programs.reset();
     }
     // body runs after the arguments were recorded.
     void FakeZenity(const std::string& body)
     {
-        const std::string path = dir + "/zenity";
-        std::ofstream script(path);
-        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << dir << "/args'; done\n"
-               << "echo $$ > '" << dir << "/pid'\n"
-               << body << "\n";
-        script.close();
-        chmod(path.c_str(), 0755);
+        programs->WriteProgram("zenity", "for a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + dir + "/args'; done\n" +
+                                             "echo $$ > '" + dir + "/pid'\n" + body);
     }
     void ClickFileButton()
     {
@@ -55,7 +44,8 @@ protected:
         host->Click((r.L + r.R) / 2, (r.T + r.B) / 2);
     }
 
-    std::string dir, oldPath, oldHome;
+    std::optional<FakeProgramFolder> programs;
+    std::string dir;
     IPlugVST3View* view = nullptr;
 };
 

@@ -47,13 +47,9 @@ class HostModesTest : public WithX11Host<::testing::TestWithParam<HostSetup>> {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/skarn-x11-modes-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        oldPath = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
-        oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-        setenv("PATH", (dir + ":" + oldPath).c_str(), 1);
-        setenv("HOME", dir.c_str(), 1);
+        programs.emplace("skarn-x11-modes", FakeProgramFolder::OnPath::First);
+        dir = programs->Path();
+        ASSERT_FALSE(dir.empty());
 
         WithX11Host::SetUp();
         if (HasFatalFailure()) return;
@@ -80,9 +76,7 @@ protected:
             host->StopServing();
         }
         WithX11Host::TearDown();
-        setenv("PATH", oldPath.c_str(), 1);
-        setenv("HOME", oldHome.c_str(), 1);
-        std::system(("rm -rf '" + dir + "'").c_str());
+        programs.reset();
     }
 
     // Conditions are waited for with a deadline only a hung run misses.
@@ -164,11 +158,7 @@ protected:
     // A fake zenity that records its process id and then runs body.
     void FakeDialog(const std::string& body)
     {
-        const std::string path = dir + "/zenity";
-        std::ofstream script(path);
-        script << "#!/bin/sh\necho $$ > '" << dir << "/pid'\n" << body << "\n";
-        script.close();
-        chmod(path.c_str(), 0755);
+        programs->WriteProgram("zenity", "echo $$ > '" + dir + "/pid'\n" + body);
         unlink((dir + "/pid").c_str());
     }
     IMvFileSelector* FileButton(EFileAction action) const
@@ -176,7 +166,8 @@ protected:
         return Find<IMvFileSelector>([action](IMvFileSelector* b) { return b->Action() == action; });
     }
 
-    std::string dir, oldPath, oldHome;
+    std::optional<FakeProgramFolder> programs;
+    std::string dir;
     PollRunLoop loop;
     TestPlugFrame frame{&loop};
     Morvane::Testing::EditRecorder edits;

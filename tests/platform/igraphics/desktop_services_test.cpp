@@ -33,24 +33,9 @@ class DesktopServicesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/skarn-desktop-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        for (const char* name :
-             {"PATH", "XDG_CURRENT_DESKTOP", "HOME", "XDG_CONFIG_HOME", "LD_PRELOAD", "LD_LIBRARY_PATH"})
-            if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
-        setenv("PATH", dir.c_str(), 1);
-        setenv("HOME", dir.c_str(), 1);
+        ASSERT_FALSE(dir.empty());
         unsetenv("XDG_CURRENT_DESKTOP");
         unsetenv("XDG_CONFIG_HOME");
-    }
-    void TearDown() override
-    {
-        for (const char* name :
-             {"PATH", "XDG_CURRENT_DESKTOP", "HOME", "XDG_CONFIG_HOME", "LD_PRELOAD", "LD_LIBRARY_PATH"})
-            unsetenv(name);
-        for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
-        std::system(("rm -rf '" + dir + "'").c_str());
     }
 
     // A program that records its arguments one per line (and its environment
@@ -58,16 +43,11 @@ protected:
     // with code.
     void Fake(const char* name, const std::string& output, int code, const char* pause = "")
     {
-        const std::string path = dir + "/" + name;
-        std::ofstream script(path);
-        script << "#!/bin/sh\n"
-               << "echo $$ > '" << dir << "/pid'\n"
-               << ": > '" << dir << "/args'\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << dir << "/args'; done\n"
-               << "/usr/bin/env > '" << dir << "/env'\n"
-               << "for f in /proc/$$/fd/*; do echo \"${f##*/}\"; done > '" << dir << "/fds'\n"
-               << pause << "\nprintf '%s' '" << output << "'\nexit " << code << "\n";
-        script.close();
-        chmod(path.c_str(), 0755);
+        programs.WriteProgram(name, "echo $$ > '" + dir + "/pid'\n" + ": > '" + dir +
+                                        "/args'\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + dir +
+                                        "/args'; done\n" + "/usr/bin/env > '" + dir + "/env'\n" +
+                                        "for f in /proc/$$/fd/*; do echo \"${f##*/}\"; done > '" + dir + "/fds'\n" +
+                                        pause + "\nprintf '%s' '" + output + "'\nexit " + std::to_string(code));
     }
     std::string Args() { return ReadFileText(dir + "/args"); }
 
@@ -101,8 +81,8 @@ protected:
         return r;
     }
 
-    std::string dir;
-    std::vector<std::pair<std::string, std::string>> saved;
+    SkarnTest::FakeProgramFolder programs{"skarn-desktop", SkarnTest::FakeProgramFolder::OnPath::Only};
+    std::string dir = programs.Path();
     PolledEventLoop loop;
     DesktopServices services{loop};
     std::optional<std::string> answer;
