@@ -99,8 +99,11 @@ void DumpExpand::Process(StereoBuffer& block, int n)
     }
     // Every frame is read before its own output is stored, so the filters
     // work in place. While neither glides, both run in one loop.
-    if (!steady || !Dsp::PairedSeries<Dsp::DirectFormI>::RunOver(block.left, block.right, n, lowPass.cascade(),
-                                                                 highPass.cascade())) {
+    Dsp::PairedSeries<Dsp::DirectFormI> series;
+    if (steady && series.Append(lowPass.cascade(), highPass.cascade())) {
+        series.Run(block.left, block.right, n);
+        series.GiveBack(lowPass.cascade(), highPass.cascade());
+    } else {
         double* const channels[2] = {block.left, block.right};
         lowPass.process(n, channels);
         highPass.process(n, channels);

@@ -100,8 +100,11 @@ void Equalizer::Process(StereoBuffer& block, int n)
     }
     // Every frame is read before its own output is stored, so the shelves
     // work in place. While none glides, the three run in one loop.
-    if (!steady || !Dsp::PairedSeries<Dsp::DirectFormI>::RunOver(block.left, block.right, n, lowShelf.cascade(),
-                                                                 bandShelf.cascade(), highShelf.cascade())) {
+    Dsp::PairedSeries<Dsp::DirectFormI> series;
+    if (steady && series.Append(lowShelf.cascade(), bandShelf.cascade(), highShelf.cascade())) {
+        series.Run(block.left, block.right, n);
+        series.GiveBack(lowShelf.cascade(), bandShelf.cascade(), highShelf.cascade());
+    } else {
         double* const channels[2] = {block.left, block.right};
         lowShelf.process(n, channels);
         bandShelf.process(n, channels);

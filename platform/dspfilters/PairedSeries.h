@@ -44,18 +44,6 @@ public:
 
     void Run(double* left, double* right, int n) { Dispatch<kMaxSections>(left, right, n); }
 
-    // Runs the cascades as one series without holding it: the sections go
-    // straight from the cascades into the loop's locals and the memory
-    // straight back. False, nothing run, when they would pass the limit.
-    template <class... Cascades>
-    static bool RunOver(double* left, double* right, int n, Cascades&... cascades)
-    {
-        const int count = (cascades.NumStages() + ...);
-        if (count > kMaxSections) return false;
-        DispatchOver<kMaxSections>(count, left, right, n, cascades...);
-        return true;
-    }
-
     const Biquad* Stages() const { return stages_; }
     const Memory* Memories() const { return memory_; }
     Memory* Memories() { return memory_; }
@@ -82,22 +70,6 @@ private:
             return;
         }
         if constexpr (N > 0) Dispatch<N - 1>(left, right, n);
-    }
-
-    template <int N, class... Cascades>
-    static void DispatchOver(int count, double* left, double* right, int n, Cascades&... cascades)
-    {
-        if (count == N) {
-            Biquad stages[N > 0 ? N : 1];
-            Memory memory[N > 0 ? N : 1];
-            int at = 0;
-            ((cascades.CopySections(stages + at, memory + at), at += cascades.NumStages()), ...);
-            for (int i = 0; i < n; ++i) StorePair(Step<N>(LoadPair(left, right, i), stages, memory), left, right, i);
-            at = 0;
-            ((cascades.TakeMemory(memory + at), at += cascades.NumStages()), ...);
-            return;
-        }
-        if constexpr (N > 0) DispatchOver<N - 1>(count, left, right, n, cascades...);
     }
 
     template <class Cascade>
