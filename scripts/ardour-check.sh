@@ -36,14 +36,22 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/skarn-ardour-XXXXXX")
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/home/config/ardour7/export" "$work/home/cache"
+mkdir -p "$work/home/config/ardour7/export" "$work/home/cache" "$work/plugins/vst3" "$work/plugins/vst2"
+# Ardour keeps a scanned module only when its scan is newer than the file by a
+# clear margin, so a module built seconds ago would be left out of the session:
+# it scans copies dated a minute back (the build folder stays untouched).
+cp -r "$vst3_bundle" "$work/plugins/vst3/"
+cp "$vst2_dir/SkarnFx.so" "$work/plugins/vst2/"
+find "$work/plugins" -exec touch -h -d '1 minute ago' {} +
+vst3_bundle="$work/plugins/vst3/SkarnFx.vst3"
+vst2_dir="$work/plugins/vst2"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_CACHE_HOME="$work/home/cache"
 
 cat > "$XDG_CONFIG_HOME/ardour7/config" <<EOF
 <?xml version="1.0" encoding="UTF-8"?>
 <Ardour>
   <Config>
-    <Option name="plugin-path-vst3" value="$build"/>
+    <Option name="plugin-path-vst3" value="$work/plugins/vst3"/>
     <Option name="plugin-path-lxvst" value="$vst2_dir"/>
   </Config>
 </Ardour>
