@@ -13,11 +13,13 @@ inline double FiniteOr(double v, double fallback)
     return std::isfinite(v) ? v : fallback;
 }
 
-// An audio sample that is not finite becomes silence.
+// An audio sample that is not finite becomes silence. v - v is exactly 0 for
+// every finite value and NaN otherwise: a test without a branch, so loops over
+// samples run on vectors.
 template <typename Sample>
 Sample FiniteSample(Sample v)
 {
-    return std::isfinite(v) ? v : Sample(0);
+    return v - v == Sample(0) ? v : Sample(0);
 }
 
 inline double NanToZero(double v)

@@ -528,16 +528,10 @@ IPlugBase::ProcessScope::~ProcessScope()
 
 namespace {
 
-// A sample that is not finite becomes silence. v - v is exactly 0 for every
-// finite value and NaN otherwise: a test without a branch, so the loop runs
-// on vectors.
 template <typename Sample>
 void WidenFinite(const Sample* __restrict src, double* __restrict dst, int n)
 {
-    for (int i = 0; i < n; ++i) {
-        const double v = static_cast<double>(src[i]);
-        dst[i] = v - v == 0.0 ? v : 0.0;
-    }
+    for (int i = 0; i < n; ++i) dst[i] = Morvane::FiniteSample(static_cast<double>(src[i]));
 }
 
 } // namespace
