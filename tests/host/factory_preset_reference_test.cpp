@@ -3,11 +3,15 @@
 // from the module. Any change to the plug-in's structure must leave both as
 // they are.
 //
+// Hosts split their blocks as they like, so the same rendering must come out
+// of one-frame, short and odd-sized process calls too.
+//
 // SKARN_WRITE_PRESET_REFERENCE=<folder> writes fresh reference files into the
 // folder instead of comparing (only when the sound is meant to change).
 #include "StateLayout.h"
 #include "Vst3Fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -73,8 +77,9 @@ class FactoryPresetReferenceTest : public Vst3ModuleTest {
 protected:
     // A host selects the preset from its program list (another one first, so
     // the selection is never the one already current); the instance then
-    // renders a warm-up block and the block that is kept.
-    PresetResult Run(int n)
+    // renders a warm-up block and the block that is kept, each in process
+    // calls of `block` frames.
+    PresetResult Run(int n, int block = kFrames)
     {
         PresetResult result;
         auto plugin = RunningPlugin(kRate, kFrames, kSample64);
@@ -86,14 +91,42 @@ protected:
 
         PlanarBuffer<double> out(2, kFrames);
         PlanarBuffer<double> warmUp = TestSignal(0);
-        plugin->Process64(warmUp.Data(), out.Data(), kFrames);
+        ProcessInCalls(*plugin, warmUp, out, block);
         PlanarBuffer<double> kept = TestSignal(kFrames);
-        plugin->Process64(kept.Data(), out.Data(), kFrames);
+        ProcessInCalls(*plugin, kept, out, block);
         result.render = out[0];
         result.render.insert(result.render.end(), out[1].begin(), out[1].end());
         return result;
     }
+
+    static void ProcessInCalls(Vst3Plugin& plugin, PlanarBuffer<double>& in, PlanarBuffer<double>& out, int block)
+    {
+        for (int done = 0; done < kFrames; done += block) {
+            const int n = std::min(block, kFrames - done);
+            const double* from[2] = {in[0].data() + done, in[1].data() + done};
+            double* to[2] = {out[0].data() + done, out[1].data() + done};
+            plugin.Process64(from, to, n);
+        }
+    }
 };
+
+std::vector<double> ReferenceRender(int n)
+{
+    static const std::vector<std::uint8_t> bytes = ReadBytes(DataPath(kRenderFile));
+    std::vector<double> values(2 * kFrames);
+    const std::size_t first = static_cast<std::size_t>(n) * values.size() * sizeof(double);
+    if (bytes.size() >= first + values.size() * sizeof(double))
+        std::memcpy(values.data(), bytes.data() + first, values.size() * sizeof(double));
+    return values;
+}
+
+double WorstDifference(const std::vector<double>& a, const std::vector<double>& b)
+{
+    if (a.size() != b.size()) return INFINITY;
+    double worst = 0.0;
+    for (std::size_t i = 0; i < a.size(); ++i) worst = std::max(worst, std::fabs(a[i] - b[i]));
+    return worst;
+}
 
 TEST_F(FactoryPresetReferenceTest, StatesAndRenderedBlocksMatchTheReference)
 {
@@ -125,13 +158,18 @@ TEST_F(FactoryPresetReferenceTest, StatesAndRenderedBlocksMatchTheReference)
         EXPECT_TRUE(std::vector<std::uint8_t>(first, first + kVst3StateBytes) == r.state) << "state of preset " << n;
 
         ASSERT_EQ(r.render.size(), renderValues);
-        double worst = 0.0;
-        for (std::size_t i = 0; i < renderValues; ++i) {
-            double expected = 0.0;
-            std::memcpy(&expected, renderBytes.data() + (n * renderValues + i) * sizeof(double), sizeof(double));
-            worst = std::max(worst, std::fabs(expected - r.render[i]));
+        EXPECT_LE(WorstDifference(ReferenceRender(n), r.render), kTolerance) << "rendered block of preset " << n;
+    }
+}
+
+TEST_F(FactoryPresetReferenceTest, ShortAndOddProcessCallsRenderTheReference)
+{
+    if (std::getenv("SKARN_WRITE_PRESET_REFERENCE")) GTEST_SKIP();
+    for (int block : {1, 16, 77}) {
+        for (int n = 0; n < kPresets; ++n) {
+            EXPECT_LE(WorstDifference(ReferenceRender(n), Run(n, block).render), kTolerance)
+                << "preset " << n << " in calls of " << block << " frames";
         }
-        EXPECT_LE(worst, kTolerance) << "rendered block of preset " << n;
     }
 }
 
