@@ -1,5 +1,7 @@
 #include "dsp/Equalizer.h"
 
+#include "dsp/Pair.h"
+
 #include <algorithm>
 
 namespace Morvane {
@@ -92,10 +94,12 @@ void Equalizer::Process(StereoBuffer& block, int n)
     if (FadeSkipsBlock() || n > blockFrames || n <= 0) return;
     const bool steady = !lowShelf.Gliding() && !bandShelf.Gliding() && !highShelf.Gliding();
     if (n == 1 && steady) {
-        // A lone frame goes through the shelves' own memory, as the series would.
-        lowShelf.cascade().ProcessFrame(block.left[0], block.right[0]);
-        bandShelf.cascade().ProcessFrame(block.left[0], block.right[0]);
-        highShelf.cascade().ProcessFrame(block.left[0], block.right[0]);
+        // A lone frame goes through the shelves' own sections, as the series would.
+        Pair x = LoadPair(block.left, block.right, 0);
+        x = lowShelf.cascade().ProcessFrame(x);
+        x = bandShelf.cascade().ProcessFrame(x);
+        x = highShelf.cascade().ProcessFrame(x);
+        StorePair(x, block.left, block.right, 0);
         return;
     }
     // Every frame is read before its own output is stored, so the shelves
@@ -103,7 +107,6 @@ void Equalizer::Process(StereoBuffer& block, int n)
     Dsp::PairedSeries<Dsp::DirectFormI> series;
     if (steady && series.Append(lowShelf.cascade(), bandShelf.cascade(), highShelf.cascade())) {
         series.Run(block.left, block.right, n);
-        series.GiveBack(lowShelf.cascade(), bandShelf.cascade(), highShelf.cascade());
     } else {
         double* const channels[2] = {block.left, block.right};
         lowShelf.process(n, channels);

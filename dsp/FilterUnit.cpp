@@ -225,7 +225,6 @@ void FilterUnit::Process(StereoBuffer& block, int n)
 {
     if (FadeSkipsBlock() || n <= 0 || n > path1.size || n > path2.size || !filter1 || !filter2) return;
     saturator.Process(block, n);
-    if (n == 1 && ProcessSteadyFrame(block)) return;
     if (ProcessSteady(block, n)) return;
     std::copy_n(block.left, n, path1.left);
     std::copy_n(block.right, n, path1.right);
@@ -271,56 +270,38 @@ void FilterUnit::Mix(StereoBuffer& block, int n)
 // have (one or two).
 bool FilterUnit::ProcessSteady(StereoBuffer& block, int n)
 {
-    Sections one, two;
-    if (!filter1->AppendSteadySections(one)) return false;
-    if (!filter2->AppendSteadySections(two)) return false;
-    const int counts = one.Count() * 10 + two.Count();
-    switch (counts) {
-    case 11: MixSteady<1, 1>(block, n, one, two); break;
-    case 12: MixSteady<1, 2>(block, n, one, two); break;
-    case 21: MixSteady<2, 1>(block, n, one, two); break;
-    case 22: MixSteady<2, 2>(block, n, one, two); break;
+    const Dsp::SteadySections one = filter1->GetSteadySections();
+    const Dsp::SteadySections two = filter2->GetSteadySections();
+    switch (one.count * 10 + two.count) {
+    case 11: MixSteady<1, 1>(block, n, one.sections, two.sections); return true;
+    case 12: MixSteady<1, 2>(block, n, one.sections, two.sections); return true;
+    case 21: MixSteady<2, 1>(block, n, one.sections, two.sections); return true;
+    case 22: MixSteady<2, 2>(block, n, one.sections, two.sections); return true;
     default: return false;
     }
-    filter1->TakeSteadyMemory(one, 0);
-    filter2->TakeSteadyMemory(two, 0);
-    return true;
 }
 
-// A lone frame through both filters' own memory and the mix, with the
-// arithmetic of MixSteady.
-bool FilterUnit::ProcessSteadyFrame(StereoBuffer& block)
+// A lone frame runs on the filters' own sections; longer blocks on local
+// copies, so that the sample stores cannot alias them.
+template <int N1, int N2>
+void FilterUnit::MixSteady(StereoBuffer& block, int n, Section* one, Section* two)
 {
-    if (!filter1->RunsSteadyFrames() || !filter2->RunsSteadyFrames()) return false;
-    double* l = block.left;
-    double* r = block.right;
-    const Pair x = LoadPair(l, r, 0);
-    double l1 = l[0], r1 = r[0], l2 = l[0], r2 = r[0];
-    filter1->ProcessSteadyFrame(l1, r1);
-    filter2->ProcessSteadyFrame(l2, r2);
-    const Pair y1{l1, r1};
-    const Pair y2{l2, r2};
-    const bool fading = FadeRunning();
-    const double b = balanceSmoother.Step(balance);
-    Pair y = (1.0 - b) * y1 + b * y2;
-    if (fading) {
-        const double f = fade;
-        if (f != 1.0) y = (1.0 - f) * x + f * y;
-        FadeStep();
+    if (n == 1) {
+        MixFrames<N1, N2>(block, 1, one, two);
+        return;
     }
-    StorePair(y, l, r, 0);
-    return true;
+    Section sections1[N1], sections2[N2];
+    std::copy_n(one, N1, sections1);
+    std::copy_n(two, N2, sections2);
+    MixFrames<N1, N2>(block, n, sections1, sections2);
+    for (int s = 0; s < N1; ++s) one[s].memory = sections1[s].memory;
+    for (int s = 0; s < N2; ++s) two[s].memory = sections2[s].memory;
 }
 
 template <int N1, int N2>
-void FilterUnit::MixSteady(StereoBuffer& block, int n, Sections& one, Sections& two)
+void FilterUnit::MixFrames(StereoBuffer& block, int n, Section* one, Section* two)
 {
-    Dsp::Biquad stages1[N1], stages2[N2];
-    Sections::Memory memory1[N1], memory2[N2];
-    std::copy_n(one.Stages(), N1, stages1);
-    std::copy_n(one.Memories(), N1, memory1);
-    std::copy_n(two.Stages(), N2, stages2);
-    std::copy_n(two.Memories(), N2, memory2);
+    using Series = Dsp::PairedSeries<Dsp::DirectFormII>;
     // Local copies: the sample stores could otherwise alias the members.
     SmoothedValue smoother = balanceSmoother;
     AudioProcessingUnit fader = *this;
@@ -330,8 +311,8 @@ void FilterUnit::MixSteady(StereoBuffer& block, int n, Sections& one, Sections& 
     double* r = block.right;
     for (int i = 0; i < n; ++i) {
         const Pair x = LoadPair(l, r, i);
-        const Pair y1 = Sections::Step<N1>(x, stages1, memory1);
-        const Pair y2 = Sections::Step<N2>(x, stages2, memory2);
+        const Pair y1 = Series::Step<N1>(x, one);
+        const Pair y2 = Series::Step<N2>(x, two);
         const double b = smoother.Step(target);
         Pair y = (1.0 - b) * y1 + b * y2;
         if (fading) {
@@ -341,8 +322,6 @@ void FilterUnit::MixSteady(StereoBuffer& block, int n, Sections& one, Sections& 
         }
         StorePair(y, l, r, i);
     }
-    std::copy_n(memory1, N1, one.Memories());
-    std::copy_n(memory2, N2, two.Memories());
     balanceSmoother = smoother;
     fade = fader.fade;
 }

@@ -77,13 +77,14 @@ public:
     Saturator saturator{1};
 
 private:
-    using Sections = Dsp::PairedSeries<Dsp::DirectFormII>;
+    using Section = Dsp::StereoSection<Dsp::DirectFormII>;
 
     void SelectAndTune(int filterIndex);
-    bool ProcessSteadyFrame(StereoBuffer& block);
     bool ProcessSteady(StereoBuffer& block, int n);
     template <int N1, int N2>
-    void MixSteady(StereoBuffer& block, int n, Sections& one, Sections& two);
+    void MixSteady(StereoBuffer& block, int n, Section* one, Section* two);
+    template <int N1, int N2>
+    void MixFrames(StereoBuffer& block, int n, Section* one, Section* two);
     void Mix(StereoBuffer& block, int n);
 };
 

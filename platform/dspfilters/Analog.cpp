@@ -412,7 +412,7 @@ void StoreSection(PairedBiquad b, Pair gain, const WindowSections& out, int k, i
         b.b1 *= gain;
         b.b2 *= gain;
     }
-    b.StoreLanes(out, k, stage);
+    StoreLanes(b, out, k, stage);
 }
 
 } // namespace

@@ -23,6 +23,17 @@ struct Biquad {
 // Response of a chain of sections.
 std::complex<double> CascadeResponse(const Biquad* stages, int count, double normalizedFrequency);
 
+// A section whose coefficients are pairs: a section per lane, or one section
+// in both lanes for both channels of a frame.
+struct PairedBiquad {
+    Pair b0, b1, b2, a1, a2;
+};
+
+inline PairedBiquad BothLanes(const Biquad& s)
+{
+    return {Both(s.b0), Both(s.b1), Both(s.b2), Both(s.a1), Both(s.a2)};
+}
+
 // Per-section memory in direct form I: two inputs and two outputs. T is a
 // sample (double) or both channels' samples as one pair (Pair), which
 // rounds lane by lane exactly as the scalar form.
@@ -34,7 +45,9 @@ struct DirectFormIOf {
     T x1{}, x2{}, y1{}, y2{};
 
     void reset() { x1 = x2 = y1 = y2 = T{}; }
-    T process1(T in, const Biquad& s)
+    // S is a Biquad, or a PairedBiquad for pairs: the same products either way.
+    template <class S>
+    T process1(T in, const S& s)
     {
         const T out = s.b0 * in + s.b1 * x1 + s.b2 * x2 - s.a1 * y1 - s.a2 * y2;
         x2 = x1;
@@ -69,7 +82,8 @@ struct DirectFormIIOf {
     T w1{}, w2{};
 
     void reset() { w1 = w2 = T{}; }
-    T process1(T in, const Biquad& s)
+    template <class S>
+    T process1(T in, const S& s)
     {
         const T out = s.b0 * in + w1;
         w1 = s.b1 * in - s.a1 * out + w2;
@@ -89,5 +103,16 @@ inline void Split(const DirectFormIIOf<Pair>& p, DirectFormII& l, DirectFormII& 
     l = {p.w1[0], p.w2[0]};
     r = {p.w1[1], p.w2[1]};
 }
+
+// A section of a two-channel cascade as a frame loop runs it: the
+// coefficients in both lanes and both channels' memory as pairs, so that
+// nothing is gathered or broadcast per block.
+template <class StateType>
+struct StereoSection {
+    PairedBiquad coefficients;
+    typename StateType::template Of<Pair> memory;
+
+    Pair Process(Pair x) { return memory.process1(x, coefficients); }
+};
 
 } // namespace Dsp

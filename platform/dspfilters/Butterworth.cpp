@@ -246,13 +246,13 @@ void DesignShelfWindow(bool high, int maxOrder, const Params* settings, int n, c
             const Pair ratio = zeroScale / poleScale;
             for (int j = 0; j < poles.numPairs; ++j) {
                 const PairedComplex b = Lanes(poles.pairs[j]);
-                PairSection(RealOver(w, b * zeroScale), RealOver(w, b * poleScale), ratio * ratio)
-                    .StoreLanes(out, k, count++);
+                StoreLanes(PairSection(RealOver(w, b * zeroScale), RealOver(w, b * poleScale), ratio * ratio), out, k,
+                           count++);
             }
         } else {
             for (int j = 0; j < poles.numPairs; ++j) {
                 const PairedComplex b = Lanes(poles.pairs[j]) * w;
-                PairSection(b * zeroScale, b * poleScale, Both(1.0)).StoreLanes(out, k, count++);
+                StoreLanes(PairSection(b * zeroScale, b * poleScale, Both(1.0)), out, k, count++);
             }
         }
         out.counts[k] = count;
@@ -302,8 +302,8 @@ void DesignBandShelfWindow(int maxOrder, const Params* settings, int n, const Wi
             PairedComplex z1, z2, p1, p2;
             Analog::QuadraticRoots(pole * zeroScale * bw, w0sq, z1, z2);
             Analog::QuadraticRoots(pole * poleScale * bw, w0sq, p1, p2);
-            PairSection(z1, p1, Both(1.0)).StoreLanes(out, k, count++);
-            PairSection(z2, p2, Both(1.0)).StoreLanes(out, k, count++);
+            StoreLanes(PairSection(z1, p1, Both(1.0)), out, k, count++);
+            StoreLanes(PairSection(z2, p2, Both(1.0)), out, k, count++);
         }
         out.counts[k] = count;
         out.counts[k + 1] = count;

@@ -43,15 +43,11 @@ inline Pair LanesAt(const double* values, int k)
 }
 
 // A section per lane, stored into the sections of frames k and k + 1.
-struct PairedBiquad {
-    Pair b0, b1, b2, a1, a2;
-
-    void StoreLanes(const WindowSections& out, int k, int stage) const
-    {
-        for (int lane = 0; lane < 2; ++lane)
-            out.At(k + lane)[stage] = {b0[lane], b1[lane], b2[lane], a1[lane], a2[lane]};
-    }
-};
+inline void StoreLanes(const PairedBiquad& b, const WindowSections& out, int k, int stage)
+{
+    for (int lane = 0; lane < 2; ++lane)
+        out.At(k + lane)[stage] = {b.b0[lane], b.b1[lane], b.b2[lane], b.a1[lane], b.a2[lane]};
+}
 
 // A window's frames in pairs, the last pair of an odd count padded with a
 // copy of the last frame's value (so the spare lane computes a valid value).

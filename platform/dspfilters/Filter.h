@@ -1,11 +1,17 @@
 #pragma once
 
-#include "platform/dspfilters/PairedSeries.h"
+#include "platform/dspfilters/Biquad.h"
 #include "platform/dspfilters/Params.h"
 
 #include <complex>
 
 namespace Dsp {
+
+// Sections of a filter, to run in place (see Filter::GetSteadySections).
+struct SteadySections {
+    StereoSection<DirectFormII>* sections = nullptr;
+    int count = 0;
+};
 
 // A multi-channel filter processing doubles in place, seen through its
 // parameter array. Owners hold filters through this interface.
@@ -34,17 +40,10 @@ public:
     // remaining length of a glide in progress. Plain designs ignore it.
     virtual void SetTransitionLength(int samples) = 0;
 
-    // For an owner that runs two filters side by side in one loop: a
-    // two-channel direct form II design that no glide moves appends its
-    // sections to the series (true); any other leaves it as it is (false).
-    // TakeSteadyMemory takes the memory back from position at.
-    virtual bool AppendSteadySections(PairedSeries<DirectFormII>&) { return false; }
-    virtual void TakeSteadyMemory(const PairedSeries<DirectFormII>&, int) {}
-    // The same for a single frame: such a design runs it in place on its own
-    // memory (true), with the arithmetic the series would use; any other
-    // leaves the frame and itself as they are (false).
-    virtual bool ProcessSteadyFrame(double&, double&) { return false; }
-    virtual bool RunsSteadyFrames() const { return false; }
+    // For an owner that runs filters side by side in one loop of its own: a
+    // two-channel direct form II design that no glide moves gives its
+    // sections in force, to run in place; any other gives none (count 0).
+    virtual SteadySections GetSteadySections() { return {}; }
 
     // Every parameter at its default.
     Params getDefaultParams() const;

@@ -81,19 +81,23 @@ Params DesignDefaultParams()
     return p;
 }
 
-// The sections of a design with their per-channel memory.
+// The sections of a design with their per-channel memory. Two channels are
+// kept as stereo sections (see StereoSection), the form every frame loop
+// runs on; the designs' own sections stay beside them for the responses.
 template <class DesignClass, int Channels, class StateType>
 class DesignedCascade {
 public:
     static_assert(Channels >= 1, "a filter has at least one channel");
     static constexpr int kStages = DesignClass::kMaxStages;
     static constexpr int kChannels = Channels;
+    static constexpr bool kStereo = Channels == 2;
     using State = StateType;
+    using Section = StereoSection<StateType>;
 
     void Design(const Params& p)
     {
         const int count = SetupWithCache<DesignClass>(p, stages_, cache_);
-        DropMemoryFrom(count);
+        Designed(count);
     }
 
     // The sections of a window's settings, to filter with ProcessWindow.
@@ -110,7 +114,7 @@ public:
     template <class Alongside>
     void ProcessWindow(double* const* channels, int begin, int n, const WindowSections& sections, Alongside&& alongside)
     {
-        if constexpr (Channels == 2) {
+        if constexpr (kStereo) {
             bool sameCount = numStages_ > 0;
             for (int k = 0; k < n; ++k) sameCount = sameCount && sections.counts[k] == numStages_;
             if (sameCount) {
@@ -129,21 +133,28 @@ public:
     void Install(const Biquad* stages, int count)
     {
         for (int s = 0; s < count; ++s) stages_[s] = stages[s];
-        DropMemoryFrom(count);
+        Designed(count);
     }
 
     void Reset()
     {
-        for (int c = 0; c < Channels; ++c)
-            for (int s = 0; s < kStages; ++s) state_[c][s].reset();
+        if constexpr (kStereo)
+            for (int s = 0; s < kStages; ++s) state_[s].memory.reset();
+        else
+            for (int c = 0; c < Channels; ++c)
+                for (int s = 0; s < kStages; ++s) state_[c][s].reset();
     }
 
     void ProcessFrame(double* const* channels, int i)
     {
-        for (int c = 0; c < Channels; ++c) {
-            double x = channels[c][i];
-            for (int s = 0; s < numStages_; ++s) x = state_[c][s].process1(x, stages_[s]);
-            channels[c][i] = x;
+        if constexpr (kStereo) {
+            StorePair(ProcessFrame(LoadPair(channels[0], channels[1], i)), channels[0], channels[1], i);
+        } else {
+            for (int c = 0; c < Channels; ++c) {
+                double x = channels[c][i];
+                for (int s = 0; s < numStages_; ++s) x = state_[c][s].process1(x, stages_[s]);
+                channels[c][i] = x;
+            }
         }
     }
 
@@ -154,60 +165,56 @@ public:
     void ProcessRange(double* const* channels, int begin, int end)
     {
         if (begin >= end) return;
-        if constexpr (Channels == 2) {
+        if constexpr (kStereo) {
             PairedSeries<StateType> series;
             if (series.Append(*this)) {
                 series.Run(channels[0] + begin, channels[1] + begin, end - begin);
-                series.GiveBack(*this);
-                return;
+            } else {
+                for (int i = begin; i < end; ++i) ProcessFrame(channels, i);
             }
-        }
-        const int count = numStages_;
-        Biquad bq[kStages];
-        StateType st[Channels][kStages];
-        double* ch[Channels];
-        for (int s = 0; s < count; ++s) bq[s] = stages_[s];
-        for (int c = 0; c < Channels; ++c) {
-            ch[c] = channels[c];
-            for (int s = 0; s < count; ++s) st[c][s] = state_[c][s];
-        }
-        for (int i = begin; i < end; ++i)
+        } else {
+            const int count = numStages_;
+            Biquad bq[kStages];
+            StateType st[Channels][kStages];
+            double* ch[Channels];
+            for (int s = 0; s < count; ++s) bq[s] = stages_[s];
             for (int c = 0; c < Channels; ++c) {
-                double x = ch[c][i];
-                for (int s = 0; s < count; ++s) x = st[c][s].process1(x, bq[s]);
-                ch[c][i] = x;
+                ch[c] = channels[c];
+                for (int s = 0; s < count; ++s) st[c][s] = state_[c][s];
             }
-        for (int c = 0; c < Channels; ++c)
-            for (int s = 0; s < count; ++s) state_[c][s] = st[c][s];
+            for (int i = begin; i < end; ++i)
+                for (int c = 0; c < Channels; ++c) {
+                    double x = ch[c][i];
+                    for (int s = 0; s < count; ++s) x = st[c][s].process1(x, bq[s]);
+                    ch[c][i] = x;
+                }
+            for (int c = 0; c < Channels; ++c)
+                for (int s = 0; s < count; ++s) state_[c][s] = st[c][s];
+        }
     }
 
-    // One frame of both channels, in place, on the cascade's own memory: the
-    // same arithmetic as a paired series, without gathering it first.
+    // One frame of both channels on the cascade's own sections.
+    Pair ProcessFrame(Pair x)
+    {
+        static_assert(kStereo, "a frame holds two channels");
+        for (int s = 0; s < numStages_; ++s) x = state_[s].Process(x);
+        return x;
+    }
+
     void ProcessFrame(double& left, double& right)
     {
-        static_assert(Channels == 2, "a frame holds two channels");
-        double x = left;
-        for (int s = 0; s < numStages_; ++s) x = state_[0][s].process1(x, stages_[s]);
-        left = x;
-        x = right;
-        for (int s = 0; s < numStages_; ++s) x = state_[1][s].process1(x, stages_[s]);
-        right = x;
+        const Pair y = ProcessFrame(Pair{left, right});
+        left = y[0];
+        right = y[1];
     }
 
-    // The sections in force and both channels' memory as pairs, for a loop
-    // that runs several cascades at once (see PairedSeries).
+    // The sections in force, for a loop that runs several cascades at once
+    // (see PairedSeries).
     int NumStages() const { return numStages_; }
-    void CopySections(Biquad* stages, typename StateType::template Of<Pair>* memory) const
+    Section* Sections()
     {
-        static_assert(Channels == 2, "pairs hold two channels");
-        for (int s = 0; s < numStages_; ++s) {
-            stages[s] = stages_[s];
-            memory[s] = Join(state_[0][s], state_[1][s]);
-        }
-    }
-    void TakeMemory(const typename StateType::template Of<Pair>* memory)
-    {
-        for (int s = 0; s < numStages_; ++s) Split(memory[s], state_[0][s], state_[1][s]);
+        static_assert(kStereo, "stereo sections hold two channels");
+        return state_;
     }
 
     std::complex<double> Response(double f) const { return CascadeResponse(stages_, numStages_, f); }
@@ -219,7 +226,7 @@ private:
     {
         if (numStages_ == N) {
             typename StateType::template Of<Pair> memory[N];
-            for (int s = 0; s < N; ++s) memory[s] = Join(state_[0][s], state_[1][s]);
+            for (int s = 0; s < N; ++s) memory[s] = state_[s].memory;
             for (int k = 0; k < n; ++k) {
                 const Biquad* stages = sections.At(k);
                 Pair x = LoadPair(left, right, k);
@@ -228,43 +235,44 @@ private:
                 alongside(k);
             }
             for (int s = 0; s < N; ++s) {
-                Split(memory[s], state_[0][s], state_[1][s]);
+                state_[s].memory = memory[s];
                 stages_[s] = sections.At(n - 1)[s];
+                state_[s].coefficients = BothLanes(stages_[s]);
             }
             return;
         }
         if constexpr (N > 1) RunWindow<N - 1>(left, right, n, sections, alongside);
     }
 
-    // Sections dropped by a lower order start from silence when they return.
-    void DropMemoryFrom(int count)
+    // The first count sections of stages_ are new. Sections dropped by a
+    // lower order start from silence when they return.
+    void Designed(int count)
     {
-        for (int s = count; s < numStages_; ++s)
-            for (int c = 0; c < Channels; ++c) state_[c][s].reset();
+        for (int s = count; s < numStages_; ++s) {
+            if constexpr (kStereo)
+                state_[s].memory.reset();
+            else
+                for (int c = 0; c < Channels; ++c) state_[c][s].reset();
+        }
         numStages_ = count;
+        if constexpr (kStereo)
+            for (int s = 0; s < count; ++s) state_[s].coefficients = BothLanes(stages_[s]);
     }
 
     Biquad stages_[kStages];
-    StateType state_[Channels][kStages];
+    std::conditional_t<kStereo, Section[kStages], StateType[Channels][kStages]> state_;
     int numStages_ = 0;
     [[no_unique_address]] typename DesignCacheOf<DesignClass>::Type cache_;
 };
 
-// The Filter interface's view of a cascade as sections of a paired series:
+// A cascade's sections as the Filter interface offers them to run in place:
 // only two-channel direct form II cascades take part.
-template <class Cascade, class Series>
-bool AppendSections(const Cascade& cascade, Series& series)
+template <class Cascade>
+SteadySections SteadyOf(Cascade& cascade)
 {
-    if constexpr (std::is_same_v<typename Cascade::State, DirectFormII> && Cascade::kChannels == 2)
-        return series.Append(cascade);
-    return false;
-}
-
-template <class Cascade, class Series>
-void TakeSectionMemory(Cascade& cascade, const Series& series, int at)
-{
-    if constexpr (std::is_same_v<typename Cascade::State, DirectFormII> && Cascade::kChannels == 2)
-        cascade.TakeMemory(series.Memories() + at);
+    if constexpr (std::is_same_v<typename Cascade::State, DirectFormII> && Cascade::kStereo)
+        return {cascade.Sections(), cascade.NumStages()};
+    return {};
 }
 
 // A design whose settings take effect at once.
@@ -290,21 +298,7 @@ public:
     const DesignedCascade<DesignClass, Channels, StateType>& cascade() const { return cascade_; }
     DesignedCascade<DesignClass, Channels, StateType>& cascade() { return cascade_; }
     bool Gliding() const { return false; }
-    bool AppendSteadySections(PairedSeries<DirectFormII>& series) override { return AppendSections(cascade_, series); }
-    bool RunsSteadyFrames() const override { return Channels == 2 && std::is_same_v<StateType, DirectFormII>; }
-    bool ProcessSteadyFrame(double& left, double& right) override
-    {
-        if constexpr (Channels == 2 && std::is_same_v<StateType, DirectFormII>) {
-            if (!RunsSteadyFrames()) return false;
-            cascade_.ProcessFrame(left, right);
-            return true;
-        }
-        return false;
-    }
-    void TakeSteadyMemory(const PairedSeries<DirectFormII>& series, int at) override
-    {
-        TakeSectionMemory(cascade_, series, at);
-    }
+    SteadySections GetSteadySections() override { return SteadyOf(cascade_); }
 
 private:
     Params params_;
@@ -391,27 +385,7 @@ public:
     const DesignedCascade<DesignClass, Channels, StateType>& cascade() const { return cascade_; }
     DesignedCascade<DesignClass, Channels, StateType>& cascade() { return cascade_; }
     bool Gliding() const { return remaining_ > 0; }
-    bool RunsSteadyFrames() const override
-    {
-        return Channels == 2 && std::is_same_v<StateType, DirectFormII> && !Gliding();
-    }
-    bool ProcessSteadyFrame(double& left, double& right) override
-    {
-        if constexpr (Channels == 2 && std::is_same_v<StateType, DirectFormII>) {
-            if (!RunsSteadyFrames()) return false;
-            cascade_.ProcessFrame(left, right);
-            return true;
-        }
-        return false;
-    }
-    bool AppendSteadySections(PairedSeries<DirectFormII>& series) override
-    {
-        return !Gliding() && AppendSections(cascade_, series);
-    }
-    void TakeSteadyMemory(const PairedSeries<DirectFormII>& series, int at) override
-    {
-        TakeSectionMemory(cascade_, series, at);
-    }
+    SteadySections GetSteadySections() override { return Gliding() ? SteadySections{} : SteadyOf(cascade_); }
 
 private:
     // The glide frame by frame: each frame moves every parameter by

@@ -5,89 +5,98 @@
 
 namespace Dsp {
 
-// Sections of one or more two-channel cascades, taken out to run in one
-// loop: each frame goes through all of them in order, both channels as one
-// pair, with every coefficient and memory held in locals. The loop is
-// compiled for each chain length up to kMaxSections, so the chain unrolls.
+// The sections of one or more two-channel cascades, run in one loop: each
+// frame goes through all of them in order, both channels as one pair. The
+// series points at the cascades' own sections; a run of several frames
+// holds every coefficient and memory in locals, compiled for each chain
+// length up to kMaxSections so that the chain unrolls, and writes the
+// memory back at its end.
 template <class StateType>
 class PairedSeries {
 public:
     static constexpr int kMaxSections = 8;
-    using Memory = typename StateType::template Of<Pair>;
+    using Section = StereoSection<StateType>;
 
     // Appends the cascades' sections in order; false, nothing appended,
     // when they would pass the limit.
     template <class... Cascades>
-    bool Append(const Cascades&... cascades)
+    bool Append(Cascades&... cascades)
     {
         if (count_ + (cascades.NumStages() + ...) > kMaxSections) return false;
         (AppendOne(cascades), ...);
         return true;
     }
 
-    // Writes the memory back in the order the cascades were appended.
-    template <class Cascade, class... More>
-    void GiveBack(Cascade& cascade, More&... more)
+    // Run has already written the memory back into the cascades' sections:
+    // there is nothing left to hand back.
+    template <class... Cascades>
+    void GiveBack(Cascades&...)
     {
-        GiveBackFrom(0, cascade, more...);
     }
 
     int Count() const { return count_; }
 
-    // One frame through every section.
+    // One frame through N sections.
     template <int N>
-    static Pair Step(Pair x, const Biquad* stages, Memory* memory)
+    static Pair Step(Pair x, Section* sections)
     {
-        for (int s = 0; s < N; ++s) x = memory[s].process1(x, stages[s]);
+        for (int s = 0; s < N; ++s) x = sections[s].Process(x);
         return x;
     }
 
-    void Run(double* left, double* right, int n) { Dispatch<kMaxSections>(left, right, n); }
+    // N sections' coefficients and memory into locals for a run of frames,
+    // and their memory back afterwards.
+    template <int N>
+    struct Locals {
+        explicit Locals(Section* const* from) : from_(from)
+        {
+            for (int s = 0; s < N; ++s) sections[s] = *from[s];
+        }
+        ~Locals()
+        {
+            for (int s = 0; s < N; ++s) from_[s]->memory = sections[s].memory;
+        }
+        Locals(const Locals&) = delete;
+        Locals& operator=(const Locals&) = delete;
 
-    const Biquad* Stages() const { return stages_; }
-    const Memory* Memories() const { return memory_; }
-    Memory* Memories() { return memory_; }
+        Section sections[N > 0 ? N : 1];
+
+    private:
+        Section* const* from_;
+    };
+
+    void Run(double* left, double* right, int n)
+    {
+        if (n == 1) {
+            // A single frame runs on the sections in place: copying them
+            // into locals and back would cost more than the frame.
+            Pair x = LoadPair(left, right, 0);
+            for (int s = 0; s < count_; ++s) x = sections_[s]->Process(x);
+            StorePair(x, left, right, 0);
+            return;
+        }
+        Dispatch<kMaxSections>(left, right, n);
+    }
 
 private:
     template <int N>
     void Dispatch(double* left, double* right, int n)
     {
         if (count_ == N) {
-            // A single frame runs on the series' own arrays: copying them
-            // into locals and back would cost more than the frame.
-            if (n == 1) {
-                StorePair(Step<N>(LoadPair(left, right, 0), stages_, memory_), left, right, 0);
-                return;
-            }
-            Biquad stages[N > 0 ? N : 1];
-            Memory memory[N > 0 ? N : 1];
-            for (int s = 0; s < N; ++s) {
-                stages[s] = stages_[s];
-                memory[s] = memory_[s];
-            }
-            for (int i = 0; i < n; ++i) StorePair(Step<N>(LoadPair(left, right, i), stages, memory), left, right, i);
-            for (int s = 0; s < N; ++s) memory_[s] = memory[s];
+            Locals<N> locals(sections_);
+            for (int i = 0; i < n; ++i) StorePair(Step<N>(LoadPair(left, right, i), locals.sections), left, right, i);
             return;
         }
         if constexpr (N > 0) Dispatch<N - 1>(left, right, n);
     }
 
     template <class Cascade>
-    void AppendOne(const Cascade& cascade)
+    void AppendOne(Cascade& cascade)
     {
-        cascade.CopySections(stages_ + count_, memory_ + count_);
-        count_ += cascade.NumStages();
+        for (int s = 0; s < cascade.NumStages(); ++s) sections_[count_++] = cascade.Sections() + s;
     }
 
-    template <class Cascade, class... More>
-    void GiveBackFrom(int at, Cascade& cascade, More&... more)
-    {
-        cascade.TakeMemory(memory_ + at);
-        if constexpr (sizeof...(More) > 0) GiveBackFrom(at + cascade.NumStages(), more...);
-    }
-
-    Biquad stages_[kMaxSections];
-    Memory memory_[kMaxSections];
+    Section* sections_[kMaxSections];
     int count_ = 0;
 };
 

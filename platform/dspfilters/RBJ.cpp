@@ -130,7 +130,7 @@ void DesignWindow(Kind kind, const Params* settings, int n, const WindowSections
         case Kind::BandPass1: b = {0.5 * s * inv, 0.0 * inv, -0.5 * s * inv, a1, a2}; break;
         case Kind::BandStop: b = {1.0 * inv, -2.0 * c * inv, 1.0 * inv, a1, a2}; break;
         }
-        b.StoreLanes(out, k, 0);
+        StoreLanes(b, out, k, 0);
         out.counts[k] = 1;
         out.counts[k + 1] = 1;
     }

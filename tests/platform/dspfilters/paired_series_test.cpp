@@ -62,7 +62,6 @@ TEST(PairedSeries, CascadesInOneLoopMatchEachOnItsOwn)
         PairedSeries<DirectFormI> series;
         ASSERT_TRUE(series.Append(shelfPaired.cascade(), sweepPaired.cascade()));
         series.Run(paired.left.data() + begin, paired.right.data() + begin, n);
-        series.GiveBack(shelfPaired.cascade(), sweepPaired.cascade());
     }
     EXPECT_TRUE(SameBits(alone.left, paired.left));
     EXPECT_TRUE(SameBits(alone.right, paired.right));
@@ -86,16 +85,15 @@ TEST(PairedSeries, SteadySectionsOnlyWhileNoGlideRuns)
 {
     SmoothedFilterDesign<RBJ::Design::LowPass, 2, DirectFormII> f(64);
     f.setParams(f.getDefaultParams());
-    PairedSeries<DirectFormII> series;
-    EXPECT_TRUE(f.AppendSteadySections(series));
+    const SteadySections steady = f.GetSteadySections();
+    EXPECT_EQ(steady.count, 1);
+    EXPECT_EQ(steady.sections, f.cascade().Sections());
     Params p = f.getParams();
     p[1] = 500.0;
     f.setParams(p);
-    PairedSeries<DirectFormII> gliding;
-    EXPECT_FALSE(f.AppendSteadySections(gliding));
+    EXPECT_EQ(f.GetSteadySections().count, 0);
     SmoothedFilterDesign<RBJ::Design::LowPass, 2, DirectFormI> other(64);
-    EXPECT_FALSE(other.AppendSteadySections(gliding));
-    EXPECT_EQ(gliding.Count(), 0);
+    EXPECT_EQ(other.GetSteadySections().count, 0);
 }
 
 } // namespace
