@@ -27,15 +27,12 @@ void Phaser::SetRate(double v)
 void Phaser::AllPassChains(double& xL, double& xR, double a)
 {
     // Both channels in one pass so that their independent chains overlap.
+    coefficient = a;
     for (int k = 0; k < kStages; ++k) {
-        Stage& l = left[k];
-        Stage& r = right[k];
-        l.coefficient = a;
-        r.coefficient = a;
-        const double yL = l.memory - a * xL;
-        const double yR = r.memory - a * xR;
-        l.memory = a * yL + xL;
-        r.memory = a * yR + xR;
+        const double yL = memory[k][0] - a * xL;
+        const double yR = memory[k][1] - a * xR;
+        memory[k][0] = a * yL + xL;
+        memory[k][1] = a * yR + xR;
         xL = yL;
         xR = yR;
     }
@@ -49,11 +46,10 @@ double* Phaser::ProcessFrame(double out[2], const double in[2])
 
     const double inL = in[0];
     const double inR = in[1];
-    double yL = inL + feedback * leftFeedbackMemory;
-    double yR = inR + feedback * rightFeedbackMemory;
+    double yL = inL + feedback * feedbackMemory[0];
+    double yR = inR + feedback * feedbackMemory[1];
     AllPassChains(yL, yR, a);
-    leftFeedbackMemory = yL;
-    rightFeedbackMemory = yR;
+    feedbackMemory = Pair{yL, yR};
 
     const double g = fade * depth.Step(depthTarget);
     out[0] = g * yL + inL;
@@ -80,10 +76,9 @@ double Phaser::Sweep::Next()
 // the sample stores cannot alias it.
 struct Phaser::Chains {
     explicit Chains(const Phaser& p)
-        : feedbackMemory{p.leftFeedbackMemory, p.rightFeedbackMemory}, fb(p.feedback), target(p.depthTarget),
-          depth(p.depth), fader(p)
+        : feedbackMemory(p.feedbackMemory), fb(p.feedback), target(p.depthTarget), depth(p.depth), fader(p)
     {
-        for (int k = 0; k < kStages; ++k) memory[k] = Pair{p.left[k].memory, p.right[k].memory};
+        for (int k = 0; k < kStages; ++k) memory[k] = p.memory[k];
     }
 
     // Frame i of the block with coefficient c, exactly as ProcessFrame, on
@@ -106,12 +101,9 @@ struct Phaser::Chains {
 
     void StoreInto(Phaser& p, double coefficient) const
     {
-        for (int k = 0; k < kStages; ++k) {
-            p.left[k] = {coefficient, memory[k][0]};
-            p.right[k] = {coefficient, memory[k][1]};
-        }
-        p.leftFeedbackMemory = feedbackMemory[0];
-        p.rightFeedbackMemory = feedbackMemory[1];
+        for (int k = 0; k < kStages; ++k) p.memory[k] = memory[k];
+        p.coefficient = coefficient;
+        p.feedbackMemory = feedbackMemory;
         p.depth = depth;
         p.fade = fader.fade;
     }
@@ -129,6 +121,7 @@ namespace {
 // The block's own frames as the phaser's input.
 struct Unchanged {
     static Pair Apply(Pair x) { return x; }
+    static void StoreInto() {}
 };
 
 } // namespace
@@ -136,8 +129,7 @@ struct Unchanged {
 void Phaser::Process(StereoBuffer& block, int n)
 {
     if (SkipsBlock()) return;
-    Unchanged frames;
-    Filter(block, n, frames);
+    Filter<Unchanged>(block, n);
 }
 
 // The ring modulator's frames go straight into the chains: its work runs in
@@ -152,25 +144,26 @@ void Phaser::ProcessAfter(RingModulator& ring, StereoBuffer& block, int n)
         Process(block, n);
         return;
     }
-    ring.WithFrames([&](auto& frames) { Filter(block, n, frames); });
+    ring.WithFrames([&](auto frames) { Filter<typename decltype(frames)::type>(block, n, ring); });
 }
 
 // The all-pass chains with their feedback are one long dependency per frame
 // and leave most of the core idle, so the LFO's sines are computed inside the
 // same loop, kSweepAhead frames before their frame, in the chains' shadow;
 // the coefficients wait in a small ring.
-template <class Source>
-void Phaser::Filter(StereoBuffer& block, int n, Source& from)
+template <class Source, class... From>
+void Phaser::Filter(StereoBuffer& block, int n, From&... from)
 {
     if (n <= 0) return;
-    // A local copy: the sample stores could otherwise alias its state.
-    Source source = from;
     constexpr int kMask = kSweepRing - 1;
     double* l = block.left;
     double* r = block.right;
     double ring[kSweepRing];
     Sweep lfo = StartSweep();
     for (int j = 0; j < kSweepAhead && j < n; ++j) ring[j] = lfo.Next();
+    // Locals, taken after the first sines so that they need not be kept
+    // across those calls: the sample stores could otherwise alias the state.
+    Source source(from...);
     Chains chains(*this);
     int i = 0;
     for (; i + kSweepAhead + 2 <= n; i += 2) {
@@ -185,7 +178,7 @@ void Phaser::Filter(StereoBuffer& block, int n, Source& from)
     }
     chains.StoreInto(*this, ring[(n - 1) & kMask]);
     lfoPhase = lfo.phase;
-    from = source;
+    source.StoreInto(from...);
 }
 
 } // namespace Morvane

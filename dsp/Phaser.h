@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/AudioProcessingUnit.h"
+#include "dsp/Pair.h"
 #include "dsp/RingModulator.h"
 #include "dsp/SmoothedValue.h"
 #include "dsp/StereoBuffer.h"
@@ -14,11 +15,6 @@ class Phaser : public AudioProcessingUnit {
 public:
     static constexpr int kStages = 6;
     static constexpr double kMaxFeedback = 0.999;
-
-    struct Stage {
-        double coefficient = 0.0;
-        double memory = 0.0;
-    };
 
     Phaser();
 
@@ -38,8 +34,10 @@ public:
     // ring.Process(block, n), then Process(block, n), in one pass.
     void ProcessAfter(RingModulator& ring, StereoBuffer& block, int n);
 
-    Stage left[kStages];
-    Stage right[kStages];
+    // Each stage's memory, both channels as a pair (left, right).
+    Pair memory[kStages] = {};
+    // The all-pass coefficient every stage used for the last frame.
+    double coefficient = 0.0;
     // Normalised to the construction rate and kept so across rate changes.
     double sweepMin;
     double sweepMax;
@@ -48,8 +46,8 @@ public:
     double lfoIncrement;
     double depthTarget = 0.0;
     SmoothedValue depth{kParameterSmoothing};
-    double leftFeedbackMemory = 0.0;
-    double rightFeedbackMemory = 0.0;
+    // The chains' last outputs (left, right).
+    Pair feedbackMemory = {};
 
 private:
     // The coefficients are computed this many frames before their frame is
@@ -69,9 +67,11 @@ private:
     struct Chains;
 
     Sweep StartSweep() const;
-    // Process, each frame first taken through source.Apply.
-    template <class Source>
-    void Filter(StereoBuffer& block, int n, Source& source);
+    // Process, each frame first taken through source.Apply, where
+    // Source source(from...) holds the state of the units that feed this one
+    // and source.StoreInto(from...) writes it back.
+    template <class Source, class... From>
+    void Filter(StereoBuffer& block, int n, From&... from);
     // Runs (xL, xR) through the six stages of each channel with coefficient a.
     void AllPassChains(double& xL, double& xR, double a);
 };

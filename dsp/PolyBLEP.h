@@ -12,8 +12,6 @@ public:
     static constexpr int kSquare = 3;
     static constexpr int kSawtooth = 5;
 
-    virtual ~PolyBLEP() = default;
-
     // Output at the current phase; the phase does not move.
     double CurrentValue() const;
 

@@ -45,8 +45,10 @@ void RingModulator::Process(StereoBuffer& block, int n)
     if (SkipsBlock()) return;
     double* l = block.left;
     double* r = block.right;
-    WithFrames([&](auto& frames) {
+    WithFrames([&](auto type) {
+        typename decltype(type)::type frames(*this);
         for (int i = 0; i < n; ++i) StorePair(frames.Apply(LoadPair(l, r, i)), l, r, i);
+        frames.StoreInto(*this);
     });
 }
 

@@ -6,6 +6,8 @@
 #include "dsp/SmoothedValue.h"
 #include "dsp/StereoBuffer.h"
 
+#include <type_traits>
+
 namespace Morvane {
 
 // Multiplies the signal by a modulator built from three oscillators at f, 2f
@@ -28,10 +30,12 @@ public:
     // True when Process leaves the block and the state as they are.
     bool SkipsBlock() const { return FadeSkipsBlock() || frequencyValue == 0.0 || amountTarget == 0.0; }
 
-    // Calls use(frames) once, where frames.Apply(x) returns the next frame x
-    // of the block mixed as Process mixes it; the unit's state moves on by
-    // the frames applied. For a unit after this one that runs its block frame
-    // by frame: both then run in one loop.
+    // Calls use(std::type_identity<F>) once, F being the frames class of the
+    // block's settings: F frames(unit) holds the unit's state, frames.Apply(x)
+    // returns the next frame x of the block mixed as Process mixes it, and
+    // frames.StoreInto(unit) moves the unit on by the frames applied. For a
+    // unit after this one that runs its block frame by frame: both then run
+    // in one loop, with the state in that loop's locals.
     template <class Use>
     void WithFrames(Use use);
 
@@ -149,15 +153,10 @@ void RingModulator::WithFrames(Use use)
 template <int Shape, int W, class Use>
 void RingModulator::WithFramesOf(Use& use)
 {
-    if (!FadeRunning() && amount.Settled(amountTarget)) {
-        Frames<Shape, W, true> frames(*this);
-        use(frames);
-        frames.StoreInto(*this);
-    } else {
-        Frames<Shape, W, false> frames(*this);
-        use(frames);
-        frames.StoreInto(*this);
-    }
+    if (!FadeRunning() && amount.Settled(amountTarget))
+        use(std::type_identity<Frames<Shape, W, true>>{});
+    else
+        use(std::type_identity<Frames<Shape, W, false>>{});
 }
 
 } // namespace Morvane

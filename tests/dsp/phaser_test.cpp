@@ -80,8 +80,7 @@ TEST(Phaser, ImpulseThroughTheFrozenSixStageChain)
         EXPECT_EQ(p.ProcessFrame(out, in), out);
         EXPECT_NEAR(out[0], x[i] + depth * allPass[i], 1e-15) << i;
         EXPECT_NEAR(out[1], -x[i] - depth * allPass[i], 1e-15) << i;
-        EXPECT_EQ(p.left[5].coefficient, a);
-        EXPECT_EQ(p.right[0].coefficient, a);
+        EXPECT_EQ(p.coefficient, a);
     }
 }
 
@@ -129,8 +128,8 @@ TEST(Phaser, CoefficientSweepsBetweenTheConstructionLimits)
         const double in[2] = {0.0, 0.0};
         double out[2];
         p.ProcessFrame(out, in);
-        lo = std::min(lo, p.left[0].coefficient);
-        hi = std::max(hi, p.left[0].coefficient);
+        lo = std::min(lo, p.coefficient);
+        hi = std::max(hi, p.coefficient);
         ASSERT_LT(p.lfoPhase, kTwoPi);
     }
     // Frame-sampled extremes of the sine lie within a step of the limits.
@@ -151,7 +150,7 @@ TEST(Phaser, DepthZeroLeavesBlockBitIdenticalAndStateFrozen)
     p.SetDepth(0.0);
     const double phase = p.lfoPhase;
     const double depth = p.depth.state;
-    const double memory = p.left[3].memory;
+    const double memory = p.memory[3][0];
     StereoNoise block(256);
     const StereoNoise original(256);
     StereoBuffer view = block.View();
@@ -160,7 +159,7 @@ TEST(Phaser, DepthZeroLeavesBlockBitIdenticalAndStateFrozen)
     EXPECT_EQ(block.right, original.right);
     EXPECT_EQ(p.lfoPhase, phase);
     EXPECT_EQ(p.depth.state, depth);
-    EXPECT_EQ(p.left[3].memory, memory);
+    EXPECT_EQ(p.memory[3][0], memory);
 }
 
 TEST(Phaser, FadedOutIsSkippedWhileAFadeRunsMixes)
@@ -238,9 +237,10 @@ TEST(Phaser, BlocksOfAnyLengthMatchFrameByFrame)
         ASSERT_EQ(a.fade, b.fade) << n;
         start += n;
     }
+    EXPECT_EQ(a.coefficient, b.coefficient);
     for (int k = 0; k < Phaser::kStages; ++k) {
-        EXPECT_EQ(a.left[k].coefficient, b.left[k].coefficient);
-        EXPECT_EQ(a.right[k].memory, b.right[k].memory);
+        EXPECT_EQ(a.memory[k][0], b.memory[k][0]);
+        EXPECT_EQ(a.memory[k][1], b.memory[k][1]);
     }
 }
 
@@ -297,7 +297,8 @@ TEST(Phaser, ProcessAfterTheRingModulatorIsBothInTurn)
         EXPECT_EQ(ringA.fade, ringB.fade);
         EXPECT_EQ(a.lfoPhase, b.lfoPhase);
         EXPECT_EQ(a.fade, b.fade);
-        EXPECT_EQ(a.leftFeedbackMemory, b.leftFeedbackMemory);
+        EXPECT_EQ(a.feedbackMemory[0], b.feedbackMemory[0]);
+        EXPECT_EQ(a.feedbackMemory[1], b.feedbackMemory[1]);
     }
 }
 
