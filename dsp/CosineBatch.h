@@ -2,6 +2,7 @@
 
 #include "dsp/Pair.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace Morvane {
@@ -24,6 +25,16 @@ public:
     void Compute(int n);
     // The cosines of frame k's two angles.
     Pair Cosine(int k) const { return Pair{grouped[place[slot[2 * k]]], grouped[place[slot[2 * k + 1]]]}; }
+
+    // The library's cosine of both lanes of one frame, for a frame or two
+    // that a batch would cost more to set up for: lanes that are equal share
+    // a call, and an angle of zero needs none (its cosine is exactly 1).
+    static Pair CosineOf(Pair a)
+    {
+        const auto cosine = [](double x) { return x == 0.0 ? 1.0 : std::cos(x); };
+        const double c0 = cosine(a[0]);
+        return Pair{c0, a[1] == a[0] ? c0 : cosine(a[1])};
+    }
 
 private:
     static constexpr int kLanes = 2 * kFrames;

@@ -68,6 +68,9 @@ public:
     std::string name;
 
 private:
+    // Blocks from this length on take their cosines in batches.
+    static constexpr int kBatchFramesFrom = 4;
+
     using Lanes = std::int32_t __attribute__((vector_size(8)));
 
     // The table position of both lanes: the whole parts, lane 0's in the low
@@ -107,6 +110,13 @@ private:
     Post ShapeFrames(Pairs io, int n, const double* table, Post post) const;
     template <class Pairs, class Post>
     Post ShapeCosineFrames(Pairs io, int n, const double* table, Post post) const;
+    // The cosine lookup between two neighbours from the cosine of the angle
+    // of the position's fraction.
+    static Pair CosineBlend(Pair below, Pair above, Pair cosine)
+    {
+        const Pair w = (1.0 - cosine) * 0.5;
+        return w * above + (1.0 - w) * below;
+    }
 };
 
 // (x + 1) * 0.5 is exact (x + 1 is 0 or at least 2^-53), so scaling it by
@@ -186,8 +196,9 @@ Post DistortionCurve::ShapeFrames(Pairs io, int n, const double* table, Post pos
 // The cosine lookup in three passes over every CosineBatch::kFrames frames: the
 // weights' angles, the library's cosine of each (the calls are independent of
 // one another and of post, so several run at once), then the lookup and post.
-// The library's cosine it is: the rendered output is pinned to its exact
-// values, which no cheaper polynomial reproduces.
+// A block of a few frames goes frame by frame instead. The library's cosine
+// it is: the rendered output is pinned to its exact values, which no cheaper
+// polynomial reproduces.
 template <class Pairs, class Post>
 Post DistortionCurve::ShapeCosineFrames(Pairs io, int frames, const double* table, Post post) const
 {
@@ -197,6 +208,22 @@ Post DistortionCurve::ShapeCosineFrames(Pairs io, int frames, const double* tabl
     double clipGain = 0.0;
     if constexpr (requires { post.clipGain; }) clipGain = post.clipGain;
     const bool spare = clipGain > 0.0 && clipGain < std::numeric_limits<double>::infinity();
+    // The neighbours of a frame's position and the angles of its weights.
+    const auto locate = [&](Pair in, Pair& below, Pair& above) {
+        const Position at = Locate(in, halfTop);
+        Neighbours(table, at.whole, below, above);
+        const Pair angle = at.fraction * std::numbers::pi;
+        return spare ? SpareUnusedAngles(angle, ClipsWhateverTheWeight(below, above, clipGain)) : angle;
+    };
+    if (frames < kBatchFramesFrom) {
+        for (int k = 0; k < frames; ++k) {
+            const Pair in = io.Load(k);
+            Pair below, above;
+            const Pair angle = locate(in, below, above);
+            io.Store(k, post(CosineBlend(below, above, CosineBatch::CosineOf(angle)), in));
+        }
+        return post;
+    }
     CosineBatch batch;
     // Each frame's neighbours, read in the first pass.
     Pair below[CosineBatch::kFrames];
@@ -204,18 +231,9 @@ Post DistortionCurve::ShapeCosineFrames(Pairs io, int frames, const double* tabl
     for (int done = 0; done < frames; done += CosineBatch::kFrames) {
         const Pairs part = io.From(done);
         const int n = std::min(CosineBatch::kFrames, frames - done);
-        for (int k = 0; k < n; ++k) {
-            const Position at = Locate(part.Load(k), halfTop);
-            Neighbours(table, at.whole, below[k], above[k]);
-            Pair angle = at.fraction * std::numbers::pi;
-            if (spare) angle = SpareUnusedAngles(angle, ClipsWhateverTheWeight(below[k], above[k], clipGain));
-            batch.angle[k] = angle;
-        }
+        for (int k = 0; k < n; ++k) batch.angle[k] = locate(part.Load(k), below[k], above[k]);
         batch.Compute(n);
-        for (int k = 0; k < n; ++k) {
-            const Pair w = (1.0 - batch.Cosine(k)) * 0.5;
-            part.Store(k, post(w * above[k] + (1.0 - w) * below[k], part.Load(k)));
-        }
+        for (int k = 0; k < n; ++k) part.Store(k, post(CosineBlend(below[k], above[k], batch.Cosine(k)), part.Load(k)));
     }
     return post;
 }

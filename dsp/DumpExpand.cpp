@@ -15,7 +15,6 @@ DumpExpand::DumpExpand()
     SetOrderAndFrequency(highPass, highPassParams, kLowestCutoff);
     SetOrderAndFrequency(lowPass, lowPassParams, kHighestCutoff);
     ClearMemory();
-    EnsureBlockSize(kInitialBlock);
     SetAmount(0.5);
 }
 
@@ -76,7 +75,7 @@ void DumpExpand::Reset(double rate, int blockSize)
 
 void DumpExpand::EnsureBlockSize(int blockSize)
 {
-    dry.EnsureSize(blockSize);
+    blockFrames = std::max(blockFrames, blockSize);
 }
 
 void DumpExpand::ClearMemory()
@@ -87,9 +86,7 @@ void DumpExpand::ClearMemory()
 
 void DumpExpand::Process(StereoBuffer& block, int n)
 {
-    if (FadeSkipsBlock() || n > dry.size || n <= 0) return;
-    std::copy_n(block.left, n, dry.left);
-    std::copy_n(block.right, n, dry.right);
+    if (FadeSkipsBlock() || n > blockFrames || n <= 0) return;
     const bool steady = !lowPass.Gliding() && !highPass.Gliding();
     if (n == 1 && steady) {
         // A lone frame goes through the filters' own memory, as the series would.

@@ -35,13 +35,14 @@ public:
     double ActiveCutoff() const;
     bool HighPassActive() const { return amount >= 0.5; }
 
-    // The stream reset: the rate, the dry copy for blocks of blockSize frames,
-    // and cleared filter memories.
+    // The stream reset: the rate, blocks of up to blockSize frames, and
+    // cleared filter memories.
     void Reset(double rate, int blockSize);
+    // Raises the longest block it takes to blockSize (never lowers it).
     void EnsureBlockSize(int blockSize);
     void ClearMemory();
 
-    // The first n frames, in place. A block longer than the dry copy, or a
+    // The first n frames, in place. A block longer than blockFrames, or a
     // faded-out unit, leaves the block untouched.
     void Process(StereoBuffer& block, int n);
 
@@ -50,7 +51,8 @@ public:
     HighPassFilter highPass{kTransition};
     Dsp::Params highPassParams;
     double amount = 0.5;
-    StereoBuffer dry;
+    // The filters work in place: no copy of the block is needed.
+    int blockFrames = kInitialBlock;
 
 private:
     // Moves one filter's cutoff to the position control c (0 ... 1).

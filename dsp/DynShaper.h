@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace Morvane {
 
@@ -123,9 +125,12 @@ inline DynShaper::Transfer DynShaper::Settings() const
     t.half = width * 0.5;
     t.width = Both(width);
     t.inverse = Both(1.0 / width);
-    // x / 2^k and x * 2^-k are the same rounding of the same number.
-    int exponent = 0;
-    t.exactInverse = std::frexp(width, &exponent) == 0.5 && std::isfinite(t.inverse[0]) && t.inverse[0] != 0.0;
+    // x / 2^k and x * 2^-k are the same rounding of the same number. A
+    // positive normal number without fraction bits is such a power.
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &width, sizeof bits);
+    const bool powerOfTwo = width > 0.0 && (bits & ((std::uint64_t{1} << 52) - 1)) == 0;
+    t.exactInverse = powerOfTwo && std::isfinite(t.inverse[0]) && t.inverse[0] != 0.0;
     t.invert = invert;
     t.saturates = Saturates();
     t.polar = polarity == kPositiveOnly || polarity == kNegativeOnly;

@@ -63,9 +63,9 @@ void Saturator::LoadCurve(const DistortionDataProvider& bank)
     gainSmoother.SetCoefficient(kParameterSmoothing);
 }
 
-void Saturator::Process(StereoBuffer& block, int n)
+void Saturator::ProcessInSlices(StereoBuffer& block, int n)
 {
-    if (drive == 0.0 || sliceFrames <= 0) return;
+    if (sliceFrames <= 0) return;
     for (int done = 0; done < n;) {
         const int slice = std::min(n - done, sliceFrames);
         ProcessSlice(block.left + done, block.right + done, slice);
@@ -78,6 +78,12 @@ void Saturator::Process(StereoBuffer& block, int n)
 template <class Post>
 void Saturator::ShapeSettled(double* left, double* right, int n, const Post& post) const
 {
+    // A block of a few frames goes as frame pairs in one pass: the passes
+    // per channel cost more to set up than they save.
+    if (n < kFramePairsBelow) {
+        curve.ShapeWith(left, right, n, post);
+        return;
+    }
     const int pairs = n - n % 2;
     curve.ShapeSamples(left, pairs, post);
     curve.ShapeSamples(right, pairs, post);

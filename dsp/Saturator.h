@@ -23,7 +23,14 @@ public:
     void LoadCurve(const DistortionDataProvider& bank);
     // In place on the first n frames; a block longer than sliceFrames is
     // shaped in slices of that length.
-    void Process(StereoBuffer& block, int n);
+    void Process(StereoBuffer& block, int n)
+    {
+        if (drive == 0.0 || n <= 0) return;
+        if (n <= sliceFrames)
+            ProcessSlice(block.left, block.right, n);
+        else
+            ProcessInSlices(block, n);
+    }
 
     double drive = 0.0;
     double blendThreshold = 0.5;
@@ -38,6 +45,9 @@ public:
     int sliceFrames = kWorkFrames;
 
 private:
+    static constexpr int kFramePairsBelow = 4;
+
+    void ProcessInSlices(StereoBuffer& block, int n);
     void ProcessSlice(double* left, double* right, int n);
     template <class Post>
     void ShapeSettled(double* left, double* right, int n, const Post& post) const;

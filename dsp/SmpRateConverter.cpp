@@ -13,8 +13,10 @@ SmpRateConverter::SmpRateConverter()
 
 void SmpRateConverter::Process(StereoBuffer& block, int n)
 {
-    if (bypass || factor == 1.0) return;
-    if (n <= 0 || n > hold.size || n > block.size) return;
+    // At least two frames are kept, so a block of one or two shows every
+    // frame as it is.
+    if (bypass || factor == 1.0 || n <= 2) return;
+    if (n > hold.size || n > block.size) return;
     int m = SafeToInt(static_cast<double>(n) * factor);
     m = std::clamp(m, 2, std::max(2, n));
     if (m > hold.size) return;

@@ -36,7 +36,7 @@ TEST(DumpExpand, StartsAtTheCentreGlidingFrom2000Hz)
     EXPECT_EQ(sweep.lowPassParams[1], 2.0);
     EXPECT_EQ(sweep.highPassParams[1], 2.0);
     EXPECT_EQ(sweep.lowPassParams[3], 0.01);
-    EXPECT_EQ(sweep.dry.size, 1024);
+    EXPECT_EQ(sweep.blockFrames, 1024);
     EXPECT_EQ(sweep.lowPass.getCurrentParams()[kFrequency], 2000.0);
     EXPECT_EQ(sweep.highPass.getCurrentParams()[kFrequency], 2000.0);
     EXPECT_EQ(sweep.lowPass.getRemainingTransition(), 512);
@@ -151,8 +151,6 @@ TEST(DumpExpand, BlockLongerThanTheBuffersPassesUntouched)
     sweep.EnsureBlockSize(1500);
     sweep.Process(view, 1500);
     EXPECT_NE(s.left, original.left);
-    // The dry buffer keeps the block as it came in.
-    EXPECT_EQ(std::vector<double>(sweep.dry.left, sweep.dry.left + 1500), original.left);
 }
 
 class DumpExpandRate : public testing::TestWithParam<double> {};
