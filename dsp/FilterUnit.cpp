@@ -225,7 +225,12 @@ void FilterUnit::Process(StereoBuffer& block, int n)
 {
     if (FadeSkipsBlock() || n <= 0 || n > path1.size || n > path2.size || !filter1 || !filter2) return;
     saturator.Process(block, n);
-    if (ProcessSteady(block, n)) return;
+    if (!ProcessSteady(block, n)) ProcessEachFilter(block, n);
+}
+
+// Each filter on its own copy of the block, then the mix.
+void FilterUnit::ProcessEachFilter(StereoBuffer& block, int n)
+{
     std::copy_n(block.left, n, path1.left);
     std::copy_n(block.right, n, path1.right);
     std::copy_n(block.left, n, path2.left);

@@ -85,6 +85,7 @@ private:
     void MixSteady(StereoBuffer& block, int n, Section* one, Section* two);
     template <int N1, int N2>
     void MixFrames(StereoBuffer& block, int n, Section* one, Section* two);
+    void ProcessEachFilter(StereoBuffer& block, int n);
     void Mix(StereoBuffer& block, int n);
 };
 

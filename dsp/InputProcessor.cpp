@@ -38,10 +38,27 @@ void InputProcessor::ApplyChannelMode(StereoBuffer& block, int n) const
     }
 }
 
+namespace {
+
+// x := f(x) for every sample of the first n frames: a few frames as pairs,
+// more channel by channel, which the compiler vectorises.
+template <class F>
+void ForEverySample(double* l, double* r, int n, F f)
+{
+    if (n < 4) {
+        for (int i = 0; i < n; ++i) StorePair(f(LoadPair(l, r, i)), l, r, i);
+        return;
+    }
+    for (double* channel : {l, r})
+        for (int i = 0; i < n; ++i) channel[i] = f(channel[i]);
+}
+
+} // namespace
+
 void InputProcessor::Process(StereoBuffer& block, int n)
 {
     if (n <= 0) return;
-    ApplyChannelMode(block, n);
+    if (channelMode != kStereo) ApplyChannelMode(block, n);
     // Local copies: the sample stores could otherwise alias the smoother states.
     double* l = block.left;
     double* r = block.right;
@@ -51,8 +68,7 @@ void InputProcessor::Process(StereoBuffer& block, int n)
         if (gain.Settled(gt)) {
             // A settled volume is one gain for the block.
             const double g = gain.state;
-            for (double* channel : {l, r})
-                for (int i = 0; i < n; ++i) channel[i] *= g;
+            ForEverySample(l, r, n, [g](auto x) { return x * g; });
         } else {
             for (int i = 0; i < n; ++i) {
                 const double g = gain.Step(gt);
@@ -65,8 +81,7 @@ void InputProcessor::Process(StereoBuffer& block, int n)
         if (gain.Settled(gt) && offset.Settled(e)) {
             const double g = gain.state;
             const double o = offset.state;
-            for (double* channel : {l, r})
-                for (int i = 0; i < n; ++i) channel[i] = channel[i] * g + o;
+            ForEverySample(l, r, n, [g, o](auto x) { return x * g + o; });
         } else {
             for (int i = 0; i < n; ++i) {
                 const double g = gain.Step(gt);

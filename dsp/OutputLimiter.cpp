@@ -55,17 +55,18 @@ Pair OutputLimiter::TransferPair(Pair x) const
 void OutputLimiter::Process(double* left, double* right, int n)
 {
     if (n <= 0) return;
-    // A local copy: the sample stores could otherwise alias the members.
-    OutputLimiter s = *this;
-    s.UpdateFrame();
-    if (s.smoothedLevel == smoothedLevel) {
+    const double previous = smoothedLevel;
+    UpdateFrame();
+    // Local copies: the sample stores could otherwise alias the members.
+    if (smoothedLevel == previous) {
         // The level has settled: every frame's knee is this one.
+        const OutputLimiter s = *this;
         for (int i = 0; i < n; ++i) StorePair(s.TransferPair(LoadPair(left, right, i)), left, right, i);
-        *this = s;
         return;
     }
-    s = *this;
-    for (int i = 0; i < n; ++i) {
+    OutputLimiter s = *this;
+    StorePair(s.TransferPair(LoadPair(left, right, 0)), left, right, 0);
+    for (int i = 1; i < n; ++i) {
         s.UpdateFrame();
         StorePair(s.TransferPair(LoadPair(left, right, i)), left, right, i);
     }

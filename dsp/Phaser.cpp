@@ -160,6 +160,17 @@ void Phaser::Filter(StereoBuffer& block, int n, From&... from)
     double* r = block.right;
     double ring[kSweepRing];
     Sweep lfo = StartSweep();
+    if (n == 1) {
+        // Nothing to look ahead for: straight through, with no loop to set up.
+        const double c = lfo.Next();
+        Source source(from...);
+        Chains chains(*this);
+        chains.Frame(l, r, 0, c, source);
+        chains.StoreInto(*this, c);
+        lfoPhase = lfo.phase;
+        source.StoreInto(from...);
+        return;
+    }
     for (int j = 0; j < kSweepAhead && j < n; ++j) ring[j] = lfo.Next();
     // Locals, taken after the first sines so that they need not be kept
     // across those calls: the sample stores could otherwise alias the state.

@@ -115,13 +115,17 @@ public:
         }
     }
 
+    // Only what the frames move: the oscillators the shape steps and, unless
+    // settled, the amount and the fade.
     void StoreInto(RingModulator& unit) const
     {
         unit.osc1.phase = m.o1.phase;
-        unit.osc2.phase = m.o2.phase;
-        unit.osc3.phase = m.o3.phase;
-        unit.amount = smoothed;
-        unit.fade = fader.fade;
+        if constexpr (Shape == kSine2 || Shape == kSine3) unit.osc2.phase = m.o2.phase;
+        if constexpr (Shape == kSine3) unit.osc3.phase = m.o3.phase;
+        if constexpr (!Settled) {
+            unit.amount = smoothed;
+            unit.fade = fader.fade;
+        }
     }
 
 private:
