@@ -87,8 +87,9 @@ void SkarnFx::RenderShaperPreviews()
 // the curve is applied marks the next block instead of being lost.
 void SkarnFx::ApplyPendingDrawnCurve()
 {
-    const bool noted = curveDrawn.exchange(false, std::memory_order_acq_rel);
+    const bool noted =
+        curveDrawn.load(std::memory_order_relaxed) && curveDrawn.exchange(false, std::memory_order_acq_rel);
     Morvane::IMvDistortionCurveEditor* drawArea = editorShell.Controls().CurveDrawArea;
-    const bool drawn = drawArea && drawArea->TakeChanged();
+    const bool drawn = drawArea && drawArea->Changed() && drawArea->TakeChanged();
     if (noted || drawn) ApplyDrawnCurve();
 }

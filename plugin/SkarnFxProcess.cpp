@@ -27,18 +27,37 @@ Morvane::Pair ClipPair(Morvane::Pair x)
     return Select(x != x, Both(0.0), ClampPair(x, -kClipLevel, kClipLevel));
 }
 
+// FiniteSample of both lanes.
+Morvane::Pair FinitePair(Morvane::Pair x)
+{
+    using namespace Morvane;
+    return Select(x - x == Both(0.0), x, Both(0.0));
+}
+
+// Each output takes its input channel (none: silence), non-finite samples
+// as silence. Out of line: a block never comes here once set up.
+[[gnu::noinline]] void TakeEachChannel(const double* const* inputs, double** outputs, double** copies, int n)
+{
+    for (int c = 0; c < 2; ++c) {
+        const double* in = inputs ? inputs[c] : nullptr;
+        for (int i = 0; i < n; ++i) {
+            outputs[c][i] = in ? Morvane::FiniteSample(in[i]) : 0.0;
+            if (copies) copies[c][i] = outputs[c][i];
+        }
+    }
+}
+
 } // namespace
 
+// The stages defined inline below run once per block from here only: in
+// short blocks their own calls would cost more than their work.
 void SkarnFx::ProcessBlock(double** inputs, double** outputs, int n)
 {
     if (n <= 0 || !outputs || !outputs[0] || !outputs[1]) return;
     // Only a host that skipped the set-up gets here without buffers: the
     // input passes through.
     if (n > dryBuffer.size) {
-        for (int c = 0; c < 2; ++c) {
-            const double* in = inputs ? inputs[c] : nullptr;
-            for (int i = 0; i < n; ++i) outputs[c][i] = in ? Morvane::FiniteSample(in[i]) : 0.0;
-        }
+        TakeEachChannel(inputs, outputs, nullptr, n);
         return;
     }
     TakeInput(inputs, outputs, n);
@@ -46,33 +65,44 @@ void SkarnFx::ProcessBlock(double** inputs, double** outputs, int n)
 
     Morvane::StereoBuffer out = Morvane::StereoBuffer::View(outputs[0], outputs[1], n);
     inputStage.Process(out, n);
-    if (programValues.Value(Morvane::Param::kBypassFX) == 0.0) RunEffectChain(out, n);
+    if (programValues.bypass == 0.0) RunEffectChain(out, n);
     VolumeClipAndPeaks(out, n);
-    FeedEditor(out, n);
+    if (configuration.VisibleTabIndex() != Morvane::ConfigurationSection::kPluginTab) FeedEditor(out, n);
     ApplyPendingDrawnCurve();
     WatchTempo();
 }
 
 // The dry copy and the outputs start from the input; a non-finite input
-// sample counts as silence.
-void SkarnFx::TakeInput(double** inputs, double** outputs, int n)
+// sample counts as silence. Both channels go in one pass, two samples of each
+// at a time, then an odd last frame as one pair.
+inline void SkarnFx::TakeInput(double** inputs, double** outputs, int n)
 {
+    using namespace Morvane;
     double* dry[2] = {dryBuffer.left, dryBuffer.right};
-    for (int c = 0; c < 2; ++c) {
-        const double* in = inputs ? inputs[c] : nullptr;
-        double* out = outputs[c];
-        if (in) {
-            // The host may hand the same array as input and output.
-            for (int i = 0; i < n; ++i) out[i] = dry[c][i] = Morvane::FiniteSample(in[i]);
-        } else {
-            std::fill_n(dry[c], n, 0.0);
-            std::fill_n(out, n, 0.0);
-        }
+    if (!inputs || !inputs[0] || !inputs[1]) {
+        TakeEachChannel(inputs, outputs, dry, n);
+        return;
     }
+    // The host may hand the same array as input and output: each sample is
+    // read before it is written.
+    const SamplePairs inL{inputs[0]}, inR{inputs[1]};
+    const SamplePairs outL{outputs[0]}, outR{outputs[1]}, dryL{dry[0]}, dryR{dry[1]};
+    for (int k = 0; k < n / 2; ++k) {
+        const Pair l = FinitePair(inL.Load(k));
+        dryL.Store(k, l);
+        outL.Store(k, l);
+        const Pair r = FinitePair(inR.Load(k));
+        dryR.Store(k, r);
+        outR.Store(k, r);
+    }
+    if (n % 2 == 0) return;
+    const Pair last = FinitePair(LoadPair(inputs[0], inputs[1], n - 1));
+    StorePair(last, dry[0], dry[1], n - 1);
+    StorePair(last, outputs[0], outputs[1], n - 1);
 }
 
 // The units process the outputs in place, one after another.
-void SkarnFx::RunEffectChain(Morvane::StereoBuffer& out, int n)
+inline void SkarnFx::RunEffectChain(Morvane::StereoBuffer& out, int n)
 {
     filterUnit.Process(out, n);
     phaser.ProcessAfter(ringModulator, out, n);
@@ -80,8 +110,7 @@ void SkarnFx::RunEffectChain(Morvane::StereoBuffer& out, int n)
     ProcessEqualizerStage(out, n);
     outputSaturator.Process(out, n);
     PanAndMix(out, n);
-    if (programValues.Value(Morvane::Param::kLimiterMode) > 0.0 && outputLimiter.IsOn())
-        outputLimiter.Process(out.left, out.right, n);
+    if (programValues.limiterMode.value > 0.0 && outputLimiter.IsOn()) outputLimiter.Process(out.left, out.right, n);
 }
 
 // Both units skip a block they are not prepared for, or while faded out.
@@ -99,44 +128,52 @@ Morvane::Pair PanGains(double p)
     return p < 0.5 ? Morvane::Pair{1.0, 2.0 * p} : Morvane::Pair{1.0 - (p - 0.5) * 2.0, 1.0};
 }
 
-// Pan and mix of n samples of one channel with a fixed pan factor g and
-// weight w, two frames at a time.
-void PanAndMixChannel(double* dry, double* out, int n, double g, double w)
+// Pan and mix with fixed pan factors g (left, right) and weight w: both
+// channels in one pass, two samples of each at a time, then an odd last frame
+// as one pair.
+void PanAndMixFrames(Morvane::StereoBuffer& dry, Morvane::StereoBuffer& out, int n, Morvane::Pair g, double w)
 {
     using namespace Morvane;
-    const SamplePairs drys{dry};
-    const SamplePairs outs{out};
+    const Pair gains[2] = {Both(g[0]), Both(g[1])};
+    const SamplePairs drys[2] = {{dry.left}, {dry.right}};
+    const SamplePairs outs[2] = {{out.left}, {out.right}};
     for (int k = 0; k < n / 2; ++k) {
-        const Pair d = drys.Load(k) * g;
-        const Pair wet = outs.Load(k) * g;
-        drys.Store(k, d);
-        outs.Store(k, Both(1.0 - w) * d + Both(w) * wet);
+        for (int c = 0; c < 2; ++c) {
+            const Pair d = drys[c].Load(k) * gains[c];
+            const Pair wet = outs[c].Load(k) * gains[c];
+            drys[c].Store(k, d);
+            outs[c].Store(k, Both(1.0 - w) * d + Both(w) * wet);
+        }
     }
-    for (int i = n - n % 2; i < n; ++i) {
-        dry[i] *= g;
-        out[i] = (1.0 - w) * dry[i] + w * (out[i] * g);
-    }
+    if (n % 2 == 0) return;
+    const int i = n - 1;
+    const Pair d = LoadPair(dry.left, dry.right, i) * g;
+    const Pair wet = LoadPair(out.left, out.right, i) * g;
+    StorePair(d, dry.left, dry.right, i);
+    StorePair(Both(1.0 - w) * d + Both(w) * wet, out.left, out.right, i);
 }
 
-// Volume, clip and peak of n samples of one channel with a fixed gain g,
-// two frames at a time; returns the channel's new peak.
-double VolumeClipChannel(double* out, int n, double g, double peak)
+// Volume and clip with a fixed gain g, the same way; returns the new peaks
+// (left, right).
+Morvane::Pair VolumeClipFrames(Morvane::StereoBuffer& out, int n, double g, Morvane::Pair peak)
 {
     using namespace Morvane;
-    Pair high = Both(0.0);
-    const SamplePairs outs{out};
+    Pair high[2] = {Both(0.0), Both(0.0)};
+    const SamplePairs outs[2] = {{out.left}, {out.right}};
     for (int k = 0; k < n / 2; ++k) {
-        const Pair y = ClipPair(outs.Load(k) * g);
-        outs.Store(k, y);
-        high = MaxPair(AbsPair(y), high);
-    }
-    for (int i = n - n % 2; i < n; ++i) {
-        const Pair y = ClipPair(Both(out[i] * g));
-        out[i] = y[0];
-        high = MaxPair(AbsPair(y), high);
+        for (int c = 0; c < 2; ++c) {
+            const Pair y = ClipPair(outs[c].Load(k) * g);
+            outs[c].Store(k, y);
+            high[c] = MaxPair(AbsPair(y), high[c]);
+        }
     }
     // No clipped sample is NaN, so the order of the maxima does not matter.
-    return MaxPair(Both(std::max(high[0], high[1])), Both(peak))[0];
+    peak = MaxPair(Pair{std::max(high[0][0], high[0][1]), std::max(high[1][0], high[1][1])}, peak);
+    if (n % 2 == 0) return peak;
+    const int i = n - 1;
+    const Pair y = ClipPair(LoadPair(out.left, out.right, i) * Both(g));
+    StorePair(y, out.left, out.right, i);
+    return MaxPair(AbsPair(y), peak);
 }
 
 } // namespace
@@ -144,17 +181,14 @@ double VolumeClipChannel(double* out, int n, double g, double peak)
 // Pan attenuates one side of both the output and the dry signal, so the
 // dry/wet mix keeps the stereo picture. The other side is multiplied by 1,
 // which leaves it exactly as it is. Settled smoothers give one pan factor
-// and one weight for the block, and each channel runs on its own.
-void SkarnFx::PanAndMix(Morvane::StereoBuffer& out, int n)
+// and one weight for the block.
+inline void SkarnFx::PanAndMix(Morvane::StereoBuffer& out, int n)
 {
     using namespace Morvane;
-    const double pan = programValues.Value(Param::kPan);
-    const double mix = programValues.Value(Param::kDryWet);
+    const double pan = programValues.pan;
+    const double mix = programValues.dryWet;
     if (panSmoother.Settled(pan) && dryWetSmoother.Settled(mix)) {
-        const Pair g = PanGains(panSmoother.state);
-        const double w = dryWetSmoother.state;
-        PanAndMixChannel(dryBuffer.left, out.left, n, g[0], w);
-        PanAndMixChannel(dryBuffer.right, out.right, n, g[1], w);
+        PanAndMixFrames(dryBuffer, out, n, PanGains(panSmoother.state), dryWetSmoother.state);
         return;
     }
     SmoothedValue panStep = panSmoother;
@@ -171,14 +205,13 @@ void SkarnFx::PanAndMix(Morvane::StereoBuffer& out, int n)
     dryWetSmoother.state = mixStep.state;
 }
 
-void SkarnFx::VolumeClipAndPeaks(Morvane::StereoBuffer& out, int n)
+inline void SkarnFx::VolumeClipAndPeaks(Morvane::StereoBuffer& out, int n)
 {
     using namespace Morvane;
-    const double volume = programValues.Value(Param::kVolume);
+    const double volume = programValues.volume.value;
     Pair peak{peakLeft.load(std::memory_order_relaxed), peakRight.load(std::memory_order_relaxed)};
     if (volumeSmoother.Settled(volume)) {
-        const double g = volumeSmoother.state;
-        peak = Pair{VolumeClipChannel(out.left, n, g, peak[0]), VolumeClipChannel(out.right, n, g, peak[1])};
+        peak = VolumeClipFrames(out, n, volumeSmoother.state, peak);
     } else {
         SmoothedValue gain = volumeSmoother;
         for (int i = 0; i < n; ++i) {
@@ -189,7 +222,9 @@ void SkarnFx::VolumeClipAndPeaks(Morvane::StereoBuffer& out, int n)
         }
         volumeSmoother.state = gain.state;
     }
-    if (peakResetRequested.exchange(false, std::memory_order_relaxed)) peak = Both(0.0);
+    if (peakResetRequested.load(std::memory_order_relaxed) &&
+        peakResetRequested.exchange(false, std::memory_order_relaxed))
+        peak = Both(0.0);
     peakLeft.store(peak[0], std::memory_order_relaxed);
     peakRight.store(peak[1], std::memory_order_relaxed);
 }
@@ -220,6 +255,7 @@ void SkarnFx::FeedEditor(const Morvane::StereoBuffer& out, int n)
 // the next block instead of being lost.
 void SkarnFx::RunPendingCurveAction()
 {
+    if (pendingCurveAction.load(std::memory_order_relaxed) == Morvane::Distortion::kNoAction) return;
     const int action = pendingCurveAction.exchange(Morvane::Distortion::kNoAction, std::memory_order_acq_rel);
     if (action == Morvane::Distortion::kNoAction) return;
     distortion.ApplyCurveAction(action);

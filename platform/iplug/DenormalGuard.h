@@ -6,20 +6,22 @@
 #endif
 
 // Flushes denormal results and inputs to zero for as long as it lives, then
-// restores the caller's floating-point mode.
+// restores the caller's floating-point mode (and status flags). The control
+// register is written only when it has to change: a write stalls the
+// pipeline.
 class DenormalGuard {
 public:
     DenormalGuard()
     {
 #ifdef SKARN_HAS_MXCSR
         saved = _mm_getcsr();
-        _mm_setcsr(saved | kFlushToZero | kDenormalsAreZero);
+        if ((saved & kFlush) != kFlush) _mm_setcsr(saved | kFlush);
 #endif
     }
     ~DenormalGuard()
     {
 #ifdef SKARN_HAS_MXCSR
-        _mm_setcsr(saved);
+        if (_mm_getcsr() != saved) _mm_setcsr(saved);
 #endif
     }
     DenormalGuard(const DenormalGuard&) = delete;
@@ -29,6 +31,7 @@ private:
 #ifdef SKARN_HAS_MXCSR
     static constexpr unsigned kFlushToZero = 0x8000;
     static constexpr unsigned kDenormalsAreZero = 0x0040;
+    static constexpr unsigned kFlush = kFlushToZero | kDenormalsAreZero;
     unsigned saved = 0;
 #endif
 };

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <utility>
 
 namespace {
@@ -16,10 +17,11 @@ void CopyText(char* out, std::size_t outSize, const char* text)
     std::snprintf(out, outSize, "%s", text ? text : "");
 }
 
-std::int64_t SteadyNanos()
+std::int64_t CoarseMonotonicNanos()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
 }
 
 } // namespace
@@ -504,12 +506,6 @@ void IPlugBase::SetProcessingState(bool on)
     ProcessingChanged(on);
 }
 
-IPlugBase::ProcessScope::ProcessScope(IPlugBase& p)
-    : plug(p), previous(p.audioThread.exchange(std::this_thread::get_id())), lock(p.mutex)
-{
-    plug.lastProcessNanos.store(plug.ProcessClockNanos(), std::memory_order_relaxed);
-}
-
 bool IPlugBase::ProcessCallsStalled(std::chrono::milliseconds quiet) const
 {
     const std::int64_t last = lastProcessNanos.load(std::memory_order_relaxed);
@@ -518,20 +514,69 @@ bool IPlugBase::ProcessCallsStalled(std::chrono::milliseconds quiet) const
 
 std::int64_t IPlugBase::ProcessClockNanos() const
 {
-    return processClock ? processClock() : SteadyNanos();
-}
-
-IPlugBase::ProcessScope::~ProcessScope()
-{
-    plug.audioThread.store(previous);
+    return processClock ? processClock() : CoarseMonotonicNanos();
 }
 
 namespace {
 
+// The host's left and right samples (the same array for a mono input) as
+// finite doubles.
 template <typename Sample>
-void WidenFinite(const Sample* __restrict src, double* __restrict dst, int n)
+void WidenFinite(const Sample* __restrict left, const Sample* __restrict right, double* __restrict toLeft,
+                 double* __restrict toRight, int n)
 {
-    for (int i = 0; i < n; ++i) dst[i] = Morvane::FiniteSample(static_cast<double>(src[i]));
+    for (int i = 0; i < n; ++i) {
+        toLeft[i] = Morvane::FiniteSample(static_cast<double>(left[i]));
+        toRight[i] = Morvane::FiniteSample(static_cast<double>(right[i]));
+    }
+}
+
+template <typename Sample>
+void Narrow(const double* __restrict left, const double* __restrict right, Sample* __restrict toLeft,
+            Sample* __restrict toRight, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        toLeft[i] = static_cast<Sample>(left[i]);
+        toRight[i] = static_cast<Sample>(right[i]);
+    }
+}
+
+template <typename Sample>
+void NarrowToMono(const double* __restrict left, const double* __restrict right, Sample* __restrict to, int n)
+{
+    for (int i = 0; i < n; ++i) to[i] = static_cast<Sample>(0.5 * (left[i] + right[i]));
+}
+
+// Before any set-up: each output takes its input channel (or the last one),
+// non-finite samples as silence.
+template <typename Sample>
+[[gnu::noinline]] void PassThrough(const Sample* const* in, int nIn, Sample* const* out, int nOut, int nFrames)
+{
+    for (int c = 0; c < nOut; ++c) {
+        Sample* dst = out[c];
+        if (nIn == 0)
+            std::fill(dst, dst + nFrames, Sample(0));
+        else {
+            const Sample* src = in[std::min(c, nIn - 1)];
+            for (int i = 0; i < nFrames; ++i) dst[i] = Morvane::FiniteSample(src[i]);
+        }
+    }
+}
+
+// A block longer than the prepared one, as consecutive calls of at most
+// `block` frames each. Kept out of line, so that the usual call of one slice
+// saves no registers for the loop.
+template <typename Sample>
+[[gnu::noinline]] void ProcessInSlices(IPlugBase& plug, const Sample* const* in, int nIn, Sample* const* out, int nOut,
+                                       int nFrames, int block)
+{
+    for (int offset = 0; offset < nFrames; offset += block) {
+        const Sample* sliceIn[2] = {};
+        Sample* sliceOut[2] = {};
+        for (int c = 0; c < nIn; ++c) sliceIn[c] = in[c] + offset;
+        for (int c = 0; c < nOut; ++c) sliceOut[c] = out[c] + offset;
+        plug.ProcessReplacing(sliceIn, nIn, sliceOut, nOut, std::min(block, nFrames - offset));
+    }
 }
 
 } // namespace
@@ -541,50 +586,43 @@ void WidenFinite(const Sample* __restrict src, double* __restrict dst, int n)
 template <typename Sample>
 void IPlugBase::ProcessReplacing(const Sample* const* in, int nIn, Sample* const* out, int nOut, int nFrames)
 {
-    if (!out || nOut < 1 || nFrames <= 0) return;
+    if (!out || nOut < 1 || nFrames <= 0 || !out[0]) return;
     nOut = std::min(nOut, 2);
-    for (int c = 0; c < nOut; ++c) {
-        if (!out[c]) return;
-    }
+    if (nOut == 2 && !out[1]) return;
     nIn = in ? std::clamp(nIn, 0, 2) : 0;
-    for (int c = 0; c < nIn; ++c) {
-        if (!in[c]) nIn = 0;
-    }
+    if (nIn > 0 && (!in[0] || (nIn == 2 && !in[1]))) nIn = 0;
     const int block = std::min<int>(GetBlockSize(), static_cast<int>(work[0].size()));
     if (block <= 0) {
-        for (int c = 0; c < nOut; ++c) {
-            Sample* dst = out[c];
-            if (nIn == 0)
-                std::fill(dst, dst + nFrames, Sample(0));
-            else {
-                const Sample* src = in[std::min(c, nIn - 1)];
-                for (int i = 0; i < nFrames; ++i) dst[i] = Morvane::FiniteSample(src[i]);
-            }
-        }
+        PassThrough(in, nIn, out, nOut, nFrames);
         return;
     }
+    if (nFrames > block) {
+        ProcessInSlices(*this, in, nIn, out, nOut, nFrames, block);
+        return;
+    }
+    ProcessSlice(nIn > 0 ? in[0] : nullptr, nIn > 0 ? in[nIn - 1] : nullptr, out[0], nOut == 2 ? out[1] : nullptr,
+                 nFrames);
+}
+
+template <typename Sample>
+void IPlugBase::ProcessSlice(const Sample* left, const Sample* right, Sample* toLeft, Sample* toRight, int n)
+{
     double* inputs[2] = {work[0].data(), work[1].data()};
     double* outputs[2] = {work[2].data(), work[3].data()};
-    for (int offset = 0; offset < nFrames; offset += block) {
-        const int n = std::min(block, nFrames - offset);
-        for (int c = 0; c < 2; ++c) {
-            if (nIn == 0) {
-                std::fill(inputs[c], inputs[c] + n, 0.0);
-                continue;
-            }
-            WidenFinite(in[std::min(c, nIn - 1)] + offset, inputs[c], n);
-        }
-        ProcessSliceWithBypass(inputs, outputs, n);
-        if (nOut == 1) {
-            Sample* dst = out[0] + offset;
-            for (int i = 0; i < n; ++i) dst[i] = static_cast<Sample>(0.5 * (outputs[0][i] + outputs[1][i]));
-            continue;
-        }
-        for (int c = 0; c < nOut; ++c) {
-            Sample* dst = out[c] + offset;
-            for (int i = 0; i < n; ++i) dst[i] = static_cast<Sample>(outputs[c][i]);
-        }
+    if (left) {
+        WidenFinite(left, right, inputs[0], inputs[1], n);
+    } else {
+        std::fill(inputs[0], inputs[0] + n, 0.0);
+        std::fill(inputs[1], inputs[1] + n, 0.0);
     }
+    if (IsBypassed() || bypassFade > 0.0)
+        ProcessSliceWithBypass(inputs, outputs, n);
+    else
+        ProcessBlock(inputs, outputs, n);
+    if (toRight)
+        Narrow(outputs[0], outputs[1], toLeft, toRight, n);
+    else
+        NarrowToMono(outputs[0], outputs[1], toLeft, n);
 }
 
 // Fully bypassed, the plug-in rests and the input passes; while the fade

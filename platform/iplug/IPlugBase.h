@@ -227,8 +227,9 @@ public:
     }
     bool IsBypassed() const { return bypassed.load(std::memory_order_relaxed); }
     // The clock that tells when process calls stopped coming: nanoseconds
-    // that only go forward; nullptr (the default) is the steady clock. Set
-    // before processing starts.
+    // that only go forward; nullptr (the default) is the system's coarse
+    // monotonic clock (a few milliseconds' resolution, cheap enough to read in
+    // every process call). Set before processing starts.
     using ProcessClock = std::int64_t (*)();
     void SetProcessClock(ProcessClock clock) { processClock = clock; }
     // True on the thread that runs this instance's process call, during it.
@@ -284,18 +285,26 @@ public:
     // Everything a process call does runs inside one: it marks the thread as
     // this instance's audio thread, notes the time of the call, flushes
     // denormals and holds the mutex.
+    // Only the mutex's holder changes the audio thread's id.
     class ProcessScope {
     public:
-        explicit ProcessScope(IPlugBase& plug);
-        ~ProcessScope();
+        explicit ProcessScope(IPlugBase& p)
+            : plug(p), self(std::this_thread::get_id()), lock(p.mutex, self),
+              previous(p.audioThread.load(std::memory_order_relaxed))
+        {
+            plug.audioThread.store(self, std::memory_order_relaxed);
+            plug.lastProcessNanos.store(plug.ProcessClockNanos(), std::memory_order_relaxed);
+        }
+        ~ProcessScope() { plug.audioThread.store(previous, std::memory_order_relaxed); }
         ProcessScope(const ProcessScope&) = delete;
         ProcessScope& operator=(const ProcessScope&) = delete;
 
     private:
         IPlugBase& plug;
-        std::thread::id previous;
+        std::thread::id self;
         DenormalGuard denormals;
         IMutexLock lock;
+        std::thread::id previous;
     };
 
     // Inside a ProcessScope: nIn (0 ... 2) input and nOut (1 or 2) output
@@ -326,6 +335,15 @@ public:
     // call. Then the program change.
     template <class Write>
     void TakePendingHostValues(Write write);
+    // True when TakePendingHostValues or TakePendingProgramChange may find
+    // something (a value noted meanwhile waits for the next call).
+    bool HostValuesMayWait() const
+    {
+        for (int w = 0; w < pendingWordCount; ++w) {
+            if (pendingWords[static_cast<std::size_t>(w)].load(std::memory_order_relaxed) != 0) return true;
+        }
+        return pendingProgram.load(std::memory_order_relaxed);
+    }
     bool TakePendingProgramChange()
     {
         return pendingProgram.load(std::memory_order_relaxed) &&
@@ -347,6 +365,11 @@ private:
     // The instance's current state as a new chunk.
     std::shared_ptr<const ByteChunk> CurrentStateChunk();
     bool CanCallHost() const;
+    // One slice of at most the prepared block: host samples (left and right
+    // may be the same array; nullptr is silence) in, toRight nullptr for a
+    // mono output.
+    template <typename Sample>
+    void ProcessSlice(const Sample* left, const Sample* right, Sample* toLeft, Sample* toRight, int n);
     void ProcessSliceWithBypass(double** inputs, double** outputs, int n);
     void NotePending(int id, std::uint8_t kind);
     bool TakePendingHostValue(int id);

@@ -219,9 +219,11 @@ tresult PLUGIN_API IPlugVST3::process(ProcessData& data)
     return Guarded([&]() -> tresult {
         IPlugBase::ProcessScope scope(*plug);
         ReadProcessContext(data.processContext);
-        ApplyParameterChanges(data.inputParameterChanges);
+        if (data.inputParameterChanges && data.inputParameterChanges->getParameterCount() > 0)
+            ApplyParameterChanges(data.inputParameterChanges);
         ProcessAudio(data);
-        WritePendingNotifications(data.outputParameterChanges);
+        if (data.outputParameterChanges && plug->HostValuesMayWait())
+            WritePendingNotifications(data.outputParameterChanges);
         return kResultOk;
     });
 }

@@ -41,8 +41,8 @@ void ConfigText::AppendLine(std::string& text, const char* key, std::string_view
 }
 
 ConfigurationSection::ConfigurationSection()
-    : visibleTab_(kDefaultVisibleTab), scopeDrawMode_(kDefaultScopeDrawMode), scopeDrawInput_(1.0),
-      scopeDrawOutput_(1.0), scopeZoom_(kDefaultScopeZoom)
+    : visibleTab_(kDefaultVisibleTab), visibleTabIndex_(TabIndexOf(kDefaultVisibleTab)),
+      scopeDrawMode_(kDefaultScopeDrawMode), scopeDrawInput_(1.0), scopeDrawOutput_(1.0), scopeZoom_(kDefaultScopeZoom)
 {
     lastProgramFile_[0] = '\0';
     lastCurveFile_[0] = '\0';
@@ -58,7 +58,7 @@ ConfigurationSection& ConfigurationSection::operator=(const ConfigurationSection
     if (this == &other) return *this;
     std::memcpy(lastProgramFile_, other.lastProgramFile_, kPathFieldSize);
     std::memcpy(lastCurveFile_, other.lastCurveFile_, kPathFieldSize);
-    visibleTab_.store(other.VisibleTab(), std::memory_order_relaxed);
+    StoreVisibleTab(other.VisibleTab());
     scopeDrawMode_ = other.scopeDrawMode_;
     scopeDrawInput_ = other.scopeDrawInput_;
     scopeDrawOutput_ = other.scopeDrawOutput_;
@@ -133,7 +133,7 @@ void ConfigurationSection::TakeLine(std::string_view line, PathCandidates& paths
     auto has = [line](const char* key) { return line.find(key) != std::string_view::npos; };
     if (has(ConfigText::kLastProgramFile)) PathCandidates::Add(paths.program, TextValue(line));
     if (has(ConfigText::kLastCurveFile)) PathCandidates::Add(paths.curve, TextValue(line));
-    if (has(ConfigText::kVisibleTab)) visibleTab_.store(NumberValue(line), std::memory_order_relaxed);
+    if (has(ConfigText::kVisibleTab)) StoreVisibleTab(NumberValue(line));
     if (has(ConfigText::kScopeDrawMode)) scopeDrawMode_ = NumberValue(line);
     if (has(ConfigText::kScopeDrawInput)) scopeDrawInput_ = NumberValue(line);
     if (has(ConfigText::kScopeDrawOutput)) scopeDrawOutput_ = NumberValue(line);
@@ -170,7 +170,13 @@ void ConfigurationSection::SetLastCurveFile(std::string_view path)
 
 void ConfigurationSection::SetVisibleTab(double tab)
 {
-    visibleTab_.store(NanToZero(tab), std::memory_order_relaxed);
+    StoreVisibleTab(NanToZero(tab));
+}
+
+void ConfigurationSection::StoreVisibleTab(double tab)
+{
+    visibleTab_.store(tab, std::memory_order_relaxed);
+    visibleTabIndex_.store(TabIndexOf(tab), std::memory_order_relaxed);
 }
 
 void ConfigurationSection::SetScopeDrawMode(int mode)
@@ -200,10 +206,10 @@ void ConfigurationSection::ZoomScope(bool zoomIn, double amount)
     scopeZoom_.store(Clamp(zoom, kMinScopeZoom, kMaxScopeZoom), std::memory_order_relaxed);
 }
 
-int ConfigurationSection::VisibleTabIndex() const
+int ConfigurationSection::TabIndexOf(double tab)
 {
-    const int tab = SafeToInt(VisibleTab());
-    return (tab >= kPluginTab && tab <= kAboutTab) ? tab : kNoTab;
+    const int index = SafeToInt(tab);
+    return (index >= kPluginTab && index <= kAboutTab) ? index : kNoTab;
 }
 
 int ConfigurationSection::ScopeDrawMode() const

@@ -91,7 +91,7 @@ public:
     // Range-safe views of the stored values.
     // The tab to show: the stored value truncated toward zero, kNoTab when
     // that is not 0, 1 or 2.
-    int VisibleTabIndex() const;
+    int VisibleTabIndex() const { return visibleTabIndex_.load(std::memory_order_relaxed); }
     // The draw mode truncated toward zero and kept within 0 ... 2.
     int ScopeDrawMode() const;
     bool ScopeShowsInput() const { return scopeDrawInput_ == 1.0; }
@@ -105,11 +105,14 @@ public:
 private:
     struct PathCandidates;
     void TakeLine(std::string_view line, PathCandidates& paths);
+    void StoreVisibleTab(double tab);
+    static int TabIndexOf(double tab);
 
     char lastProgramFile_[kPathFieldSize];
     char lastCurveFile_[kPathFieldSize];
     // Read by the audio thread without a lock.
     std::atomic<double> visibleTab_;
+    std::atomic<int> visibleTabIndex_; // VisibleTabIndex(), kept with the value
     double scopeDrawMode_;
     double scopeDrawInput_;
     double scopeDrawOutput_;

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <future>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -138,6 +140,55 @@ private:
         return config;
     }
 };
+
+// Threads that take the mutex again and again (nested, as hooks do inside a
+// block) never run their holds at the same time, and every one gets through.
+TEST(IPlugMutex, HoldsExcludeOtherThreadsAndNest)
+{
+    IPlugMutex mutex;
+    long counter = 0; // guarded by the mutex only
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 20000;
+    auto work = [&] {
+        for (int i = 0; i < kRounds; ++i) {
+            IMutexLock outer(mutex);
+            const long seen = counter;
+            {
+                IMutexLock inner(mutex);
+                EXPECT_TRUE(mutex.HeldByThisThread());
+                counter = seen + 1;
+            }
+            EXPECT_TRUE(mutex.HeldByThisThread());
+        }
+        EXPECT_FALSE(mutex.HeldByThisThread());
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) threads.emplace_back(work);
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(counter, long{kThreads} * kRounds);
+}
+
+TEST(IPlugMutex, TryLockFailsOnlyWhileAnotherThreadHolds)
+{
+    IPlugMutex mutex;
+    auto tryFromAnotherThread = [&] {
+        return std::async(std::launch::async,
+                          [&] {
+                              const bool took = mutex.try_lock();
+                              if (took) mutex.unlock();
+                              return took;
+                          })
+            .get();
+    };
+    EXPECT_TRUE(tryFromAnotherThread());
+    mutex.lock();
+    EXPECT_TRUE(mutex.try_lock()); // the holder nests
+    mutex.unlock();
+    EXPECT_FALSE(tryFromAnotherThread());
+    mutex.unlock();
+    EXPECT_FALSE(mutex.HeldByThisThread());
+    EXPECT_TRUE(tryFromAnotherThread());
+}
 
 TEST(IPlugBase, DefaultsBeforeTheHostSpeaks)
 {
