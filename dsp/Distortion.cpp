@@ -69,6 +69,8 @@ struct DriveShaping {
     // by value.
     template <DriveGain G>
     void Run(const DistortionCurve& curve, SmoothedValue& smoother, StereoBuffer& block, int n) const;
+    template <DriveGain G>
+    void RunStepping(const DistortionCurve& curve, SmoothedValue& smoother, StereoBuffer& block, int n) const;
 };
 
 // The drive smoother stepped per frame, carried through the pass by value.
@@ -101,6 +103,15 @@ void DriveShaping::Run(const DistortionCurve& curve, SmoothedValue& smoother, St
         curve.ShapeWith(block.left, block.right, n, SettledMix<G>{Gain<G>(d), d});
         return;
     }
+    RunStepping<G>(curve, smoother, block, n);
+}
+
+// Out of line, so that its state and set-up stay out of the settled path,
+// which runs on nearly every block.
+template <DriveGain G>
+[[gnu::noinline]] void DriveShaping::RunStepping(const DistortionCurve& curve, SmoothedValue& smoother,
+                                                 StereoBuffer& block, int n) const
+{
     smoother = curve.ShapeWith(block.left, block.right, n, SteppedMix<G>{*this, smoother}).drive;
 }
 
@@ -144,7 +155,7 @@ void Distortion::Process(StereoBuffer& block, int n)
     if (off || drive == 0.0 || currentCurve == nullptr) return;
     if (n <= 0 || n > blockFrames || n > block.size) return;
     currentCurve->Compose();
-    const DriveShaping shaping{drive, gainRange, TypeGainFactor(typeId)};
+    const DriveShaping shaping{drive, gainRange, typeGain};
     switch (loudnessMode) {
     case 1: shaping.Run<DriveGain::kLoud>(*currentCurve, driveSmoother, block, n); break;
     case 2: shaping.Run<DriveGain::kLoudSoftClip>(*currentCurve, driveSmoother, block, n); break;
@@ -155,6 +166,7 @@ void Distortion::Process(StereoBuffer& block, int n)
 void Distortion::SetType(double v)
 {
     typeId = SteppedValue(ClampUnit(v), kTypeCount - 1);
+    typeGain = TypeGainFactor(typeId);
     const auto it = typeMap.find(typeId);
     currentCurve = it != typeMap.end() ? it->second : &typeCurves[0];
 }

@@ -87,6 +87,9 @@ public:
     double drive = 0.0;
     // Read by the editor (the type menu's face) without the lock.
     std::atomic<int> typeId{0};
+    // The type's factor on the gain in front of the clip in loudness modes
+    // 1 and 2, set with the type.
+    double typeGain = 1.0;
     DistortionCurve typeCurves[kCurveCount];
     DistortionCurve* currentCurve = nullptr;
     DistortionCurve stagingCurve;

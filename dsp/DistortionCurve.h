@@ -110,6 +110,19 @@ private:
     Post ShapeFrames(Pairs io, int n, const double* table, Post post) const;
     template <class Pairs, class Post>
     Post ShapeCosineFrames(Pairs io, int n, const double* table, Post post) const;
+    // Where a frame reads the table, and the angles of its weights for the
+    // cosine lookup, unused ones spared where the post clips right after a
+    // constant gain (spare, with that gain).
+    struct CosinePositions {
+        const double* table;
+        double halfTop;
+        double clipGain;
+        bool spare;
+
+        Pair operator()(Pair in, Pair& below, Pair& above) const;
+    };
+    template <class Pairs, class Post>
+    static Post ShapeCosineBatches(Pairs io, int frames, const CosinePositions& positions, Post post);
     // The cosine lookup between two neighbours from the cosine of the angle
     // of the position's fraction.
     static Pair CosineBlend(Pair below, Pair above, Pair cosine)
@@ -193,37 +206,44 @@ Post DistortionCurve::ShapeFrames(Pairs io, int n, const double* table, Post pos
     return post;
 }
 
-// The cosine lookup in three passes over every CosineBatch::kFrames frames: the
-// weights' angles, the library's cosine of each (the calls are independent of
-// one another and of post, so several run at once), then the lookup and post.
-// A block of a few frames goes frame by frame instead. The library's cosine
-// it is: the rendered output is pinned to its exact values, which no cheaper
-// polynomial reproduces.
+inline Pair DistortionCurve::CosinePositions::operator()(Pair in, Pair& below, Pair& above) const
+{
+    const Position at = Locate(in, halfTop);
+    Neighbours(table, at.whole, below, above);
+    const Pair angle = at.fraction * std::numbers::pi;
+    return spare ? SpareUnusedAngles(angle, ClipsWhateverTheWeight(below, above, clipGain)) : angle;
+}
+
+// The cosine lookup frame by frame for a block of a few frames, in batches
+// for longer ones. The library's cosine it is: the rendered output is pinned
+// to its exact values, which no cheaper polynomial reproduces.
 template <class Pairs, class Post>
 Post DistortionCurve::ShapeCosineFrames(Pairs io, int frames, const double* table, Post post) const
 {
-    const double halfTop = 0.5 * maxIndex;
     // A post that clips right after a constant gain says so: where the clip
     // gives the same whatever the weight, the weight's call is spared.
     double clipGain = 0.0;
     if constexpr (requires { post.clipGain; }) clipGain = post.clipGain;
     const bool spare = clipGain > 0.0 && clipGain < std::numeric_limits<double>::infinity();
-    // The neighbours of a frame's position and the angles of its weights.
-    const auto locate = [&](Pair in, Pair& below, Pair& above) {
-        const Position at = Locate(in, halfTop);
-        Neighbours(table, at.whole, below, above);
-        const Pair angle = at.fraction * std::numbers::pi;
-        return spare ? SpareUnusedAngles(angle, ClipsWhateverTheWeight(below, above, clipGain)) : angle;
-    };
-    if (frames < kBatchFramesFrom) {
-        for (int k = 0; k < frames; ++k) {
-            const Pair in = io.Load(k);
-            Pair below, above;
-            const Pair angle = locate(in, below, above);
-            io.Store(k, post(CosineBlend(below, above, CosineBatch::CosineOf(angle)), in));
-        }
-        return post;
+    const CosinePositions positions{table, 0.5 * maxIndex, clipGain, spare};
+    if (frames >= kBatchFramesFrom) return ShapeCosineBatches(io, frames, positions, std::move(post));
+    for (int k = 0; k < frames; ++k) {
+        const Pair in = io.Load(k);
+        Pair below, above;
+        const Pair angle = positions(in, below, above);
+        io.Store(k, post(CosineBlend(below, above, CosineBatch::CosineOf(angle)), in));
     }
+    return post;
+}
+
+// Three passes over every CosineBatch::kFrames frames: the weights' angles,
+// the library's cosine of each (the calls are independent of one another and
+// of post, so several run at once), then the lookup and post. Out of line, so
+// that the few-frame path does not pay for its set-up.
+template <class Pairs, class Post>
+[[gnu::noinline]] Post DistortionCurve::ShapeCosineBatches(Pairs io, int frames, const CosinePositions& positions,
+                                                           Post post)
+{
     CosineBatch batch;
     // Each frame's neighbours, read in the first pass.
     Pair below[CosineBatch::kFrames];
@@ -231,7 +251,7 @@ Post DistortionCurve::ShapeCosineFrames(Pairs io, int frames, const double* tabl
     for (int done = 0; done < frames; done += CosineBatch::kFrames) {
         const Pairs part = io.From(done);
         const int n = std::min(CosineBatch::kFrames, frames - done);
-        for (int k = 0; k < n; ++k) batch.angle[k] = locate(part.Load(k), below[k], above[k]);
+        for (int k = 0; k < n; ++k) batch.angle[k] = positions(part.Load(k), below[k], above[k]);
         batch.Compute(n);
         for (int k = 0; k < n; ++k) part.Store(k, post(CosineBlend(below[k], above[k], batch.Cosine(k)), part.Load(k)));
     }

@@ -73,17 +73,23 @@ void Saturator::ProcessInSlices(StereoBuffer& block, int n)
     }
 }
 
-// Each lane of a pair is shaped on its own, so the last sample of an odd
-// block goes through with the other channel's, one pass for both.
+// A block of a few frames goes as frame pairs in one pass: the passes per
+// channel cost more to set up than they save.
 template <class Post>
 void Saturator::ShapeSettled(double* left, double* right, int n, const Post& post) const
 {
-    // A block of a few frames goes as frame pairs in one pass: the passes
-    // per channel cost more to set up than they save.
-    if (n < kFramePairsBelow) {
+    if (n < kFramePairsBelow)
         curve.ShapeWith(left, right, n, post);
-        return;
-    }
+    else
+        ShapeChannels(left, right, n, post);
+}
+
+// Each lane of a pair is shaped on its own, so the last sample of an odd
+// block goes through with the other channel's, one pass for both. Out of
+// line, so that the few-frame path does not pay for its set-up.
+template <class Post>
+[[gnu::noinline]] void Saturator::ShapeChannels(double* left, double* right, int n, const Post& post) const
+{
     const int pairs = n - n % 2;
     curve.ShapeSamples(left, pairs, post);
     curve.ShapeSamples(right, pairs, post);
@@ -98,26 +104,30 @@ void Saturator::ShapeSettled(double* left, double* right, int n, const Post& pos
 void Saturator::ProcessSlice(double* left, double* right, int n)
 {
     curve.Compose();
-    const double threshold = blendThreshold, slope = blendSlope;
-    if (driveSmoother.Settled(drive) && gainSmoother.Settled(gainTarget)) {
-        // Both smoothers settled: one gain and one blend for the whole block.
-        const double ds = driveSmoother.state;
-        const double k = gainSmoother.state * ds;
-        const double w = ds * slope;
-        // Every sample on its own: each channel two samples at a time.
-        if (ds < threshold) {
-            const auto blend = [k, w](Pair shaped, Pair x) {
-                return (1.0 - w) * x + w * ClampPair(k * shaped, -1.0, 1.0);
-            };
-            ShapeSettled(left, right, n, blend);
-        } else {
-            const auto shape = [k](Pair shaped, Pair) { return ClampPair(k * shaped, -1.0, 1.0); };
-            ShapeSettled(left, right, n, shape);
-        }
+    if (!driveSmoother.Settled(drive) || !gainSmoother.Settled(gainTarget)) {
+        ShapeStepping(left, right, n);
         return;
     }
-    const SteppedBlend done =
-        curve.ShapeWith(left, right, n, SteppedBlend{driveSmoother, gainSmoother, drive, gainTarget, threshold, slope});
+    // Both smoothers settled: one gain and one blend for the whole block.
+    const double ds = driveSmoother.state;
+    const double k = gainSmoother.state * ds;
+    const double w = ds * blendSlope;
+    // Every sample on its own: each channel two samples at a time.
+    if (ds < blendThreshold) {
+        const auto blend = [k, w](Pair shaped, Pair x) { return (1.0 - w) * x + w * ClampPair(k * shaped, -1.0, 1.0); };
+        ShapeSettled(left, right, n, blend);
+    } else {
+        const auto shape = [k](Pair shaped, Pair) { return ClampPair(k * shaped, -1.0, 1.0); };
+        ShapeSettled(left, right, n, shape);
+    }
+}
+
+// Out of line, so that its state and set-up stay out of the settled path,
+// which runs on nearly every block.
+[[gnu::noinline]] void Saturator::ShapeStepping(double* left, double* right, int n)
+{
+    const SteppedBlend done = curve.ShapeWith(
+        left, right, n, SteppedBlend{driveSmoother, gainSmoother, drive, gainTarget, blendThreshold, blendSlope});
     driveSmoother = done.drive;
     gainSmoother = done.gain;
 }

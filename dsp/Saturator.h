@@ -49,8 +49,11 @@ private:
 
     void ProcessInSlices(StereoBuffer& block, int n);
     void ProcessSlice(double* left, double* right, int n);
+    void ShapeStepping(double* left, double* right, int n);
     template <class Post>
     void ShapeSettled(double* left, double* right, int n, const Post& post) const;
+    template <class Post>
+    void ShapeChannels(double* left, double* right, int n, const Post& post) const;
 };
 
 } // namespace Morvane
