@@ -76,9 +76,9 @@ double Phaser::Sweep::Next()
 // the sample stores cannot alias it.
 struct Phaser::Chains {
     explicit Chains(const Phaser& p)
-        : feedbackMemory(p.feedbackMemory), fb(p.feedback), target(p.depthTarget), depth(p.depth), fader(p)
+        : memory(p.memory), feedbackMemory(p.feedbackMemory), fb(p.feedback), target(p.depthTarget), depth(p.depth),
+          fader(p)
     {
-        for (int k = 0; k < kStages; ++k) memory[k] = p.memory[k];
     }
 
     // Frame i of the block with coefficient c, exactly as ProcessFrame, on
@@ -101,14 +101,16 @@ struct Phaser::Chains {
 
     void StoreInto(Phaser& p, double coefficient) const
     {
-        for (int k = 0; k < kStages; ++k) p.memory[k] = memory[k];
+        p.memory = memory;
         p.coefficient = coefficient;
         p.feedbackMemory = feedbackMemory;
         p.depth = depth;
         p.fade = fader.fade;
     }
 
-    Pair memory[kStages];
+    // Whole-array copies, not loops: a copy loop may become a library copy,
+    // which would keep the state in memory.
+    std::array<Pair, kStages> memory;
     Pair feedbackMemory;
     double fb;
     double target;

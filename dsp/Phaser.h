@@ -6,6 +6,8 @@
 #include "dsp/SmoothedValue.h"
 #include "dsp/StereoBuffer.h"
 
+#include <array>
+
 namespace Morvane {
 
 // Six first-order all-pass stages per channel with a common coefficient swept
@@ -35,7 +37,7 @@ public:
     void ProcessAfter(RingModulator& ring, StereoBuffer& block, int n);
 
     // Each stage's memory, both channels as a pair (left, right).
-    Pair memory[kStages] = {};
+    std::array<Pair, kStages> memory = {};
     // The all-pass coefficient every stage used for the last frame.
     double coefficient = 0.0;
     // Normalised to the construction rate and kept so across rate changes.
