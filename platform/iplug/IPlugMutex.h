@@ -9,10 +9,8 @@
 // knows which thread holds it, so the framework can keep every call into the
 // host outside it.
 //
-// The audio thread takes it once per process call, so taking and releasing it
-// without contention is a few inline instructions: one compare-and-swap in,
-// one exchange out. A thread that finds it taken sleeps in the kernel until
-// the holder lets go, as with any system mutex.
+// The recursion is counted here, over a plain system mutex: the audio thread
+// takes it once per process call, and a plain mutex is the cheapest to take.
 class IPlugMutex {
 public:
     void Enter() { lock(); }
@@ -27,16 +25,14 @@ public:
             ++depth;
             return;
         }
-        int expected = kFree;
-        if (!state.compare_exchange_strong(expected, kTaken, std::memory_order_acquire, std::memory_order_relaxed))
-            WaitAndTake();
+        mutex.lock();
         Took(self);
     }
     void unlock()
     {
         if (--depth != 0) return;
         owner.store(std::thread::id(), std::memory_order_relaxed);
-        if (state.exchange(kFree, std::memory_order_release) == kContended) WakeOne();
+        mutex.unlock();
     }
     bool try_lock()
     {
@@ -45,9 +41,7 @@ public:
             ++depth;
             return true;
         }
-        int expected = kFree;
-        if (!state.compare_exchange_strong(expected, kTaken, std::memory_order_acquire, std::memory_order_relaxed))
-            return false;
+        if (!mutex.try_lock()) return false;
         Took(self);
         return true;
     }
@@ -55,20 +49,13 @@ public:
     bool HeldByThisThread() const { return owner.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
 
 private:
-    // kContended: taken, and a thread may be asleep waiting for it.
-    static constexpr int kFree = 0;
-    static constexpr int kTaken = 1;
-    static constexpr int kContended = 2;
-
     void Took(std::thread::id self)
     {
         owner.store(self, std::memory_order_relaxed);
         depth = 1;
     }
-    void WaitAndTake();
-    void WakeOne();
 
-    std::atomic<int> state{kFree};
+    std::mutex mutex;
     // Only the holder sets itself here, so a thread that reads its own id
     // holds the mutex.
     std::atomic<std::thread::id> owner{};
