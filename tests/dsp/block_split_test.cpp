@@ -5,6 +5,8 @@
 #include "dsp/DumpExpand.h"
 #include "dsp/Equalizer.h"
 #include "dsp/FilterUnit.h"
+#include "dsp/InputProcessor.h"
+#include "dsp/OutputLimiter.h"
 #include "dsp/Saturator.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +122,35 @@ std::vector<UnitCase> Units()
                              }
                              FilterUnit* f = filter->get();
                              return [f](StereoBuffer& b, int n) { f->Process(b, n); };
+                         }});
+    }
+    {
+        auto input = std::make_shared<std::unique_ptr<InputProcessor>>();
+        units.push_back({"InputProcessor", [input](int at) -> std::function<void(StereoBuffer&, int)> {
+                             if (at == 0) {
+                                 *input = std::make_unique<InputProcessor>();
+                                 // Quick smoothers, so that both stretches settle.
+                                 (*input)->gainSmoother.SetCoefficient(0.5);
+                                 (*input)->offsetSmoother.SetCoefficient(0.5);
+                                 (*input)->gainTarget = 0.8;
+                                 (*input)->offsetAmount = 0.6;
+                             } else {
+                                 (*input)->gainTarget = 0.5;
+                             }
+                             InputProcessor* p = input->get();
+                             return [p](StereoBuffer& b, int n) { p->Process(b, n); };
+                         }});
+    }
+    {
+        // From the level it starts at, so that the first stretch settles.
+        auto limiter = std::make_shared<OutputLimiter>();
+        units.push_back({"OutputLimiter", [limiter](int at) -> std::function<void(StereoBuffer&, int)> {
+                             if (at == 0)
+                                 *limiter = OutputLimiter{};
+                             else
+                                 limiter->SetLevel(0.3);
+                             OutputLimiter* l = limiter.get();
+                             return [l](StereoBuffer& b, int n) { l->Process(b.left, b.right, n); };
                          }});
     }
     for (int mode : {0, 1}) {
