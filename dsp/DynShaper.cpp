@@ -7,17 +7,6 @@
 
 namespace Morvane {
 
-void DynShaper::Process(double* left, double* right, int n)
-{
-    if (FadeSkipsBlock() || targetAmount == 0.0) return;
-    switch (waveform) {
-    case kSine: ProcessFrames<kSine>(left, right, n); break;
-    case kTriangle: ProcessFrames<kTriangle>(left, right, n); break;
-    case kPulse: ProcessFrames<kPulse>(left, right, n); break;
-    default: ProcessFrames<-1>(left, right, n); break;
-    }
-}
-
 template <int Waveform>
 void DynShaper::ProcessFrames(double* left, double* right, int n)
 {
@@ -52,6 +41,11 @@ void DynShaper::ProcessFrames(double* left, double* right, int n)
     amount = s.amount;
     fade = s.fade;
 }
+
+template void DynShaper::ProcessFrames<DynShaper::kSine>(double*, double*, int);
+template void DynShaper::ProcessFrames<DynShaper::kTriangle>(double*, double*, int);
+template void DynShaper::ProcessFrames<DynShaper::kPulse>(double*, double*, int);
+template void DynShaper::ProcessFrames<-1>(double*, double*, int);
 
 void DynShaper::SetAmount(double v)
 {

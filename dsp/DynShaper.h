@@ -33,7 +33,16 @@ public:
     // Shapes the first n frames in place at the smoothed amount times the
     // fade, boosting the input first in the boost modes. Nothing happens
     // while faded out or at a target amount of 0.
-    void Process(double* left, double* right, int n);
+    void Process(double* left, double* right, int n)
+    {
+        if (FadeSkipsBlock() || targetAmount == 0.0) return;
+        switch (waveform) {
+        case kSine: ProcessFrames<kSine>(left, right, n); break;
+        case kTriangle: ProcessFrames<kTriangle>(left, right, n); break;
+        case kPulse: ProcessFrames<kPulse>(left, right, n); break;
+        default: ProcessFrames<-1>(left, right, n); break;
+        }
+    }
 
     // The transfer for one sample at amount b (inline: it runs per sample).
     double Shape(double x, double b) const;

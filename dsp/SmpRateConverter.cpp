@@ -11,11 +11,8 @@ SmpRateConverter::SmpRateConverter()
     SetBlockSize(kInitialHoldFrames);
 }
 
-void SmpRateConverter::Process(StereoBuffer& block, int n)
+void SmpRateConverter::Reduce(StereoBuffer& block, int n)
 {
-    // At least two frames are kept, so a block of one or two shows every
-    // frame as it is.
-    if (bypass || factor == 1.0 || n <= 2) return;
     if (n > hold.size || n > block.size) return;
     int m = SafeToInt(static_cast<double>(n) * factor);
     m = std::clamp(m, 2, std::max(2, n));

@@ -18,7 +18,13 @@ public:
     ~SmpRateConverter() override = default;
 
     // A block larger than the hold buffer, or empty, is left untouched.
-    void Process(StereoBuffer& block, int n);
+    void Process(StereoBuffer& block, int n)
+    {
+        // At least two frames are kept, so a block of one or two shows every
+        // frame as it is.
+        if (bypass || factor == 1.0 || n <= 2) return;
+        Reduce(block, n);
+    }
     // Grows the hold buffer (never shrinks) and clears it.
     void SetBlockSize(int n);
     // Parameter value 0 ... 1 (NaN counts as 0): f = v^3.
@@ -29,6 +35,7 @@ public:
     StereoBuffer hold;
 
 private:
+    void Reduce(StereoBuffer& block, int n);
     // Which input frame each output frame of an n-frame block keeping m
     // frames shows, kept while n and m stay as they are.
     void MapFrames(int n, int m);
