@@ -99,7 +99,6 @@ void DumpExpand::Process(StereoBuffer& block, int n)
     Dsp::PairedSeries<Dsp::DirectFormI> series;
     if (steady && series.Append(lowPass.cascade(), highPass.cascade())) {
         series.Run(block.left, block.right, n);
-        series.GiveBack(lowPass.cascade(), highPass.cascade());
     } else {
         double* const channels[2] = {block.left, block.right};
         lowPass.process(n, channels);

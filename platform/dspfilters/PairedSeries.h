@@ -27,13 +27,6 @@ public:
         return true;
     }
 
-    // Run has already written the memory back into the cascades' sections:
-    // there is nothing left to hand back.
-    template <class... Cascades>
-    void GiveBack(Cascades&...)
-    {
-    }
-
     int Count() const { return count_; }
 
     // One frame through N sections.
