@@ -68,10 +68,14 @@ public:
             StorePair(x, left, right, 0);
             return;
         }
-        Dispatch<kMaxSections>(left, right, n);
+        RunFrames(left, right, n);
     }
 
 private:
+    // Out of line: one copy of the unrolled chains serves every cascade that
+    // runs on this state type, instead of one inlined into each design.
+    [[gnu::noinline]] void RunFrames(double* left, double* right, int n) { Dispatch<kMaxSections>(left, right, n); }
+
     template <int N>
     void Dispatch(double* left, double* right, int n)
     {
