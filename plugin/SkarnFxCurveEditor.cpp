@@ -5,6 +5,7 @@
 
 #include "editor/curve/DrawnCurve.h"
 #include "editor/curve/IMvDistortionCurveEditor.h"
+#include "platform/base/AtomicFlag.h"
 
 #include <algorithm>
 
@@ -87,9 +88,8 @@ void SkarnFx::RenderShaperPreviews()
 // the curve is applied marks the next block instead of being lost.
 void SkarnFx::ApplyPendingDrawnCurve()
 {
-    const bool noted =
-        curveDrawn.load(std::memory_order_relaxed) && curveDrawn.exchange(false, std::memory_order_acq_rel);
+    const bool noted = Morvane::TakeFlag(curveDrawn);
     Morvane::IMvDistortionCurveEditor* drawArea = editorShell.Controls().CurveDrawArea;
-    const bool drawn = drawArea && drawArea->Changed() && drawArea->TakeChanged();
+    const bool drawn = drawArea && drawArea->TakeChanged();
     if (noted || drawn) ApplyDrawnCurve();
 }

@@ -4,6 +4,7 @@
 #include "editor/about/IMvVuEyeDrawer.h"
 #include "editor/scope/IMvWaveDrawer.h"
 #include "parameters/ParameterTable.h"
+#include "platform/base/AtomicFlag.h"
 #include "platform/base/Clamp.h"
 
 #include <algorithm>
@@ -222,9 +223,7 @@ inline void SkarnFx::VolumeClipAndPeaks(Morvane::StereoBuffer& out, int n)
         }
         volumeSmoother.state = gain.state;
     }
-    if (peakResetRequested.load(std::memory_order_relaxed) &&
-        peakResetRequested.exchange(false, std::memory_order_relaxed))
-        peak = Both(0.0);
+    if (TakeFlag(peakResetRequested, std::memory_order_relaxed)) peak = Both(0.0);
     peakLeft.store(peak[0], std::memory_order_relaxed);
     peakRight.store(peak[1], std::memory_order_relaxed);
 }

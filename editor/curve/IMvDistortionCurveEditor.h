@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/AtomicFlag.h"
 #include "platform/igraphics/IBitmapControl.h"
 #include "platform/igraphics/IPopupMenu.h"
 
@@ -58,7 +59,7 @@ public:
     bool Changed() const { return mChanged.load(std::memory_order_acquire); }
     // Clears the changed flag and tells whether it was set, so an edit made
     // after the taking sets it again and is applied next time.
-    bool TakeChanged() { return mChanged.exchange(false, std::memory_order_acq_rel); }
+    bool TakeChanged() { return TakeFlag(mChanged); }
 
     // 0: trace A bright in front of a dark trace B; 1: the other way round.
     int TraceMode() const { return mTraceMode.load(std::memory_order_relaxed); }

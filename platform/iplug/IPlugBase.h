@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/AtomicFlag.h"
 #include "platform/igraphics/FixedText.h"
 #include "platform/igraphics/IGraphicsContext.h"
 #include "platform/iplug/ByteChunk.h"
@@ -344,11 +345,7 @@ public:
         }
         return pendingProgram.load(std::memory_order_relaxed);
     }
-    bool TakePendingProgramChange()
-    {
-        return pendingProgram.load(std::memory_order_relaxed) &&
-               pendingProgram.exchange(false, std::memory_order_acq_rel);
-    }
+    bool TakePendingProgramChange() { return Morvane::TakeFlag(pendingProgram); }
     // A value the host is to learn with a later process call's outputs (or a
     // values-changed notice): one that found no room, or a recalled preset's.
     void RequeueHostValue(int id) { NotePending(id, kPendingDerived); }
