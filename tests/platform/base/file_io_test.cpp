@@ -15,6 +15,7 @@
 // a test makes it fail.
 #include "platform/base/FileIo.h"
 
+#include "ChildOutcome.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,6 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -113,8 +113,20 @@ bool IsLink(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-// What a save run as an unprivileged user gave.
-enum class Outcome { Saved, Refused, NoUnprivilegedUser };
+// What a save run as an unprivileged user gave; Broken when the child ended
+// any other way (a signal, a sanitizer's error code, an unknown code), which
+// the helper has reported as a failure.
+enum class Outcome { Saved, Refused, NoUnprivilegedUser, Broken };
+
+std::ostream& operator<<(std::ostream& out, Outcome outcome)
+{
+    static constexpr const char* kNames[] = {"saved", "refused", "no unprivileged user", "broken"};
+    return out << kNames[static_cast<int>(outcome)];
+}
+
+// The child's exit codes, one for each outcome, none that a sanitizer or a
+// signal could give.
+enum ChildCode : int { kSaved = SkarnTest::kFirstOutcomeCode, kRefused, kNotNobody };
 
 // Runs save as the user itself when that is not privileged; as root, in a
 // child that has become "nobody" and has checked that a file it may not write
@@ -125,20 +137,17 @@ Outcome SaveUnprivileged(const std::function<bool()>& save, const std::string& p
     const passwd* nobody = ::getpwnam("nobody");
     const uid_t uid = nobody ? nobody->pw_uid : 65534;
     const gid_t gid = nobody ? nobody->pw_gid : 65534;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(3);
+    const SkarnTest::ChildEnd end = SkarnTest::RunInChild([&] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) return kNotNobody;
         const int probe = ::open(protectedProbe.c_str(), O_WRONLY);
-        if (probe >= 0) ::_exit(3); // still privileged: nothing to learn here
-        ::_exit(save() ? 0 : 1);
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return Outcome::NoUnprivilegedUser;
-    switch (WEXITSTATUS(status)) {
-    case 0: return Outcome::Saved;
-    case 1: return Outcome::Refused;
-    default: return Outcome::NoUnprivilegedUser;
-    }
+        if (probe >= 0) return kNotNobody; // still privileged: nothing to learn here
+        return save() ? kSaved : kRefused;
+    });
+    if (end.ExitedWith(kSaved)) return Outcome::Saved;
+    if (end.ExitedWith(kRefused)) return Outcome::Refused;
+    if (end.ExitedWith(kNotNobody)) return Outcome::NoUnprivilegedUser;
+    ADD_FAILURE() << "the saving child " << end.Describe();
+    return Outcome::Broken;
 }
 
 // The calls are watched while one of these lives.

@@ -2,6 +2,7 @@
 #include "platform/igraphics/DesktopServices.h"
 #include "platform/igraphics/PolledEventLoop.h"
 
+#include "ChildOutcome.h"
 #include "TestFiles.h"
 #include "WaitUntil.h"
 
@@ -260,7 +261,8 @@ TEST(ChildProcess, TheDialogEndsWhenItsHostDies)
         close(report[0]);
         const Morvane::SpawnedChild dialog = Morvane::SpawnChild({"/bin/sleep", "600"}, true);
         const pid_t pid = dialog.pid;
-        if (write(report[1], &pid, sizeof pid) != static_cast<ssize_t>(sizeof pid)) _exit(1);
+        // Its own code, so that it cannot be taken for a sanitizer's error.
+        if (write(report[1], &pid, sizeof pid) != static_cast<ssize_t>(sizeof pid)) _exit(SkarnTest::kFirstOutcomeCode);
         for (;;) pause();
     }
     close(report[1]);
@@ -271,6 +273,10 @@ TEST(ChildProcess, TheDialogEndsWhenItsHostDies)
     kill(host, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(host, &status, 0), host);
+    // A host that had already ended (an error of its own) would orphan the
+    // dialog as well, and prove nothing about a host that dies.
+    const SkarnTest::ChildEnd hostEnd = SkarnTest::EndFromWaitStatus(status);
+    EXPECT_TRUE(!hostEnd.exited && hostEnd.signal == SIGKILL) << "the host " << hostEnd.Describe();
 
     // Orphaned, the dialog is this process's to collect.
     const bool ended = SkarnTest::WaitUntil([&] { return waitpid(dialog, &status, WNOHANG) == dialog; });
