@@ -5,6 +5,7 @@
 #include "SkarnFxVst3.h"
 #include "TestImages.h"
 #include "X11HostFixture.h"
+#include "platform/igraphics/BitmapCache.h"
 #include "platform/igraphics/IGraphics.h"
 #include "platform/igraphics/x11/X11Window.h"
 #include "platform/iplug/IPlugVST3View.h"
@@ -14,7 +15,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,22 +61,21 @@ protected:
         const auto parent = static_cast<std::uintptr_t>(host->Container());
         ASSERT_EQ(view->attached(reinterpret_cast<void*>(parent), Steinberg::kPlatformTypeX11EmbedWindowID),
                   Steinberg::kResultOk);
-        ASSERT_NE(Window(), nullptr);
-        Rest();
+        X11Window* window = Window();
+        ASSERT_NE(window, nullptr);
+        PointerToBackground();
+        ASSERT_TRUE(loop.RunUntil([&] { return window->PresentCount() > 0 && PixelsDifferingFromTheEditor() == 0; }))
+            << "the window never showed the editor";
     }
 
     X11Window* Window() const { return view->EditorWindow().Window(); }
 
-    // The pointer rests on the bare window background, where nothing hovers
-    // and no tooltip shows, until the window has shown nothing new for a
-    // while, however slowly the machine runs.
-    void Rest()
+    // The pointer moves to the bare window background, where nothing hovers
+    // and no tooltip shows.
+    void PointerToBackground()
     {
         host->MoveTo(576, 746);
         host->Sync();
-        X11Window* window = Window();
-        ASSERT_TRUE(SkarnTest::RunUntilNothingNewIsDrawn(loop, [window] { return window->PresentCount(); }))
-            << "the window never came to rest";
     }
 
     IGraphics& Graphics() const { return *fx->EditorGraphics(); }
@@ -86,24 +89,27 @@ protected:
         return host->Picture(EditorWindowId(), Graphics().Width(), Graphics().Height());
     }
 
-    // Pixels in which the window differs from the editor's own picture.
-    int PixelsDifferingFromTheEditor() const
+    // Pixels in which the window (or a picture of it) differs from the
+    // editor's own picture.
+    int PixelsDifferingFromTheEditor() const { return PixelsDifferingFromTheEditor(WindowPicture()); }
+    int PixelsDifferingFromTheEditor(const std::vector<std::uint32_t>& picture) const
     {
-        const std::vector<std::uint32_t> picture = WindowPicture();
         IGraphics& g = Graphics();
-        if (picture.size() != static_cast<std::size_t>(g.Width() * g.Height())) return -1;
-        int differ = 0;
-        for (int y = 0; y < g.Height(); ++y)
-            for (int x = 0; x < g.Width(); ++x)
-                if ((g.PixelAt(x, y) & 0xFFFFFFu) != picture[static_cast<std::size_t>(y * g.Width() + x)]) ++differ;
-        return differ;
+        return SkarnTest::PixelsDiffering(picture, g.Width(), g.Height(),
+                                          [&g](int x, int y) { return g.PixelAt(x, y); });
     }
 
-    // Runs the loop until the window shows the editor's picture; false only
-    // when it never does.
-    bool RunUntilShowsTheEditor()
+    using PictureCheck = std::function<bool(const std::vector<std::uint32_t>& picture)>;
+
+    // Runs the loop until the window shows the editor's picture and that
+    // picture passes also (when given); false only when it never does.
+    bool RunUntilShowsTheEditor(const PictureCheck& also = nullptr)
     {
-        return loop.RunUntil([&] { return PixelsDifferingFromTheEditor() == 0; });
+        IGraphics& g = Graphics();
+        return SkarnTest::RunUntilWindowShows(
+            loop, *host, EditorWindowId(), g.Width(), g.Height(), [&](const std::vector<std::uint32_t>& picture) {
+                return PixelsDifferingFromTheEditor(picture) == 0 && (!also || also(picture));
+            });
     }
 
     // Writes what the window shows into the build folder, for review.
@@ -119,17 +125,53 @@ protected:
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
 
-    // The window shows the editor's picture, and that picture matches the
-    // golden image (also written into the build folder).
+    // The window comes to show the editor's picture, and that picture matches
+    // the golden image (also written into the build folder). The wait is for
+    // the golden picture itself, however late the frame that brings it; when
+    // it never comes, the checks after it name what differs and leave the
+    // picture and a difference picture in the build folder.
     void ExpectGoldenPicture(const char* name)
     {
         SCOPED_TRACE(name);
+        const std::string file = std::string(name) + ".png";
+        const std::string golden = std::string(SKARN_EDITOR_GOLDEN_DIR) + "/" + file;
+        if (std::getenv("SKARN_UPDATE_GOLDEN")) {
+            // The golden image is being made: there is no picture to wait for.
+            ASSERT_NO_FATAL_FAILURE(RunUntilNothingNewIsDrawn());
+        } else {
+            RunUntilShowsGolden(golden);
+        }
         EXPECT_EQ(PixelsDifferingFromTheEditor(), 0);
         GraphicsTestDriver driver(Graphics());
-        const std::string file = std::string(name) + ".png";
         driver.SavePng(file);
-        const auto result = driver.CompareWithGolden(std::string(SKARN_EDITOR_GOLDEN_DIR) + "/" + file, 8, 0, name);
+        const auto result = driver.CompareWithGolden(golden, kGoldenTolerance, 0, name);
         EXPECT_TRUE(result.matches) << result.message;
+    }
+
+    // Runs the loop until the window shows the editor's picture and that is
+    // the PNG at path, within the golden images' tolerance; false when the
+    // image cannot be read or the window never shows it.
+    bool RunUntilShowsGolden(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto golden = DecodePng(bytes.data(), bytes.size());
+        if (!golden || !golden->Pixels()) return false;
+        if (golden->Width() != Graphics().Width() || golden->Height() != Graphics().Height()) return false;
+        return RunUntilShowsTheEditor([&](const std::vector<std::uint32_t>& picture) {
+            return SkarnTest::PixelsDiffering(
+                       picture, golden->Width(), golden->Height(), [&](int x, int y) { return golden->Pixel(x, y); },
+                       kGoldenTolerance) == 0;
+        });
+    }
+
+    // The window shows a frame and then nothing new for a while. Only where
+    // no picture is known to wait for.
+    void RunUntilNothingNewIsDrawn()
+    {
+        X11Window* window = Window();
+        ASSERT_TRUE(SkarnTest::RunUntilNothingNewIsDrawn(loop, [window] { return window->PresentCount(); }))
+            << "the window never came to rest";
     }
 
     // Blocks of a sine at frequency f and amplitude a, as the host's audio
@@ -146,6 +188,9 @@ protected:
             fx->ProcessBlock(in, out, 512);
         }
     }
+
+    // How far a colour channel of a golden picture may be off.
+    static constexpr int kGoldenTolerance = 8;
 
     SkarnTest::PollRunLoop loop;
     SkarnTest::TestPlugFrame frame{&loop};

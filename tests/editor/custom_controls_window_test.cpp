@@ -20,12 +20,22 @@ protected:
     {
         host->Click(CentreX(button->Rect()), CentreY(button->Rect()));
         ASSERT_TRUE(loop.RunUntil([&] { return button->Value() == 1.0; })) << "the click did not arrive";
-        Rest();
+        PointerToBackground();
     }
     bool Ended(int id) const
     {
         const std::string end = "end " + std::to_string(id);
         return std::find(handler.calls.begin(), handler.calls.end(), end) != handler.calls.end();
+    }
+    // The pixels of a window picture inside r, row by row.
+    std::vector<std::uint32_t> PixelsIn(const std::vector<std::uint32_t>& picture, const IRect& r) const
+    {
+        const int w = Graphics().Width();
+        std::vector<std::uint32_t> out;
+        if (picture.size() != static_cast<std::size_t>(w * Graphics().Height())) return out;
+        for (int y = r.T; y < r.B; ++y)
+            for (int x = r.L; x < r.R; ++x) out.push_back(picture[static_cast<std::size_t>(y * w + x)]);
+        return out;
     }
     std::vector<double> CurveOf(const DistortionChain& chain) const
     {
@@ -47,15 +57,19 @@ TEST_F(CustomControlsInAWindow, ATypeFromASubmenuChosenByRealClicks)
     ASSERT_TRUE(loop.RunUntil([&] { return g.PopupItemRect(1, 0, first); }));
     EXPECT_TRUE(RunUntilShowsTheEditor()) << "the open submenu shows in the window";
     SaveWindowPicture("type_menu_submenu_window.png");
+    const std::vector<std::uint32_t> faceBefore = PixelsIn(WindowPicture(), face);
 
     host->Click(CentreX(first), CentreY(first));
     ASSERT_TRUE(loop.RunUntil([&] { return Ended(Param::kDistortionType); }));
     EXPECT_FALSE(g.ModalActive());
     EXPECT_DOUBLE_EQ(fx->GetParam(Param::kDistortionType)->GetNormalized(), 19.0 / 41.0);
     EXPECT_EQ(fx->CurrentDistortionType(), 19);
-    Rest();
+    PointerToBackground();
     EXPECT_EQ(Controls().DistortionTypeMenuControl->FaceText(), "20: Fuzz-Drive1");
-    EXPECT_EQ(PixelsDifferingFromTheEditor(), 0);
+    // The face's new text is drawn in the same frame that takes the menu away.
+    EXPECT_TRUE(RunUntilShowsTheEditor([&](const std::vector<std::uint32_t>& picture) {
+        return PixelsIn(picture, face) != faceBefore;
+    })) << "the window shows the editor with the chosen type on the face";
 }
 
 TEST_F(CustomControlsInAWindow, ACurveDrawnByARealDrag)
@@ -71,13 +85,16 @@ TEST_F(CustomControlsInAWindow, ACurveDrawnByARealDrag)
     host->Release(1);
     ASSERT_TRUE(loop.RunUntil([&] { return std::fabs(CurveOf(fx->Distortion().preview)[256] - 0.5) < 1e-9; }));
     EXPECT_EQ(CurveOf(fx->Distortion().preview), CurveOf(fx->Distortion().audio));
-    Rest();
+    PointerToBackground();
+    // The bright curve trace crosses the middle of the display at +0.5.
+    const std::size_t onTheTrace = static_cast<std::size_t>((in.T + in.H() / 4) * Graphics().Width() + in.L + 64);
+    const auto traceLit = [&](const std::vector<std::uint32_t>& picture) {
+        return picture.size() > onTheTrace && ((picture[onTheTrace] >> 16) & 255u) > 200u;
+    };
+    EXPECT_TRUE(RunUntilShowsTheEditor(traceLit)) << "the window shows the editor with the drawn curve";
     SaveWindowPicture("curve_drawn_window.png");
     EXPECT_EQ(PixelsDifferingFromTheEditor(), 0);
-    // The bright curve trace crosses the middle of the display at +0.5.
-    const std::vector<std::uint32_t> picture = WindowPicture();
-    const std::uint32_t p = picture[static_cast<std::size_t>((in.T + in.H() / 4) * Graphics().Width() + in.L + 64)];
-    EXPECT_GT((p >> 16) & 255u, 200u);
+    EXPECT_TRUE(traceLit(WindowPicture()));
 }
 
 TEST_F(CustomControlsInAWindow, ClosingTheEditorWithTheCurveMenuOpenChoosesNothing)
@@ -104,7 +121,6 @@ TEST_F(CustomControlsInAWindow, ScopeTabWithASinePlaying)
     fx->RecallPreset(0);
     ClickTab(Controls().ScopeTabButton);
     PlaySine(20.0, 0.8, 100);
-    Rest();
     ExpectGoldenPicture("scope_tab_sine");
 }
 
@@ -114,7 +130,6 @@ TEST_F(CustomControlsInAWindow, AboutTabWithTheEyesLit)
     fx->RecallPreset(0);
     ClickTab(Controls().AboutTabButton);
     PlaySine(440.0, 0.6, 40);
-    Rest();
     ExpectGoldenPicture("about_tab_level");
 }
 

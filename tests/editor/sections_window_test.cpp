@@ -89,7 +89,13 @@ TEST_F(SectionsInAWindow, ACurveDrawnByADragChangesTheRenderedSound)
         SkarnTest::TurnOnce(loop);
     }
     host->Release(1);
-    Rest(); // the whole drag has reached the editor
+    // The whole drag has reached the editor once the area has let go and the
+    // curve it draws falls where it rose.
+    ASSERT_TRUE(loop.RunUntil([&] {
+        const DistortionCurve* drawn = fx->Distortion().preview.distortion.currentCurve;
+        return Graphics().CapturedControl() == nullptr && drawn && drawn->points.data[0] > 0.5 &&
+               drawn->points.data[511] < -0.5;
+    })) << "the drag never reached the editor";
 
     const std::vector<double> after = Render();
     EXPECT_GT(LargestDifference(before, after), 0.1);
@@ -112,9 +118,8 @@ TEST_F(SectionsInAWindow, ADistortionTypeChosenFromItsMenuChangesTheRenderedSoun
     SkarnTest::TurnOnce(loop);
     host->Click((item.L + item.R) / 2, (item.T + item.B) / 2);
     ASSERT_TRUE(loop.RunUntil([&] { return !Graphics().ModalActive(); }));
-    Rest();
 
-    EXPECT_EQ(fx->CurrentDistortionType(), 5);
+    EXPECT_TRUE(loop.RunUntil([&] { return fx->CurrentDistortionType() == 5; }));
     EXPECT_DOUBLE_EQ(fx->GetParam(Param::kDistortionType)->GetNormalized(), 5.0 / 41.0);
     const std::vector<double> after = Render();
     EXPECT_GT(LargestDifference(before, after), 0.05);

@@ -13,7 +13,7 @@ protected:
         const IRect& r = button->Rect();
         host->Click((r.L + r.R) / 2, (r.T + r.B) / 2);
         ASSERT_TRUE(loop.RunUntil([&] { return button->Value() == 1.0; })) << "the click did not arrive";
-        Rest();
+        PointerToBackground();
     }
 
     // The window shows exactly the editor's picture.

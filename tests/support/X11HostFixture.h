@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace SkarnTest {
 
@@ -50,11 +53,50 @@ inline void TurnOnce(PollRunLoop& loop)
     loop.RunUntil([&] { return std::exchange(turned, true); });
 }
 
+// The pixels of a window's picture (0xRRGGBB rows, as X11TestHost::Picture
+// gives it) with a colour channel more than tolerance away from expected(x, y)
+// (0x..RRGGBB; the top byte is ignored); -1 when the picture is not width by
+// height, as when the window is gone.
+template <typename Expected>
+int PixelsDiffering(const std::vector<std::uint32_t>& picture, int width, int height, Expected&& expected,
+                    int tolerance = 0)
+{
+    if (picture.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return -1;
+    int differ = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t a = picture[static_cast<std::size_t>(y * width + x)], b = expected(x, y);
+            for (int shift : {0, 8, 16})
+                if (std::abs(static_cast<int>((a >> shift) & 255u) - static_cast<int>((b >> shift) & 255u)) >
+                    tolerance) {
+                    ++differ;
+                    break;
+                }
+        }
+    return differ;
+}
+
+// Runs the loop until shows(picture) holds for what the window shows (the
+// server's picture of it, width by height); false only when it never does.
+// This is how a test waits for a picture it knows: however late the frame
+// that brings it, the wait sees it, where a quiet spell can end before it.
+template <typename Shows>
+bool RunUntilWindowShows(PollRunLoop& loop, X11TestHost& host, xcb_window_t window, int width, int height,
+                         Shows&& shows)
+{
+    return loop.RunUntil([&] {
+        host.Sync();
+        return shows(host.Picture(window, width, height));
+    });
+}
+
 // Makes progress with step until presents() (a window's count of frames
 // shown) is above zero and then stays the same for a stretch that is both a
 // while and many steps long, so a frame timer has come due in it however
-// slowly the machine runs: the window is up to date. False only when the
-// window never came to rest before the deadline.
+// slowly the machine runs. It cannot tell a frame that is merely late from
+// none to come, so it serves only where the test knows no picture, count or
+// text to wait for: RunUntilWindowShows waits for a known one. False only
+// when the window never came to rest before the deadline.
 template <typename Presents, typename Step>
 bool UntilNothingNewIsDrawn(Presents&& presents, Step&& step)
 {

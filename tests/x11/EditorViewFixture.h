@@ -80,8 +80,18 @@ protected:
         ASSERT_NE(w, nullptr);
         ASSERT_TRUE(loop.RunUntil([&] { return w->PresentCount() > 0; })) << "the window never showed a frame";
     }
-    // Runs the host's loop until the window is up to date: it has shown a
-    // frame and then nothing new.
+    // Runs the host's loop until the view is up: its window has shown a frame
+    // and the server shows the graphics context's pixels in it (so it is
+    // mapped where the pointer can reach it).
+    void RunUntilUp(IPlugVST3View* view, IGraphics& g)
+    {
+        ASSERT_NO_FATAL_FAILURE(RunUntilShown(view));
+        ASSERT_TRUE(RunUntilShowsRender(WindowOf(view)->WindowId(), g)) << "the window never showed the render";
+    }
+    // Runs the host's loop until the window has shown a frame and then nothing
+    // new for a while. Only for a test that counts frames from here on: no
+    // picture tells it whether the server still has an expose for the new
+    // window on its way, whose frame would count.
     void Settle(IPlugVST3View* view)
     {
         Morvane::X11Window* w = WindowOf(view);
@@ -94,7 +104,8 @@ protected:
     // pixels; false only when it never does.
     bool RunUntilShowsRender(xcb_window_t window, IGraphics& g)
     {
-        return loop.RunUntil([&] { return PixelsDifferingFromRender(window, g) == 0; });
+        return RunUntilWindowShows(loop, *host, window, g.Width(), g.Height(),
+                                   [&](const auto& picture) { return PixelsDifferingFromRender(picture, g) == 0; });
     }
 
     // The window's picture against the graphics context's own pixels; the
@@ -102,13 +113,11 @@ protected:
     int PixelsDifferingFromRender(xcb_window_t window, IGraphics& g)
     {
         host->Sync();
-        const auto picture = host->Picture(window, g.Width(), g.Height());
-        if (picture.empty()) return -1;
-        int differ = 0;
-        for (int y = 0; y < g.Height(); ++y)
-            for (int x = 0; x < g.Width(); ++x)
-                if ((g.PixelAt(x, y) & 0xFFFFFFu) != picture[static_cast<std::size_t>(y * g.Width() + x)]) ++differ;
-        return differ;
+        return PixelsDifferingFromRender(host->Picture(window, g.Width(), g.Height()), g);
+    }
+    static int PixelsDifferingFromRender(const std::vector<std::uint32_t>& picture, IGraphics& g)
+    {
+        return PixelsDiffering(picture, g.Width(), g.Height(), [&g](int x, int y) { return g.PixelAt(x, y); });
     }
 
     double Param(int id) { return plug->GetParam(id)->GetNormalized(); }

@@ -25,7 +25,7 @@ protected:
         if (HasFatalFailure()) return;
         view = Attach();
         ASSERT_NE(view, nullptr);
-        Settle(view);
+        RunUntilUp(view, plug->Graphics());
     }
     void TearDown() override
     {

@@ -18,7 +18,7 @@ protected:
         if (HasFatalFailure()) return;
         view = Attach();
         ASSERT_NE(view, nullptr);
-        Settle(view);
+        RunUntilUp(view, plug->Graphics());
         window = WindowOf(view)->WindowId();
         handler.calls.clear();
     }

@@ -44,14 +44,14 @@ TEST_F(EditorViewTest, AnAttachedViewShowsExactlyTheOffscreenRender)
     // The connection and the timer run on the host's loop.
     EXPECT_EQ(loop.EventHandlerCount(), 1);
     EXPECT_EQ(loop.TimerCount(), 1);
-    Settle(view);
+    RunUntilUp(view, plug->Graphics());
     const xcb_window_t window = host->ChildOf(host->Container());
     ASSERT_NE(window, 0u);
     EXPECT_EQ(window, WindowOf(view)->WindowId());
     EXPECT_TRUE(WindowOf(view)->UsesSharedMemory());
-    EXPECT_EQ(PixelsDifferingFromRender(window, plug->Graphics()), 0);
 
     // Nothing changes: ticks draw and present nothing again.
+    Settle(view);
     const int presents = WindowOf(view)->PresentCount();
     const int redraws = plug->Graphics().RedrawCount();
     for (int tick = 0; tick < 10; ++tick) {
@@ -80,16 +80,16 @@ TEST_F(EditorViewTest, WithoutSharedMemoryRowsGoOverTheConnection)
     IPlugVST3View* view = Attach();
     unsetenv("SKARN_X11_NO_SHM");
     ASSERT_NE(view, nullptr);
-    Settle(view);
+    RunUntilUp(view, plug->Graphics());
     EXPECT_FALSE(WindowOf(view)->UsesSharedMemory());
-    EXPECT_EQ(PixelsDifferingFromRender(WindowOf(view)->WindowId(), plug->Graphics()), 0);
 }
 
 TEST_F(EditorViewTest, AWindowCoveredAndUncoveredIsPutBackFromTheLastFrame)
 {
     IPlugVST3View* view = Attach();
     ASSERT_NE(view, nullptr);
-    Settle(view);
+    RunUntilUp(view, plug->Graphics());
+    Settle(view); // frames are counted from here
     const int redraws = plug->Graphics().RedrawCount();
     const int presents = WindowOf(view)->PresentCount();
     const xcb_window_t cover = host->MakeContainer(100, 100);
@@ -135,7 +135,7 @@ TEST_F(EditorViewTest, TheHostDestroyingTheParentFirstIsSurvived)
         const xcb_window_t container = host->MakeContainer(20, 20);
         IPlugVST3View* view = Attach(plug, container);
         ASSERT_NE(view, nullptr);
-        Settle(view);
+        RunUntilUp(view, plug->Graphics());
         host->DestroyWindow(container);
         if (runLoopBetween) {
             EXPECT_TRUE(loop.RunUntil([&] { return WindowOf(view)->ParentDestroyed(); }));
@@ -146,8 +146,7 @@ TEST_F(EditorViewTest, TheHostDestroyingTheParentFirstIsSurvived)
         const xcb_window_t next = host->MakeContainer(20, 20);
         IPlugVST3View* again = Attach(plug, next);
         ASSERT_NE(again, nullptr);
-        Settle(again);
-        EXPECT_TRUE(RunUntilShowsRender(WindowOf(again)->WindowId(), plug->Graphics()));
+        RunUntilUp(again, plug->Graphics());
         Release(again);
         host->DestroyWindow(next);
     }
@@ -175,7 +174,7 @@ TEST_F(EditorViewTest, HandlersTheHostCallsLateReachNothing)
 {
     IPlugVST3View* view = Attach();
     ASSERT_NE(view, nullptr);
-    Settle(view);
+    RunUntilUp(view, plug->Graphics());
     Release(view);
     loop.CallEveryHandlerLate();
     EXPECT_EQ(plug->closed, 1);
@@ -185,7 +184,7 @@ TEST_F(EditorViewTest, AHostThatClosesTheViewWhileThePlugInCallsItIsSurvived)
 {
     IPlugVST3View* view = Attach();
     ASSERT_NE(view, nullptr);
-    Settle(view);
+    RunUntilUp(view, plug->Graphics());
     handler.onPerform = [&] { Release(view); };
     const IRect& r = TestEditorPlug::kSwitchRect;
     host->Click((r.L + r.R) / 2, (r.T + r.B) / 2);
@@ -215,10 +214,8 @@ TEST_F(EditorViewTest, TwoInstancesShowTheirEditorsAtOnce)
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(loop.EventHandlerCount(), 2);
     EXPECT_EQ(loop.TimerCount(), 2);
-    Settle(a);
-    Settle(b);
-    EXPECT_EQ(PixelsDifferingFromRender(WindowOf(a)->WindowId(), plug->Graphics()), 0);
-    EXPECT_EQ(PixelsDifferingFromRender(WindowOf(b)->WindowId(), second->Graphics()), 0);
+    RunUntilUp(a, plug->Graphics());
+    RunUntilUp(b, second->Graphics());
     Release(a);
     EXPECT_EQ(loop.TimerCount(), 1);
     Release(b);
