@@ -61,6 +61,10 @@ void SkarnFx::ProcessBlock(double** inputs, double** outputs, int n)
         TakeEachChannel(inputs, outputs, nullptr, n);
         return;
     }
+    // A tempo that came with this call rules this block already: the first
+    // block after a host gives its tempo runs at the rate that tempo gives,
+    // not at the one derived before.
+    WatchTempo();
     TakeInput(inputs, outputs, n);
     RunPendingCurveAction();
 
@@ -70,7 +74,6 @@ void SkarnFx::ProcessBlock(double** inputs, double** outputs, int n)
     VolumeClipAndPeaks(out, n);
     if (configuration.VisibleTabIndex() != Morvane::ConfigurationSection::kPluginTab) FeedEditor(out, n);
     ApplyPendingDrawnCurve();
-    WatchTempo();
 }
 
 // The dry copy and the outputs start from the input; a non-finite input

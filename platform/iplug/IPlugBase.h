@@ -215,8 +215,9 @@ public:
     // The prepared block size: the host's largest block, at most
     // kLargestPreparedBlock; 0 before the host's set-up.
     int GetBlockSize() const { return blockSize.load(std::memory_order_relaxed); }
-    // Beats per minute: 120 until the host says otherwise, 0 when the host
-    // reports no valid tempo.
+    // Beats per minute; 0 ("no tempo") until a host gives one with a process
+    // call, and again whenever a call brings no valid tempo. Nothing is derived
+    // from a tempo the host never gave, so both formats start alike.
     double HostTempo() const { return hostTempo.load(std::memory_order_relaxed); }
     const char* GetHostName() const { return hostName; }
     EPlugFormat GetFormat() const { return format; }
@@ -399,7 +400,7 @@ private:
 
     std::atomic<double> sampleRate{44100.0};
     std::atomic<int> blockSize{0};
-    std::atomic<double> hostTempo{120.0};
+    std::atomic<double> hostTempo{0.0};
     char hostName[128] = {};
     std::atomic<bool> active{false};
     std::atomic<bool> processing{false};

@@ -54,9 +54,6 @@ IPlugVST::IPlugVST(std::unique_ptr<IPlugBase> plugIn, audioMasterCallback callba
     : plug(std::move(plugIn)), hostCallback(callback), editorWindow(std::make_unique<IPlugEditorWindow>(*plug))
 {
     for (auto& scratch : accumulateScratch) scratch.assign(IPlugBase::kLargestPreparedBlock, 0.0f);
-    // A VST 2 host tells its tempo only when asked, with a process call:
-    // until then it is unknown, so nothing is derived from a tempo it never gave.
-    plug->SetHostTempo(0.0);
     editorWindow->SetIdleHook([this] { plug->DeliverHostNotifications(); });
     FillRecord();
     plug->AttachHost(this);

@@ -218,7 +218,9 @@ tresult PLUGIN_API IPlugVST3::process(ProcessData& data)
 {
     return Guarded([&]() -> tresult {
         IPlugBase::ProcessScope scope(*plug);
-        ReadProcessContext(data.processContext);
+        // Only a call with samples tells the time, as a VST 2 process call
+        // does; a call that brings parameter changes alone leaves the tempo.
+        if (data.numSamples > 0) ReadProcessContext(data.processContext);
         if (data.inputParameterChanges && data.inputParameterChanges->getParameterCount() > 0)
             ApplyParameterChanges(data.inputParameterChanges);
         ProcessAudio(data);
@@ -228,11 +230,12 @@ tresult PLUGIN_API IPlugVST3::process(ProcessData& data)
     });
 }
 
+// A host that sends no context has no time information: no tempo, as a VST 2
+// host whose time query answers nothing.
 void IPlugVST3::ReadProcessContext(const ProcessContext* context)
 {
-    if (!context) return;
-    const bool valid =
-        (context->state & ProcessContext::kTempoValid) != 0 && std::isfinite(context->tempo) && context->tempo > 0.0;
+    const bool valid = context && (context->state & ProcessContext::kTempoValid) != 0 &&
+                       std::isfinite(context->tempo) && context->tempo > 0.0;
     plug->SetHostTempo(valid ? context->tempo : 0.0);
 }
 

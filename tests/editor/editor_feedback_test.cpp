@@ -101,6 +101,7 @@ protected:
 TEST_P(EditorFeedback, AHostChangeTouchesExactlyTheNamedControls)
 {
     const FeedbackCase& c = GetParam();
+    fx->SetHostTempo(120.0); // a host's tempo, for tempo sync to set the rate from
     MakePeaks();
     ASSERT_GT(fx->PeakLeft(), 0.0);
     ClearMarks();

@@ -104,9 +104,9 @@ TEST_F(EditorLayoutTest, OnlyThePluginTabShowsAndOnlyOversamplingIsGreyed)
     }
 }
 
-TEST_F(EditorLayoutTest, TheInfoDisplayStartsWithTheDefaultRateAndTempo)
+TEST_F(EditorLayoutTest, TheInfoDisplayStartsWithTheDefaultRateAndNoTempo)
 {
-    EXPECT_EQ(TextOf(*Controls().HostInfoTextControl), "SAMPLE RATE: 44100.00 Hz    TEMPO: 120.000 BPM");
+    EXPECT_EQ(TextOf(*Controls().HostInfoTextControl), "SAMPLE RATE: 44100.00 Hz    TEMPO:   0.000 BPM");
     EXPECT_EQ(TextOf(*Controls().MaxLevelTextControl), "MAX LEVEL: -oo dB");
 }
 

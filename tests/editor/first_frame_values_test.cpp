@@ -85,7 +85,7 @@ public:
 
 std::string InfoLine(const char* rate)
 {
-    return std::string("SAMPLE RATE: ") + rate + " Hz    TEMPO: 120.000 BPM";
+    return std::string("SAMPLE RATE: ") + rate + " Hz    TEMPO:   0.000 BPM";
 }
 
 class FreshEditor : public ::testing::TestWithParam<double> {};

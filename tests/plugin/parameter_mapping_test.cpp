@@ -232,10 +232,15 @@ TEST(ParameterMapping, BlockParametersAndReservedIdsChangeNoUnit)
 // The framework clamps the rate to 1; the running value follows it.
 TEST(ParameterMapping, TempoSyncSetsThePhaserRateThroughTheFramework)
 {
-    Instance fx = NewInstance(); // host tempo 120 until a host says otherwise
+    Instance fx = NewInstance();
     fx->SetParameterFromEditor(Param::kPhaserRate, 0.7);
     fx->SetParameterFromEditor(Param::kPhaserTempoSync, 0.0);
     EXPECT_EQ(fx->GetParam(Param::kPhaserRate)->Value(), 0.7);
+    // Before a host gives its tempo there is none to derive a rate from.
+    fx->SetParameterFromEditor(Param::kPhaserTempoSync, 0.5);
+    EXPECT_EQ(fx->GetParam(Param::kPhaserRate)->Value(), 0.7);
+    fx->SetParameterFromEditor(Param::kPhaserTempoSync, 0.0);
+    fx->SetHostTempo(120.0); // as a host's process call brings it
     fx->SetParameterFromEditor(Param::kPhaserTempoSync, 0.5);
     EXPECT_DOUBLE_EQ(fx->GetParam(Param::kPhaserRate)->Value(), 0.1);
     EXPECT_DOUBLE_EQ(fx->RunningValues().Value(Param::kPhaserRate), 0.1);

@@ -55,7 +55,7 @@ TEST(SkarnFxInstance, FrameworkConfiguration)
     EXPECT_TRUE(fx->LegalIO(2, 2));
     EXPECT_EQ(fx->GetSampleRate(), 44100.0);
     EXPECT_EQ(fx->GetBlockSize(), 0);
-    EXPECT_EQ(fx->HostTempo(), 120.0);
+    EXPECT_EQ(fx->HostTempo(), 0.0);
     EXPECT_FALSE(fx->IsProcessing());
     // The factory programs fill every preset slot.
     for (int i = 0; i < fx->NPresets(); ++i) EXPECT_TRUE(fx->IsPresetFilled(i));
@@ -173,26 +173,32 @@ TEST(SkarnFxInstance, SetUpGivesTheUnitsTheirInstanceSettings)
     EXPECT_EQ(fx->Filter().type2.load(), 0);
 }
 
-// The tempo is the one of the last processing call: 120 until a host sends
-// one, 0 when the host's context carries no valid tempo.
+// The tempo is the one of the last process call with samples: 0 ("no tempo")
+// until a host sends one, and again when a call brings no context or a context
+// without a valid tempo, as a VST 2 host whose time query answers nothing or
+// no valid tempo. A call with no samples (parameter changes alone) leaves it.
 TEST(SkarnFxInstance, HostTempoFollowsTheProcessContext)
 {
     using namespace Steinberg::Vst;
     Vst3Instance vst = NewVst3Instance();
     const IPlugBase& fx = vst->Plug();
+    EXPECT_EQ(fx.HostTempo(), 0.0);
     ProcessData data{};
     data.symbolicSampleSize = kSample32;
     ProcessContext context{};
     const struct {
+        int samples;
         bool send;
         bool valid;
         double tempo;
         double expected;
-    } steps[] = {{false, false, 0.0, 120.0}, {true, true, 140.0, 140.0}, {false, false, 0.0, 140.0},
-                 {true, false, 90.0, 0.0},   {true, true, -5.0, 0.0},    {true, true, 96.5, 96.5}};
+    } steps[] = {{16, false, false, 0.0, 0.0}, {16, true, true, 140.0, 140.0}, {0, false, false, 0.0, 140.0},
+                 {0, true, false, 0.0, 140.0}, {16, false, false, 0.0, 0.0},   {16, true, true, 140.0, 140.0},
+                 {16, true, false, 90.0, 0.0}, {16, true, true, -5.0, 0.0},    {16, true, true, 96.5, 96.5}};
     for (const auto& step : steps) {
         context.state = step.valid ? ProcessContext::kTempoValid : 0;
         context.tempo = step.tempo;
+        data.numSamples = step.samples;
         data.processContext = step.send ? &context : nullptr;
         ASSERT_EQ(vst->process(data), Steinberg::kResultOk);
         EXPECT_EQ(fx.HostTempo(), step.expected);

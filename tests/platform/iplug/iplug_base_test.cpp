@@ -193,7 +193,7 @@ TEST(IPlugMutex, TryLockFailsOnlyWhileAnotherThreadHolds)
 TEST(IPlugBase, DefaultsBeforeTheHostSpeaks)
 {
     TestPlug plug;
-    EXPECT_EQ(plug.HostTempo(), 120.0);
+    EXPECT_EQ(plug.HostTempo(), 0.0); // no tempo until a host gives one
     EXPECT_EQ(plug.GetSampleRate(), 44100.0);
     EXPECT_EQ(plug.GetBlockSize(), 0);
     EXPECT_EQ(plug.GetGraphicsContext(), nullptr);
