@@ -1,7 +1,9 @@
 #pragma once
 
+#include <pthread.h>
+
 #include <atomic>
-#include <mutex>
+#include <mutex> // std::lock_guard and friends
 #include <thread>
 
 // One recursive mutex per plug-in instance: the processing call holds it for a
@@ -9,10 +11,22 @@
 // knows which thread holds it, so the framework can keep every call into the
 // host outside it.
 //
-// The recursion is counted here, over a plain system mutex: the audio thread
-// takes it once per process call, and a plain mutex is the cheapest to take.
+// The recursion is counted here, over a plain (non-recursive) system mutex
+// that inherits priority: while an editor or host thread of normal priority
+// holds it, a real-time audio thread that waits for it lends the holder its
+// priority, so other real-time work cannot keep the holder from finishing and
+// the audio thread waits only as long as the hold itself. Taken while nobody
+// holds it, it costs one compare-and-swap in user space like any plain mutex;
+// the kernel is asked only when a thread has to wait or wake a waiter. Where
+// the system refuses priority inheritance it is a plain mutex (said once per
+// process on stderr).
 class IPlugMutex {
 public:
+    IPlugMutex();
+    ~IPlugMutex();
+    IPlugMutex(const IPlugMutex&) = delete;
+    IPlugMutex& operator=(const IPlugMutex&) = delete;
+
     void Enter() { lock(); }
     void Leave() { unlock(); }
 
@@ -21,56 +35,65 @@ public:
     // For a caller that knows its thread's id already.
     void lock(std::thread::id self)
     {
-        if (owner.load(std::memory_order_relaxed) == self) {
-            ++depth;
+        if (mOwner.load(std::memory_order_relaxed) == self) {
+            ++mDepth;
             return;
         }
-        mutex.lock();
+        const int error = pthread_mutex_lock(&mMutex);
+        if (error != 0) [[unlikely]]
+            Refused(error);
         Took(self);
     }
     void unlock()
     {
-        if (--depth != 0) return;
-        owner.store(std::thread::id(), std::memory_order_relaxed);
-        mutex.unlock();
+        if (--mDepth != 0) return;
+        mOwner.store(std::thread::id(), std::memory_order_relaxed);
+        // Fails only for a thread that does not hold it, which the depth
+        // count rules out.
+        pthread_mutex_unlock(&mMutex);
     }
     bool try_lock()
     {
         const std::thread::id self = std::this_thread::get_id();
-        if (owner.load(std::memory_order_relaxed) == self) {
-            ++depth;
+        if (mOwner.load(std::memory_order_relaxed) == self) {
+            ++mDepth;
             return true;
         }
-        if (!mutex.try_lock()) return false;
+        // Busy, or any other refusal: not taken.
+        if (pthread_mutex_trylock(&mMutex) != 0) return false;
         Took(self);
         return true;
     }
 
-    bool HeldByThisThread() const { return owner.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
+    bool HeldByThisThread() const { return mOwner.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
 
 private:
     void Took(std::thread::id self)
     {
-        owner.store(self, std::memory_order_relaxed);
-        depth = 1;
+        mOwner.store(self, std::memory_order_relaxed);
+        mDepth = 1;
     }
+    // A take the system refused (it never does for this kind of mutex):
+    // thrown as std::system_error, as std::mutex does, for the host entry
+    // point to turn into an error result.
+    [[noreturn]] static void Refused(int error);
 
-    std::mutex mutex;
+    pthread_mutex_t mMutex;
     // Only the holder sets itself here, so a thread that reads its own id
     // holds the mutex.
-    std::atomic<std::thread::id> owner{};
-    int depth = 0; // changed only by the holder
+    std::atomic<std::thread::id> mOwner{};
+    int mDepth = 0; // changed only by the holder
 };
 
 class IMutexLock {
 public:
-    explicit IMutexLock(IPlugMutex& m) : mutex(m) { mutex.Enter(); }
+    explicit IMutexLock(IPlugMutex& m) : mMutex(m) { mMutex.Enter(); }
     // For a caller that knows its thread's id already.
-    IMutexLock(IPlugMutex& m, std::thread::id self) : mutex(m) { mutex.lock(self); }
-    ~IMutexLock() { mutex.Leave(); }
+    IMutexLock(IPlugMutex& m, std::thread::id self) : mMutex(m) { mMutex.lock(self); }
+    ~IMutexLock() { mMutex.Leave(); }
     IMutexLock(const IMutexLock&) = delete;
     IMutexLock& operator=(const IMutexLock&) = delete;
 
 private:
-    IPlugMutex& mutex;
+    IPlugMutex& mMutex;
 };
