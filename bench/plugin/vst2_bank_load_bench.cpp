@@ -1,13 +1,17 @@
 // A VST 2 host setting a whole bank (effSetChunk) beside a running audio
 // thread: how long the load holds the plug-in mutex (only the slots are put
 // in place and the current program recalled under it; target: under 0.5 ms),
-// and how many blocks of a paced 64-frame audio thread at 48 kHz overran
-// their period while 40 banks loaded (expected 0 on a quiet machine).
+// and how many blocks of a paced 64-frame audio thread at 48 kHz (at a
+// real-time priority where the system allows it, as a host's) overran their
+// period while 40 banks loaded (expected 0 on a quiet machine).
 #include "platform/iplug/IPlugVST.h"
 #include "platform/iplug/Vst2Chunks.h"
 #include "plugin/SkarnFx.h"
 
 #include <benchmark/benchmark.h>
+
+#include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -77,10 +81,23 @@ void BM_BankLoad(benchmark::State& state)
 }
 BENCHMARK(BM_BankLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A host's audio thread runs at a real-time priority, where the system allows
+// it (SCHED_FIFO): it then pre-empts every thread of normal priority, the
+// bank-loading one included, and waits for the plug-in mutex only as long as
+// the hold itself because the mutex lends the holder its priority. True when
+// the calling thread now runs so.
+bool RunAtRealTimePriority()
+{
+    sched_param param{};
+    param.sched_priority = sched_get_priority_min(SCHED_FIFO) + 10;
+    return pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0;
+}
+
 // 40 bank loads beside an audio thread that processes a 64-frame block every
 // 64 / 48000 s; a block overruns when its process call ends after the start
 // of the next period. Counters: overrun blocks, blocks run, the longest
-// process call (ms).
+// process call (ms), and whether the audio thread ran at a real-time priority
+// (1) or, where the system refused, at normal priority (0).
 void BM_BankLoadsBesideAudio(benchmark::State& state)
 {
     ByteChunk bank = SomeBank();
@@ -93,7 +110,9 @@ void BM_BankLoadsBesideAudio(benchmark::State& state)
         int overruns = 0;
         int blocks = 0;
         double longest = 0.0;
+        bool realTime = false;
         std::thread audio([&] {
+            realTime = RunAtRealTimePriority();
             std::vector<float> in[2] = {std::vector<float>(kFrames, 0.1f), std::vector<float>(kFrames, -0.1f)};
             std::vector<float> out[2] = {std::vector<float>(kFrames), std::vector<float>(kFrames)};
             float* ins[2] = {in[0].data(), in[1].data()};
@@ -123,6 +142,7 @@ void BM_BankLoadsBesideAudio(benchmark::State& state)
         state.counters["overruns"] = overruns;
         state.counters["blocks"] = blocks;
         state.counters["longest_block_ms"] = longest;
+        state.counters["real_time_audio"] = realTime ? 1 : 0;
     }
 }
 BENCHMARK(BM_BankLoadsBesideAudio)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
