@@ -15,10 +15,10 @@
 // that inherits priority: while an editor or host thread of normal priority
 // holds it, a real-time audio thread that waits for it lends the holder its
 // priority, so other real-time work cannot keep the holder from finishing and
-// the audio thread waits only as long as the hold itself. Taken while nobody
-// holds it, it costs one compare-and-swap in user space like any plain mutex;
-// the kernel is asked only when a thread has to wait or wake a waiter. Where
-// the system refuses priority inheritance it is a plain mutex (said once per
+// the audio thread waits only as long as the hold itself. Taken and released
+// while nobody waits, it stays in user space (a compare-and-swap each); the
+// kernel is asked only when a thread has to wait or wake a waiter. Where the
+// system refuses priority inheritance it is a plain mutex (said once per
 // process on stderr).
 class IPlugMutex {
 public:
@@ -73,7 +73,7 @@ private:
         mOwner.store(self, std::memory_order_relaxed);
         mDepth = 1;
     }
-    // A take the system refused (it never does for this kind of mutex):
+    // A take the system refused (not expected for this kind of mutex):
     // thrown as std::system_error, as std::mutex does, for the host entry
     // point to turn into an error result.
     [[noreturn]] static void Refused(int error);
