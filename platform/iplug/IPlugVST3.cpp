@@ -2,6 +2,7 @@
 
 #include "platform/base/Clamp.h"
 #include "platform/base/NumberText.h"
+#include "platform/iplug/IPlugVST3RunLoop.h"
 #include "platform/iplug/IPlugVST3View.h"
 #include "platform/vst3/Guarded.h"
 #include "platform/vst3/Vst3Strings.h"
@@ -50,6 +51,9 @@ IPlugVST3::IPlugVST3(std::unique_ptr<IPlugBase> core) : plug(std::move(core))
 IPlugVST3::~IPlugVST3()
 {
     plug.reset();
+    // The host let go of the instance, and so of its views: what the last of
+    // them left waiting reaches the host before the module can be unloaded.
+    IPlugVST3RunLoop::SettleDeferredChanges(IPlugVST3RunLoop::Settle::LastViewGone);
 }
 
 // ---- IPluginBase ----------------------------------------------------------------

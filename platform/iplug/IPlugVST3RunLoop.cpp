@@ -1,5 +1,7 @@
 #include "platform/iplug/IPlugVST3RunLoop.h"
 
+#include "platform/vst3/ModuleRelease.h"
+
 #include <atomic>
 #include <fcntl.h>
 #include <mutex>
@@ -16,6 +18,9 @@ namespace {
 // a handler reaches the host, which runs its loop again).
 thread_local int tFdCalls = 0;
 thread_local int tTimerCalls = 0;
+// The same on every thread together.
+std::atomic<int> gFdCalls{0};
+std::atomic<int> gTimerCalls{0};
 
 // A registration or removal the host hears of later. It holds a reference to
 // the host's loop and one to the handler.
@@ -35,6 +40,7 @@ struct Deferred {
 
 std::mutex gDeferredMutex;
 std::vector<Deferred> gDeferred;
+int gAdapters = 0; // living adapters; guarded by gDeferredMutex
 
 void Defer(Deferred d)
 {
@@ -89,6 +95,14 @@ void Apply(const Deferred& d)
     d.loop->release();
 }
 
+// A registration that never reached the host: only our references go.
+void Drop(const Deferred& d)
+{
+    if (d.fdHandler) d.fdHandler->release();
+    if (d.timerHandler) d.timerHandler->release();
+    d.loop->release();
+}
+
 // Reference counting and interface queries for a one-interface object.
 template <typename Interface>
 class RefCounted : public Interface {
@@ -118,13 +132,15 @@ protected:
     explicit RefCounted(IEventLoop::Handler handler) : mHandler(std::move(handler)) {}
     virtual ~RefCounted() = default;
 
-    void Run(int& calls)
+    void Run(int& calls, std::atomic<int>& everywhere)
     {
         // The handler may unwatch itself (and so disarm this) while it runs.
         addRef();
         ++calls;
+        ++everywhere;
         IPlugVST3RunLoop::RunDeferredChanges(); // those of the other kind
         if (IEventLoop::Handler handler = mHandler) handler();
+        --everywhere;
         --calls;
         release();
     }
@@ -139,13 +155,13 @@ private:
 class IPlugVST3RunLoop::FdHandler : public RefCounted<Linux::IEventHandler> {
 public:
     explicit FdHandler(IEventLoop::Handler handler) : RefCounted(std::move(handler)) {}
-    void PLUGIN_API onFDIsSet(Linux::FileDescriptor) override { Run(tFdCalls); }
+    void PLUGIN_API onFDIsSet(Linux::FileDescriptor) override { Run(tFdCalls, gFdCalls); }
 };
 
 class IPlugVST3RunLoop::TimerHandler : public RefCounted<Linux::ITimerHandler> {
 public:
     explicit TimerHandler(IEventLoop::Handler handler) : RefCounted(std::move(handler)) {}
-    void PLUGIN_API onTimer() override { Run(tTimerCalls); }
+    void PLUGIN_API onTimer() override { Run(tTimerCalls, gTimerCalls); }
 };
 
 void IPlugVST3RunLoop::RunDeferredChanges()
@@ -165,9 +181,58 @@ void IPlugVST3RunLoop::RunDeferredChanges()
     for (const Deferred& d : due) Apply(d);
 }
 
+void IPlugVST3RunLoop::SettleDeferredChanges(Settle when)
+{
+    const bool leaving = when == Settle::ModuleLeft;
+    std::vector<Deferred> due;
+    // Runs in destructors and module entries: a failed allocation leaves
+    // the rest waiting rather than escaping.
+    try {
+        std::lock_guard<std::mutex> lock(gDeferredMutex);
+        // While an adapter lives its thread enters the plug-in again.
+        const bool anyThread = leaving || gAdapters == 0;
+        for (auto it = gDeferred.begin(); it != gDeferred.end();) {
+            // The rule holds while it can: no change while a call of its kind
+            // runs on this thread or, for another thread's change, anywhere.
+            const bool quiet = (it->Timer() ? gTimerCalls.load() : gFdCalls.load()) == 0;
+            if (it->Allowed() || (anyThread && (quiet || leaving))) {
+                due.push_back(*it);
+                it = gDeferred.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    } catch (...) {
+    }
+    for (const Deferred& d : due) {
+        if (d.add && leaving)
+            Drop(d);
+        else
+            Apply(d);
+    }
+}
+
+namespace {
+
+void SettleForRelease(ModuleRelease when)
+{
+    IPlugVST3RunLoop::SettleDeferredChanges(when == ModuleRelease::ModuleLeft ? IPlugVST3RunLoop::Settle::ModuleLeft
+                                                                              : IPlugVST3RunLoop::Settle::LastViewGone);
+}
+
+} // namespace
+
 IPlugVST3RunLoop::IPlugVST3RunLoop(Linux::IRunLoop* hostLoop) : mHostLoop(hostLoop)
 {
+    // Only an adapter ever leaves changes waiting: from the first one on,
+    // the module's release settles them.
+    static const bool settledAtRelease = OnModuleRelease(&SettleForRelease);
+    (void)settledAtRelease;
     if (mHostLoop) mHostLoop->addRef();
+    {
+        std::lock_guard<std::mutex> lock(gDeferredMutex);
+        ++gAdapters;
+    }
     RunDeferredChanges();
 }
 
@@ -175,7 +240,11 @@ IPlugVST3RunLoop::~IPlugVST3RunLoop()
 {
     StopTimer();
     while (!mWatches.empty()) UnwatchFd(mWatches.begin()->first);
-    RunDeferredChanges();
+    {
+        std::lock_guard<std::mutex> lock(gDeferredMutex);
+        --gAdapters;
+    }
+    SettleDeferredChanges(Settle::LastViewGone);
     if (mHostLoop) mHostLoop->release();
 }
 

@@ -19,6 +19,12 @@
 // points: the start of a call of the other kind, and the plug-in being
 // entered from outside every such call (an adapter made or destroyed, a view
 // attached or removed: RunDeferredChanges).
+//
+// A change waits for the thread that queued it. When the last adapter goes
+// (the last view removed) that thread may never enter the plug-in again
+// before the host unloads the module, so then what waits is settled from
+// whichever thread this happens on, and once more when the module is left
+// (SettleDeferredChanges).
 class IPlugVST3RunLoop : public IEventLoop {
 public:
     // Holds a reference to the host's loop for its lifetime.
@@ -37,6 +43,17 @@ public:
     // Tells the hosts (of every adapter, living or not) the registrations
     // that waited and may be made now on this thread.
     static void RunDeferredChanges();
+
+    // The last view gone (no adapter lives) or the module left (ModuleExit:
+    // no instance or view may live): every change that waits, whichever
+    // thread queued it, reaches the host now. After the last view a change
+    // still waits while a call of its kind runs on any thread, so the host
+    // hears it later (at the latest when the module is left); when the
+    // module is left nothing waits any more. A registration that waited is
+    // dropped (its handler never reached the host); a removal is told to the
+    // host. While an adapter lives, LastViewGone is RunDeferredChanges.
+    enum class Settle { LastViewGone, ModuleLeft };
+    static void SettleDeferredChanges(Settle when);
 
     class FdHandler;
     class TimerHandler;

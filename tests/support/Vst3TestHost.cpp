@@ -7,6 +7,7 @@
 #include "public.sdk/source/vst/hosting/hostclasses.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
 #include <algorithm>
 #include <cstring>
@@ -66,7 +67,20 @@ tresult PLUGIN_API RecordingComponentHandler::beginEdit(ParamID id)
 tresult PLUGIN_API RecordingComponentHandler::performEdit(ParamID id, ParamValue value)
 {
     Record({'p', id, value});
+    std::function<void()> react;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        react = std::move(onPerform);
+        onPerform = nullptr;
+    }
+    if (react) react();
     return kResultOk;
+}
+
+void RecordingComponentHandler::OnNextPerform(std::function<void()> react)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    onPerform = std::move(react);
 }
 
 tresult PLUGIN_API RecordingComponentHandler::endEdit(ParamID id)
@@ -339,6 +353,34 @@ void Vst3TestHost::ReleaseFactory()
 void* Vst3TestHost::Symbol(const char* name) const
 {
     return library ? dlsym(library, name) : nullptr;
+}
+
+std::pair<std::uintptr_t, std::uintptr_t> Vst3TestHost::CodeSpan() const
+{
+    link_map* map = nullptr;
+    if (!library || dlinfo(library, RTLD_DI_LINKMAP, &map) != 0 || !map) return {0, 0};
+    struct Search {
+        const link_map* map;
+        std::uintptr_t begin = UINTPTR_MAX;
+        std::uintptr_t end = 0;
+    } search{map};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            auto* s = static_cast<Search*>(data);
+            if (info->dlpi_addr != s->map->l_addr || !info->dlpi_name || std::strcmp(info->dlpi_name, s->map->l_name))
+                return 0;
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+                if (segment.p_type != PT_LOAD) continue;
+                const std::uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+                s->begin = std::min(s->begin, start);
+                s->end = std::max(s->end, start + segment.p_memsz);
+            }
+            return 1;
+        },
+        &search);
+    return search.end > search.begin ? std::make_pair(search.begin, search.end)
+                                     : std::make_pair(std::uintptr_t{0}, std::uintptr_t{0});
 }
 
 std::unique_ptr<Vst3Plugin> Vst3TestHost::CreatePlugin(int classIndex)

@@ -12,9 +12,11 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace SkarnTest {
@@ -38,6 +40,9 @@ public:
     Steinberg::uint32 PLUGIN_API release() override { return --refs; }
 
     std::vector<Edit> Edits();
+    // Runs once, inside the next performEdit (on the thread that makes it),
+    // as a host that reacts at once: closes the editor, say.
+    void OnNextPerform(std::function<void()> react);
     std::vector<Steinberg::int32> Restarts();
     void Clear();
     // Calls that arrived while a process call of this host was running.
@@ -51,6 +56,7 @@ private:
     std::mutex mutex;
     std::vector<Edit> edits;
     std::vector<Steinberg::int32> restarts;
+    std::function<void()> onPerform;
     std::atomic<int> callsDuringProcess{0};
     std::atomic<Steinberg::uint32> refs{1};
 };
@@ -150,6 +156,10 @@ public:
     void ReleaseFactory();
     // A symbol of the loaded library (nullptr when absent).
     void* Symbol(const char* name) const;
+    // The addresses the loaded library's segments span, [first, second);
+    // {0, 0} when none is loaded. Taken before Unload, it tells the run loop
+    // which handlers belonged to the module.
+    std::pair<std::uintptr_t, std::uintptr_t> CodeSpan() const;
 
     // createInstance (IComponent), initialize with the host context, the
     // processor and controller interfaces, the component handler. Null on failure.

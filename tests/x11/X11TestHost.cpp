@@ -27,6 +27,14 @@ std::int64_t NowMs()
         .count();
 }
 
+// Whether an object's code (its table of virtual functions) lies in [begin, end).
+bool CodeIn(const void* object, std::uintptr_t begin, std::uintptr_t end)
+{
+    std::uintptr_t table = 0;
+    std::memcpy(&table, object, sizeof table);
+    return table >= begin && table < end;
+}
+
 } // namespace
 
 // ---- PollRunLoop
@@ -73,6 +81,7 @@ tresult PLUGIN_API PollRunLoop::unregisterEventHandler(Linux::IEventHandler* han
         return kResultOk;
     }
     mHandlers.erase(it);
+    if (mLetGo) Forget(mOldHandlers, handler);
     return kResultOk;
 }
 
@@ -99,6 +108,7 @@ tresult PLUGIN_API PollRunLoop::unregisterTimer(Linux::ITimerHandler* handler)
         return kResultOk;
     }
     mTimers.erase(it);
+    if (mLetGo) Forget(mOldTimers, handler);
     return kResultOk;
 }
 
@@ -146,7 +156,10 @@ void PollRunLoop::RunOnce(int maxWaitMs)
     }
     mWalk = Walk::None;
     mCalling = nullptr;
-    std::erase_if(mHandlers, [](const auto& w) { return w.second.gone; });
+    std::erase_if(mHandlers, [&](const auto& w) {
+        if (w.second.gone && mLetGo) Forget(mOldHandlers, w.first);
+        return w.second.gone;
+    });
 
     const auto sources = mHostSources;
     for (const auto& source : sources) source.second();
@@ -161,7 +174,10 @@ void PollRunLoop::RunOnce(int maxWaitMs)
     }
     mWalk = Walk::None;
     mCalling = nullptr;
-    std::erase_if(mTimers, [](const auto& t) { return t.second.gone; });
+    std::erase_if(mTimers, [&](const auto& t) {
+        if (t.second.gone && mLetGo) Forget(mOldTimers, t.first);
+        return t.second.gone;
+    });
 }
 
 void PollRunLoop::RunFor(int ms)
@@ -185,6 +201,53 @@ void PollRunLoop::CallEveryHandlerLate()
 {
     for (auto* h : mOldHandlers) h->onFDIsSet(-1);
     for (auto* t : mOldTimers) t->onTimer();
+}
+
+template <typename Handler>
+void PollRunLoop::Forget(std::vector<Handler*>& kept, Handler* handler)
+{
+    const auto it = std::find(kept.begin(), kept.end(), handler);
+    if (it == kept.end()) return;
+    kept.erase(it);
+    handler->release();
+}
+
+void PollRunLoop::LetGoOnUnregister()
+{
+    mLetGo = true;
+    // One reference stays for each registered handler; the rest go.
+    auto letGo = [](auto& kept, const auto& registered) {
+        std::decay_t<decltype(kept)> keep;
+        for (auto* handler : kept) {
+            const auto entry = registered.find(handler);
+            const bool needed = entry != registered.end() && !entry->second.gone &&
+                                std::find(keep.begin(), keep.end(), handler) == keep.end();
+            if (needed)
+                keep.push_back(handler);
+            else
+                handler->release();
+        }
+        kept = std::move(keep);
+    };
+    letGo(mOldHandlers, mHandlers);
+    letGo(mOldTimers, mTimers);
+}
+
+void PollRunLoop::ModuleUnloaded(std::uintptr_t begin, std::uintptr_t end)
+{
+    auto drop = [&](auto& registered, auto& kept, const char* what) {
+        for (auto it = registered.begin(); it != registered.end();) {
+            if (!CodeIn(it->first, begin, end)) {
+                ++it;
+                continue;
+            }
+            if (!it->second.gone) Violation(std::string(what) + " of the unloaded module is still registered");
+            it = registered.erase(it);
+        }
+        std::erase_if(kept, [&](const auto* handler) { return CodeIn(handler, begin, end); });
+    };
+    drop(mHandlers, mOldHandlers, "an event handler");
+    drop(mTimers, mOldTimers, "a timer");
 }
 
 // ---- frame and component handler

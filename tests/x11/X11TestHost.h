@@ -23,7 +23,9 @@ namespace SkarnTest {
 // while it calls them, so a handler registered or unregistered from inside a
 // call of a handler of the same kind fails the test (the walk itself goes on
 // safely). It counts its references, and fails the test when it is destroyed
-// while the plug-in still holds one.
+// while the plug-in still holds one. Told that a module was unloaded, it
+// fails the test for every handler of that module still registered: a host
+// would call into code that is gone.
 class PollRunLoop : public Steinberg::Linux::IRunLoop {
 public:
     PollRunLoop() = default;
@@ -58,6 +60,16 @@ public:
     // with stale entries would.
     void CallEveryHandlerLate();
 
+    // From now on the loop keeps nothing of a handler that is unregistered:
+    // it releases its reference at once (after the walk, inside one), and
+    // the references it kept of earlier ones now; no late calls. A host that
+    // unloads modules has to be this one.
+    void LetGoOnUnregister();
+    // The module whose code spans [begin, end) is unloaded. Each handler of
+    // it that is still registered is a violation; it is dropped, never to be
+    // called or released (its code is gone), as is any reference still kept.
+    void ModuleUnloaded(std::uintptr_t begin, std::uintptr_t end);
+
 private:
     struct Watch {
         int fd;
@@ -71,6 +83,8 @@ private:
     enum class Walk { None, EventHandlers, Timers };
     void RunOnce(int maxWaitMs);
     void Violation(const std::string& what);
+    template <typename Handler>
+    void Forget(std::vector<Handler*>& kept, Handler* handler);
 
     std::map<Steinberg::Linux::IEventHandler*, Watch> mHandlers;
     std::map<Steinberg::Linux::ITimerHandler*, Timer> mTimers;
@@ -81,6 +95,7 @@ private:
     std::vector<std::pair<int, std::function<void()>>> mHostSources;
     std::vector<Steinberg::Linux::IEventHandler*> mOldHandlers;
     std::vector<Steinberg::Linux::ITimerHandler*> mOldTimers;
+    bool mLetGo = false;
 };
 
 // The host's frame around a view: offers the run loop and records resizes.
@@ -102,7 +117,10 @@ private:
     PollRunLoop* mLoop; // nullptr: a frame without a run loop
 };
 
-// Records what the plug-in tells the host about parameters.
+// Records what the plug-in tells the host about parameters. (Its own inline
+// namespace keeps it apart from the module host's recorder of the same name,
+// Vst3TestHost.h, in a program that links both hosts.)
+inline namespace ViewHost {
 class RecordingComponentHandler : public Steinberg::Vst::IComponentHandler {
 public:
     virtual ~RecordingComponentHandler() = default;
@@ -120,6 +138,7 @@ public:
     std::function<void()> onPerform;
     std::vector<double> values; // of the performs
 };
+} // namespace ViewHost
 
 // The host's windows on an X connection of its own: a top-level window with a
 // container that views are attached to; synthetic input through XTEST and

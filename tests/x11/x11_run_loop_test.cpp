@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 
 using namespace SkarnTest;
@@ -111,6 +112,26 @@ TEST_F(RunLoopTest, ATimerRestartedInsideItsOwnCallRunsOn)
     ASSERT_TRUE(host.RunUntil([&] { return second >= 2; }, 60000));
     EXPECT_EQ(ticks, 1);
     EXPECT_EQ(host.TimerCount(), 1);
+}
+
+TEST_F(RunLoopTest, WhatTheLastViewLeftInsideItsOwnCallReachesTheHostFromAnyThreadAfterTheCall)
+{
+    Pipe click;
+    int calls = 0;
+    // The host lets go of the instance on a thread of its own.
+    auto settleElsewhere = [] {
+        std::thread([] { IPlugVST3RunLoop::SettleDeferredChanges(IPlugVST3RunLoop::Settle::LastViewGone); }).join();
+    };
+    ASSERT_TRUE(adapter->WatchFd(click.ReadEnd(), [&] {
+        ++calls;
+        adapter.reset();   // the last view goes inside the plug-in's own call
+        settleElsewhere(); // while the call runs, nothing may change
+    }));
+    click.Signal();
+    ASSERT_TRUE(host.RunUntil([&] { return calls == 1; }, 60000));
+    EXPECT_EQ(host.EventHandlerCount(), 1) << "the handler went inside its own call";
+    settleElsewhere();
+    EXPECT_EQ(host.EventHandlerCount(), 0) << "the handler waits for a thread that never comes back";
 }
 
 } // namespace
