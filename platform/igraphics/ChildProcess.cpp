@@ -7,10 +7,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <poll.h>
 #include <pthread.h>
 #include <string_view>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -84,21 +86,48 @@ int AboveStandard(int fd)
     return moved;
 }
 
+// What the report pipe carries: the errno of a step that failed, or the
+// process id of a detached program that was started.
+struct Report {
+    enum Kind : int { kFailed = 1, kStarted = 2 };
+    int kind;
+    int value;
+};
+
+void WriteReport(int fd, Report::Kind kind, int value)
+{
+    const Report report{kind, value};
+    while (::write(fd, &report, sizeof report) < 0 && errno == EINTR) {
+    }
+}
+
 void WriteError(int fd, int error)
 {
-    while (::write(fd, &error, sizeof error) < 0 && errno == EINTR) {
-    }
+    WriteReport(fd, Report::kFailed, error);
 }
 
 // In the child, between fork and exec: only calls that are safe there.
 [[noreturn]] void RunChild(pid_t parent, const char* path, char* const* argv, char* const* envp, int input, int output,
-                           int errors, int report)
+                           int errors, int report, bool detached)
 {
-    // Ends with the host: a dialog left open by a host that died would wait
-    // forever. The kernel sends the signal when the thread that forked ends,
-    // which is the host's user-interface thread. If the host is gone already,
-    // the signal was never going to come.
-    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) {
+    if (detached) {
+        // The go-between: starts the program and ends at once, so that the
+        // program is no child of the host's. (_Fork, unlike fork, may be
+        // called here.)
+        const pid_t program = ::_Fork();
+        if (program < 0) {
+            WriteError(report, errno);
+            ::_exit(127);
+        }
+        if (program > 0) {
+            WriteReport(report, Report::kStarted, program);
+            ::_exit(0);
+        }
+    } else if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) {
+        // Ends with the host: a dialog left open by a host that died would
+        // wait forever. The kernel sends the signal when the thread that
+        // forked ends, which is the host's user-interface thread. If the host
+        // is gone already, the signal was never going to come.
         WriteError(report, ECHILD);
         ::_exit(127);
     }
@@ -124,12 +153,27 @@ void WriteError(int fd, int error)
     ::_exit(127);
 }
 
+// A child of ours to collect, or a detached program followed through a
+// process descriptor until it ends.
+struct Followed {
+    pid_t pid;
+    int pidfd; // -1 for a child of ours
+};
+
 std::mutex gCollectMutex;
-std::vector<pid_t> gToCollect;
+std::vector<Followed> gToCollect;
 
-} // namespace
+// Whether the program a process descriptor refers to has ended, without waiting.
+bool Ended(int pidfd)
+{
+    pollfd p{pidfd, POLLIN, 0};
+    int ready;
+    do ready = ::poll(&p, 1, 0);
+    while (ready < 0 && errno == EINTR);
+    return ready != 0;
+}
 
-SpawnedChild SpawnChild(const std::vector<std::string>& argv, bool captureOutput)
+SpawnedChild Spawn(const std::vector<std::string>& argv, bool captureOutput, bool detached)
 {
     SpawnedChild child;
     if (argv.empty() || argv[0].empty()) {
@@ -178,7 +222,8 @@ SpawnedChild SpawnChild(const std::vector<std::string>& argv, bool captureOutput
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0)
-        RunChild(parent, path.c_str(), argp.data(), envp.data(), input, captureOutput ? fds[1] : sink, sink, report[1]);
+        RunChild(parent, path.c_str(), argp.data(), envp.data(), input, captureOutput ? fds[1] : sink, sink, report[1],
+                 detached);
     const int forkError = errno;
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     ::close(report[1]);
@@ -188,27 +233,64 @@ SpawnedChild SpawnChild(const std::vector<std::string>& argv, bool captureOutput
         closeAll();
         return child;
     }
-    // The report pipe closes unread when the exec succeeds; otherwise it
-    // carries the error of the step that failed.
+    // The report pipe closes when the exec succeeds (and, detached, the
+    // go-between has ended), carrying the error of a step that failed and the
+    // detached program's process id.
     int error = 0;
-    ssize_t got;
-    do got = ::read(report[0], &error, sizeof error);
-    while (got < 0 && errno == EINTR);
-    if (got == static_cast<ssize_t>(sizeof error)) {
+    pid_t program = -1;
+    for (;;) {
+        Report message{};
+        ssize_t got;
+        do got = ::read(report[0], &message, sizeof message);
+        while (got < 0 && errno == EINTR);
+        if (got != static_cast<ssize_t>(sizeof message)) break;
+        if (message.kind == Report::kFailed) error = message.value ? message.value : ECHILD;
+        if (message.kind == Report::kStarted) program = message.value;
+    }
+    if (detached && !error && program <= 0) error = ECHILD;
+    if (error || detached) {
+        // The child has ended or is about to: only its exit is waited for.
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
-        child.error = error ? error : ECHILD;
+    }
+    if (error) {
+        child.error = error;
         closeAll();
         return child;
     }
-    child.pid = pid;
+    child.pid = detached ? program : pid;
     if (captureOutput) {
         ::fcntl(fds[0], F_SETFL, ::fcntl(fds[0], F_GETFL) | O_NONBLOCK);
         child.output = fds[0];
         fds[0] = -1;
     }
     closeAll();
+    return child;
+}
+
+} // namespace
+
+SpawnedChild SpawnChild(const std::vector<std::string>& argv, bool captureOutput)
+{
+    return Spawn(argv, captureOutput, false);
+}
+
+SpawnedChild SpawnDetached(const std::vector<std::string>& argv)
+{
+    const SpawnedChild child = Spawn(argv, false, true);
+    if (!child.Started()) return child;
+    // No descriptor: the program ended already, or the system cannot follow
+    // one; either way there is nothing of ours to wait for. (Through syscall:
+    // the C library's header for it lacks C linkage.)
+    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, child.pid, 0));
+    if (pidfd < 0) return child;
+    try {
+        std::lock_guard<std::mutex> lock(gCollectMutex);
+        gToCollect.push_back({child.pid, pidfd});
+    } catch (...) {
+        ::close(pidfd);
+    }
     return child;
 }
 
@@ -243,13 +325,30 @@ void CollectLater(pid_t pid)
 {
     if (pid <= 0) return;
     std::lock_guard<std::mutex> lock(gCollectMutex);
-    gToCollect.push_back(pid);
+    gToCollect.push_back({pid, -1});
 }
 
 void CollectEndedChildren()
 {
     std::lock_guard<std::mutex> lock(gCollectMutex);
-    std::erase_if(gToCollect, [](pid_t pid) { return TryCollectChild(pid); });
+    std::erase_if(gToCollect, [](const Followed& f) {
+        if (f.pidfd < 0) return TryCollectChild(f.pid);
+        if (!Ended(f.pidfd)) return false;
+        ::close(f.pidfd);
+        return true;
+    });
+}
+
+void LetGoOfChildren()
+{
+    std::lock_guard<std::mutex> lock(gCollectMutex);
+    for (const Followed& f : gToCollect) {
+        if (f.pidfd >= 0)
+            ::close(f.pidfd);
+        else if (!TryCollectChild(f.pid))
+            EndChild(f.pid); // a dialog that answered and is on its way out
+    }
+    gToCollect.clear();
 }
 
 int ChildrenToCollect()

@@ -23,6 +23,15 @@ struct SpawnedChild {
 // /dev/null and standard output on a pipe when captureOutput, else /dev/null.
 SpawnedChild SpawnChild(const std::vector<std::string>& argv, bool captureOutput);
 
+// Starts argv[0] as SpawnChild does (output to /dev/null), detached: a child
+// of ours starts it and exits at once, so it is no child of the host's, the
+// system collects it when it ends and it may outlive the host. For a program
+// nobody waits for that may run as long as the user likes (a browser): a
+// child of the host that outlived every editor would be left a zombie.
+// Followed until it ends (ChildrenToCollect counts it meanwhile); pid is the
+// program's own.
+SpawnedChild SpawnDetached(const std::vector<std::string>& argv);
+
 // Collects the child when it has ended, without waiting: true then, with its
 // exit code (-1 when it did not exit normally).
 bool TryCollectChild(pid_t pid, int* exitCode = nullptr);
@@ -31,12 +40,19 @@ bool TryCollectChild(pid_t pid, int* exitCode = nullptr);
 // milliseconds of grace, then a kill; the child is always collected.
 void EndChild(pid_t pid);
 
-// A child whose end nobody waits for: collected by a later CollectEndedChildren,
-// which every editor's timer tick calls. Only these children are ever waited
-// for, never the host's own.
+// A child about to end whose end nobody waits for (a dialog that gave its
+// answer): collected by a later CollectEndedChildren, which every editor's
+// timer tick calls. Only these children are ever waited for, never the
+// host's own.
 void CollectLater(pid_t pid);
+// Collects the children that ended and forgets the detached programs that
+// ended, without waiting.
 void CollectEndedChildren();
-// How many children wait to be collected.
+// When the last editor closes no tick comes any more: the children that
+// ended are collected, those still running are ended and collected, and
+// detached programs are no longer followed (the system collects them).
+void LetGoOfChildren();
+// How many children and detached programs wait to be collected or followed.
 int ChildrenToCollect();
 
 } // namespace Morvane

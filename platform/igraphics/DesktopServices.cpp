@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <pwd.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -18,6 +19,10 @@ namespace {
 
 constexpr std::size_t kMaxAnswer = 64 * 1024;
 constexpr std::size_t kMaxUserDirsFile = 64 * 1024;
+
+// The services of every editor open (in any instance of the module).
+std::mutex gServicesMutex;
+int gServices = 0;
 
 std::vector<std::string> Patterns(const char* extensions)
 {
@@ -120,11 +125,25 @@ std::vector<std::string> KdialogFileArguments(EFileAction action, const std::str
     return args;
 }
 
-DesktopServices::DesktopServices(IEventLoop& loop) : mLoop(loop) {}
+DesktopServices::DesktopServices(IEventLoop& loop) : mLoop(loop)
+{
+    std::lock_guard<std::mutex> lock(gServicesMutex);
+    ++gServices;
+}
 
 DesktopServices::~DesktopServices()
 {
     CancelFileDialog();
+    bool last = false;
+    {
+        std::lock_guard<std::mutex> lock(gServicesMutex);
+        last = --gServices == 0;
+    }
+    // Editors' ticks collect ended children; after the last editor none come.
+    if (last)
+        LetGoOfChildren();
+    else
+        CollectEndedChildren();
 }
 
 IPlatformServices::DialogStart DesktopServices::StartFileDialog(const FileDialogRequest& request, FileDialogDone done)
@@ -218,10 +237,8 @@ bool DesktopServices::OpenWebAddress(const char* url)
 {
     // An address that starts like an option would be read as one.
     if (!url || !*url || *url == '-') return false;
-    const SpawnedChild child = SpawnChild({"xdg-open", url}, false);
-    if (!child.Started()) return false;
-    CollectLater(child.pid);
-    return true;
+    // The browser it starts may run long after every editor has closed.
+    return SpawnDetached({"xdg-open", url}).Started();
 }
 
 void DesktopServices::OnTick()

@@ -13,15 +13,17 @@ namespace Morvane {
 // The desktop's own tools: file dialogs from zenity (kdialog first when
 // XDG_CURRENT_DESKTOP names KDE, each the fall-back of the other) and web
 // addresses through xdg-open, run as child processes (ChildProcess.h). A
-// dialog's answer is read from a pipe that the run loop watches; a browser is
-// never waited for and is collected on a later tick.
+// dialog's answer is read from a pipe that the run loop watches; xdg-open is
+// started detached (no child of the host's) and never waited for. When the
+// last editor's services go, no child of ours is left to collect.
 //
 // The window that shows the editor owns one; everything runs on the
 // user-interface thread.
 class DesktopServices : public IPlatformServices {
 public:
     explicit DesktopServices(IEventLoop& loop);
-    // Ends an open dialog; its completion never runs.
+    // Ends an open dialog; its completion never runs. The last of them lets
+    // go of every child (LetGoOfChildren).
     ~DesktopServices() override;
     DesktopServices(const DesktopServices&) = delete;
     DesktopServices& operator=(const DesktopServices&) = delete;

@@ -11,6 +11,7 @@
 #include <dlfcn.h>
 
 #include <cstdint>
+#include <ostream>
 #include <thread>
 
 using namespace SkarnTest;
@@ -23,6 +24,11 @@ struct UnloadSetup {
     const char* name;
     bool onAnotherThread;
 };
+
+void PrintTo(const UnloadSetup& setup, std::ostream* out)
+{
+    *out << setup.name;
+}
 
 // The built VST 3 module loaded with dlopen, its editor in the strict host's
 // window and on its run loop; the host closes the editor from inside the
