@@ -3,9 +3,8 @@
 // same, from the first sample on. The tempo-synced program is the one that
 // shows it: whatever either module assumed of the tempo before a host gave
 // one would move its LFO for good.
+#include "BothModulesFixture.h"
 #include "StereoNoise.h"
-#include "Vst2Fixture.h"
-#include "Vst3Fixture.h"
 
 #include <bit>
 #include <cstdint>
@@ -43,21 +42,8 @@ struct TimeCase {
     int programAt;
 };
 
-class ModulesAgreeTest : public Vst2ModuleTest {
+class ModulesAgreeTest : public BothModulesTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        Vst2ModuleTest::SetUpTestSuite();
-        vst3 = new Vst3TestHost();
-        ASSERT_TRUE(vst3->Load(SKARN_VST3_BUNDLE_DIR)) << vst3->Error();
-    }
-    static void TearDownTestSuite()
-    {
-        delete vst3;
-        vst3 = nullptr;
-        Vst2ModuleTest::TearDownTestSuite();
-    }
-
     static void TellVst2(Vst2Plugin& plugin, HostTime time, double bpm)
     {
         plugin.SetTimeInfoAvailable(time != HostTime::kNone);
@@ -102,8 +88,6 @@ protected:
         EXPECT_EQ(plugin.Process(in, to, kBlock), Steinberg::kResultOk);
         return out;
     }
-
-    static inline Vst3TestHost* vst3 = nullptr;
 };
 
 // Block b of the input: noise, the same for both modules.

@@ -1,5 +1,4 @@
-#include "Vst2Fixture.h"
-#include "Vst3Fixture.h"
+#include "BothModulesFixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,21 +41,8 @@ const std::vector<Automation>& Script()
     return script;
 }
 
-class ProcessingTest : public Vst2ModuleTest {
+class ProcessingTest : public BothModulesTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        Vst2ModuleTest::SetUpTestSuite();
-        vst3 = new Vst3TestHost();
-        ASSERT_TRUE(vst3->Load(SKARN_VST3_BUNDLE_DIR)) << vst3->Error();
-    }
-    static void TearDownTestSuite()
-    {
-        delete vst3;
-        vst3 = nullptr;
-        Vst2ModuleTest::TearDownTestSuite();
-    }
-
     // The same input, settings and automation through both modules.
     template <typename Sample>
     static void Compare(int blocks)
@@ -96,8 +82,6 @@ protected:
         }
         EXPECT_EQ(worst, 0.0) << "the VST 2 and VST 3 modules run the same core on the same values";
     }
-
-    static inline Vst3TestHost* vst3 = nullptr;
 };
 
 TEST_F(ProcessingTest, SameOutputAsTheVst3ModuleIn32Bit)
