@@ -116,7 +116,11 @@ private:
     void Wake();
     bool TryPlain();
 
-    static inline thread_local constinit pid_t tTid = 0; // 0: not asked yet
+    // 0: not asked yet. In the module's static thread storage (initial-exec),
+    // so a host thread's first process call allocates nothing; the module's
+    // whole thread storage is a few bytes of the room the C library keeps
+    // for modules that are loaded later.
+    [[gnu::tls_model("initial-exec")]] static inline thread_local constinit pid_t tTid = 0;
     const bool mInherits;
     alignas(std::atomic_ref<int>::required_alignment) int mWord;
     std::mutex mPlain; // only where the kernel refuses priority inheritance
