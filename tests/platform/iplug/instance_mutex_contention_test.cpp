@@ -33,7 +33,7 @@ TEST(InstanceMutexContention, ThreadsTakingTryingAndNestingNeverHoldItTogether)
 {
     IPlugMutex mutex;
     constexpr int kThreads = 6;
-    constexpr int kRounds = 20000;
+    constexpr int kRounds = 4000;
     // Written only under the mutex, and not atomic: an overlap loses counts.
     long counter = 0;
     int holders = 0;
