@@ -26,12 +26,12 @@
 // that waits for it lends the holder its priority, so other real-time work
 // cannot keep the holder from finishing and the audio thread waits only as
 // long as the hold itself. It is the protocol a PTHREAD_PRIO_INHERIT mutex
-// uses, without the library's general path, which costs about twice as much
-// per take and release: here each is one compare-and-swap of the futex word
-// (0, or the holder's kernel thread id) while nobody waits, and the kernel is
-// asked only to wait or to hand the mutex to a waiter. Where the kernel
-// refuses priority inheritance it is a plain mutex (said once per process on
-// stderr).
+// uses, without the library's general path, which costs about twice what a
+// plain mutex does per take and release: here each is one compare-and-swap
+// of the futex word (0, or the holder's kernel thread id) while nobody waits,
+// and the kernel is asked only to wait or to hand the mutex to a waiter. Where
+// the kernel refuses priority inheritance it is a plain mutex (said once per
+// process on stderr).
 class IPlugMutex {
 public:
     IPlugMutex();
