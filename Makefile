@@ -40,7 +40,8 @@ test-asan:
 
 # The tests that run the editor, the host and the audio side on several
 # threads, under ThreadSanitizer.
-TSAN_TESTS ?= editor_editor_threads_test stress_thread_stress_test stress_preset_name_race_test
+TSAN_TESTS ?= editor_editor_threads_test stress_thread_stress_test stress_preset_name_race_test \
+	iplug_instance_mutex_contention_test iplug_instance_mutex_priority_test
 empty :=
 space := $(empty) $(empty)
 test-tsan:
