@@ -1,6 +1,7 @@
 // The VST 3 module's entry: the factory with its one plug-in class, and the
 // create function that makes instances (the plug-in core in its VST 3 adapter).
 #include "platform/iplug/IPlugVST3.h"
+#include "platform/iplug/IPlugVST3RunLoop.h"
 #include "platform/vst3/PluginFactory.h"
 #include "platform/vst3/Vst3ModuleEntry.h"
 #include "platform/vst3/Vst3Strings.h"
@@ -81,8 +82,14 @@ public:
     using CPluginFactory::CPluginFactory;
     ~SkarnFxFactory() override
     {
-        std::lock_guard<std::mutex> lock(FactoryMutex());
-        if (gFactory == this) gFactory = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(FactoryMutex());
+            if (gFactory == this) gFactory = nullptr;
+        }
+        // With the factory gone the host may unload the module: for a host
+        // that never calls ModuleExit this is the last chance to tell it what
+        // the last view left waiting.
+        IPlugVST3RunLoop::SettleDeferredChanges(IPlugVST3RunLoop::Settle::LastViewGone);
     }
 };
 
@@ -133,7 +140,10 @@ bool InitDll()
     return true;
 }
 
+// The last ModuleExit: the host may unload the module next, from this thread
+// or any other, so nothing of ours may stay registered with it.
 bool ExitDll()
 {
+    IPlugVST3RunLoop::SettleDeferredChanges(IPlugVST3RunLoop::Settle::ModuleLeft);
     return true;
 }

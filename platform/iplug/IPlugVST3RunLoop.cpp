@@ -1,7 +1,5 @@
 #include "platform/iplug/IPlugVST3RunLoop.h"
 
-#include "platform/vst3/ModuleRelease.h"
-
 #include <atomic>
 #include <fcntl.h>
 #include <mutex>
@@ -212,22 +210,8 @@ void IPlugVST3RunLoop::SettleDeferredChanges(Settle when)
     }
 }
 
-namespace {
-
-void SettleForRelease(ModuleRelease when)
-{
-    IPlugVST3RunLoop::SettleDeferredChanges(when == ModuleRelease::ModuleLeft ? IPlugVST3RunLoop::Settle::ModuleLeft
-                                                                              : IPlugVST3RunLoop::Settle::LastViewGone);
-}
-
-} // namespace
-
 IPlugVST3RunLoop::IPlugVST3RunLoop(Linux::IRunLoop* hostLoop) : mHostLoop(hostLoop)
 {
-    // Only an adapter ever leaves changes waiting: from the first one on,
-    // the module's release settles them.
-    static const bool settledAtRelease = OnModuleRelease(&SettleForRelease);
-    (void)settledAtRelease;
     if (mHostLoop) mHostLoop->addRef();
     {
         std::lock_guard<std::mutex> lock(gDeferredMutex);

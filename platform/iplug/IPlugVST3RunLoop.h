@@ -51,7 +51,9 @@ public:
     // hears it later (at the latest when the module is left); when the
     // module is left nothing waits any more. A registration that waited is
     // dropped (its handler never reached the host); a removal is told to the
-    // host. While an adapter lives, LastViewGone is RunDeferredChanges.
+    // host. While an adapter lives, LastViewGone is RunDeferredChanges. The
+    // module's entry calls it when its factory goes (LastViewGone) and from
+    // ExitDll (ModuleLeft).
     enum class Settle { LastViewGone, ModuleLeft };
     static void SettleDeferredChanges(Settle when);
 

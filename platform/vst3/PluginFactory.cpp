@@ -1,6 +1,5 @@
 #include "platform/vst3/PluginFactory.h"
 
-#include "platform/vst3/ModuleRelease.h"
 #include "platform/vst3/Vst3Strings.h"
 
 #include <cstring>
@@ -89,12 +88,7 @@ uint32 PLUGIN_API CPluginFactory::addRef()
 uint32 PLUGIN_API CPluginFactory::release()
 {
     const uint32 count = --refCount;
-    if (count == 0) {
-        delete this;
-        // With the factory gone the host may unload the module: for a host
-        // that never calls ModuleExit this is the last chance to settle.
-        RunModuleReleaseHooks(ModuleRelease::FactoryReleased);
-    }
+    if (count == 0) delete this;
     return count;
 }
 

@@ -1,7 +1,5 @@
 #include "platform/vst3/Vst3ModuleEntry.h"
 
-#include "platform/vst3/ModuleRelease.h"
-
 #include <atomic>
 #include <mutex>
 
@@ -51,9 +49,6 @@ SKARN_VST3_EXPORT bool ModuleExit()
         std::lock_guard<std::mutex> lock(EntryMutex());
         if (gEntryCount == 0) return false;
         if (--gEntryCount > 0) return true;
-        // The host may unload the module next, from this thread or any other:
-        // nothing of ours may stay registered with it.
-        Steinberg::RunModuleReleaseHooks(Steinberg::ModuleRelease::ModuleLeft);
         const bool ok = ExitDll();
         gModuleHandle = nullptr;
         return ok;

@@ -2,8 +2,7 @@
 
 // The Linux entry of a VST 3 module. The host calls ModuleEntry once per load
 // of the module (with the library's handle) and ModuleExit once per unload;
-// the first entry calls InitDll and the last exit settles what the module's
-// parts left with the host (ModuleRelease.h) and calls ExitDll, which the
+// the first entry calls InitDll and the last exit calls ExitDll, which the
 // plug-in defines. Only these entries and GetPluginFactory leave the module.
 #define SKARN_VST3_EXPORT extern "C" __attribute__((visibility("default")))
 

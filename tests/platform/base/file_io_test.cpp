@@ -68,11 +68,9 @@ Function Next(const char* name)
     return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
 }
 
-} // namespace
-
-extern "C" int fsync(int fd)
+// A flush of either kind, failed as the watching test says or handed on.
+int Flush(int (*next)(int), int fd)
 {
-    static const auto next = Next<int (*)(int)>("fsync");
     if (const int error = Ask(fd, &CallWatch::flush)) {
         errno = error;
         return -1;
@@ -80,14 +78,18 @@ extern "C" int fsync(int fd)
     return next(fd);
 }
 
+} // namespace
+
+extern "C" int fsync(int fd)
+{
+    static const auto next = Next<int (*)(int)>("fsync");
+    return Flush(next, fd);
+}
+
 extern "C" int fdatasync(int fd)
 {
     static const auto next = Next<int (*)(int)>("fdatasync");
-    if (const int error = Ask(fd, &CallWatch::flush)) {
-        errno = error;
-        return -1;
-    }
-    return next(fd);
+    return Flush(next, fd);
 }
 
 extern "C" int close(int fd)
